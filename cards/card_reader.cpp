@@ -1,0 +1,181 @@
+#include "cards/card_reader.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "cards/fatal_error.hpp"
+
+namespace deckgeom {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+std::string without_blanks(std::string_view field) {
+  std::string s;
+  s.reserve(field.size());
+  for (char c : field) {
+    if (c != ' ') s += c;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> convert_integer_field(std::string_view field) {
+  const std::string s = without_blanks(field);
+  std::size_t pos = 0;
+  bool negative = false;
+  if (pos < s.size() && is_sign(s[pos])) negative = s[pos++] == '-';
+  std::int64_t value = 0;
+  for (; pos < s.size(); ++pos) {
+    if (!is_digit(s[pos])) return std::nullopt;
+    value = value * 10 + (s[pos] - '0');
+    // Beyond the 32-bit range ends the run like any other bad field.
+    if (value > std::int64_t{2147483648}) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<double> convert_real_field(std::string_view field, int implied_decimals) {
+  const std::string s = without_blanks(field);
+  if (s.empty()) return 0.0;
+  std::size_t pos = 0;
+  std::string number;  // rebuilt in the form strtod reads in any locale-free way
+  if (is_sign(s[pos])) number += s[pos++];
+  std::string digits;
+  bool point = false;
+  std::size_t digits_after_point = 0;
+  for (; pos < s.size(); ++pos) {
+    char c = s[pos];
+    if (is_digit(c)) {
+      digits += c;
+      if (point) ++digits_after_point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  // Optional exponent: E or D (either case) and a signed integer, or a sign
+  // straight after the mantissa.
+  std::string exponent;
+  if (pos < s.size()) {
+    char c = s[pos];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      ++pos;
+      if (pos < s.size() && is_sign(s[pos])) exponent += s[pos++];
+    } else if (is_sign(c)) {
+      exponent += s[pos++];
+    } else {
+      return std::nullopt;
+    }
+    std::size_t exponent_digits = 0;
+    for (; pos < s.size() && is_digit(s[pos]); ++pos, ++exponent_digits) exponent += s[pos];
+    if (exponent_digits == 0 || pos != s.size()) return std::nullopt;
+    if (digits.empty()) return std::nullopt;
+  }
+  if (digits.empty()) return 0.0;  // a sign or a point alone reads zero
+
+  if (point) {
+    // The point stands as written; the implied decimals are ignored.
+    const std::size_t whole = digits.size() - digits_after_point;
+    number += digits.substr(0, whole);
+    number += '.';
+    number += digits.substr(whole);
+  } else if (static_cast<std::size_t>(implied_decimals) >= digits.size()) {
+    number += "0.";
+    number.append(static_cast<std::size_t>(implied_decimals) - digits.size(), '0');
+    number += digits;
+  } else {
+    const std::size_t whole = digits.size() - static_cast<std::size_t>(implied_decimals);
+    number += digits.substr(0, whole);
+    number += '.';
+    number += digits.substr(whole);
+  }
+  if (!exponent.empty()) {
+    number += 'e';
+    number += exponent;
+  }
+  // strtod rounds the decimal text correctly, so 12345 with four implied
+  // decimals is exactly the double nearest 1.2345.
+  errno = 0;
+  char* end = nullptr;
+  double value = std::strtod(number.c_str(), &end);
+  if (end != number.c_str() + number.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;  // overflow: no usable value
+  return value;
+}
+
+std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards end) {
+  if (!source_.next_line(line_)) {
+    if (end == EndOfCards::allowed) return std::nullopt;
+    throw FatalCardError(exit_end_of_file,
+                         "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_);
+  }
+  ++line_number_;
+  CardValues card;
+  card.values_.reserve(static_cast<std::size_t>(layout.field_count()));
+  std::size_t column = 0;  // 0-based position of the next item
+  // Columns past the end of the line read as blanks.
+  auto field_text = [&](int width) {
+    std::string_view rest;
+    if (column < line_.size()) rest = std::string_view(line_).substr(column);
+    return rest.substr(0, std::min(rest.size(), static_cast<std::size_t>(width)));
+  };
+  for (const EditItem& item : layout.items()) {
+    switch (item.kind) {
+      case EditKind::a: {
+        std::string_view text = field_text(item.w);
+        Word w;
+        for (std::size_t k = 0; k < text.size() && k < 4; ++k) w.chars[k] = text[k];
+        card.values_.emplace_back(w);
+        column += static_cast<std::size_t>(item.w);
+        break;
+      }
+      case EditKind::i:
+      case EditKind::f: {
+        std::string_view text = field_text(item.w);
+        std::size_t width = static_cast<std::size_t>(item.w);
+        // A comma ends the field; the next item starts right after it.
+        if (std::size_t comma = text.find(','); comma != std::string_view::npos) {
+          text = text.substr(0, comma);
+          width = comma + 1;
+        }
+        bool ok = false;
+        if (item.kind == EditKind::i) {
+          if (auto v = convert_integer_field(text)) {
+            card.values_.emplace_back(*v);
+            ok = true;
+          }
+        } else if (auto v = convert_real_field(text, item.d)) {
+          card.values_.emplace_back(*v);
+          ok = true;
+        }
+        if (!ok) {
+          throw FatalCardError(exit_conversion, "input conversion error, unit " + std::to_string(card_unit) +
+                                                    ", file " + display_path_);
+        }
+        column += width;
+        break;
+      }
+      case EditKind::x:
+        column += static_cast<std::size_t>(item.w);
+        break;
+      case EditKind::t:
+        column = static_cast<std::size_t>(item.w > 0 ? item.w - 1 : 0);
+        break;
+      case EditKind::literal:
+      case EditKind::slash:
+      case EditKind::dollar:
+        break;  // not used in card layouts
+    }
+  }
+  return card;
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,60 @@
+// Reading cards: one line of the card file read against a card layout, each
+// field converted by the fixed-column rules of our decks (blanks ignored in
+// numeric fields, implied decimals, the comma that ends a numeric field).
+// A field that does not convert, or the end of the card file where a card is
+// required, is a FatalCardError.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cards/edit_layout.hpp"
+#include "cards/line_source.hpp"
+#include "cards/word.hpp"
+
+namespace deckgeom {
+
+// The values of one card, in the order of the layout's field items.
+class CardValues {
+ public:
+  using Value = std::variant<Word, std::int32_t, double>;
+
+  Word word(std::size_t i) const { return std::get<Word>(values_.at(i)); }
+  std::int32_t integer(std::size_t i) const { return std::get<std::int32_t>(values_.at(i)); }
+  double real(std::size_t i) const { return std::get<double>(values_.at(i)); }
+  std::size_t size() const { return values_.size(); }
+
+  std::vector<Value> values_;
+};
+
+enum class EndOfCards { not_allowed, allowed };
+
+// Conversion of one numeric field's characters (the comma already cut off).
+// Return nullopt when the characters break the rules.
+std::optional<std::int32_t> convert_integer_field(std::string_view field);
+std::optional<double> convert_real_field(std::string_view field, int implied_decimals);
+
+class CardReader {
+ public:
+  // `display_path` names the card file in fatal diagnostics (its full path).
+  CardReader(LineSource& source, std::string display_path)
+      : source_(source), display_path_(std::move(display_path)) {}
+
+  // Reads the next card. Returns nullopt only at the end of the card file with
+  // EndOfCards::allowed; every other failure throws FatalCardError.
+  std::optional<CardValues> read(const EditLayout& layout, EndOfCards end);
+
+  // Line number (from 1) of the card read last; 0 before the first read.
+  long line_number() const { return line_number_; }
+
+ private:
+  LineSource& source_;
+  std::string display_path_;
+  std::string line_;
+  long line_number_ = 0;
+};
+
+}  // namespace deckgeom

@@ -1,0 +1,83 @@
+// Writing the report: report layouts in the edit notation are applied to
+// values to build lines, and each line's carriage-control character (column 1:
+// blank, "0", "1", "+") is turned into the LF / CR / FF bytes of the report
+// file, as a line printer would have moved its paper.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cards/edit_layout.hpp"
+#include "cards/word.hpp"
+
+namespace deckgeom {
+
+// A value that cannot be shown in an integer or real field (out of range, not
+// a number): the field prints asterisks.
+struct Unprintable {
+  bool operator==(const Unprintable&) const = default;
+};
+
+using ReportValue = std::variant<std::int64_t, double, Word, Unprintable>;
+
+// Integer part of a real, truncated toward zero, as the value of an `Iw`
+// field; Unprintable when it does not fit 64 bits or is not a number.
+ReportValue truncated_integer(double value);
+
+// The text of one field, exactly `width` characters.
+std::string edit_integer(std::int64_t value, int width);
+std::string edit_real(double value, int width, int decimals);
+
+// One line built by a layout, carriage-control character included.
+struct LayoutLine {
+  std::string text;   // columns 1..length; empty for an empty line
+  bool open = false;  // ended by `$`: no line end follows (console prompts)
+};
+
+// Applies a layout to values. A field item with no value left stops the layout.
+std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const ReportValue> values);
+
+// Where report bytes go (a file, a string in tests).
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void finish() {}  // flush and report any pending write error
+};
+
+class StringSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { bytes_.append(bytes); }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class ReportWriter {
+ public:
+  explicit ReportWriter(ByteSink& sink) : sink_(sink) {}
+
+  void write(const EditLayout& layout, std::span<const ReportValue> values = {});
+  void write(const EditLayout& layout, std::initializer_list<ReportValue> values) {
+    write(layout, std::span<const ReportValue>(values.begin(), values.size()));
+  }
+  // Writes one built line with its carriage control.
+  void write_line(std::string_view line);
+  // Closing: one LF when any line was written. Safe to call more than once.
+  void close();
+
+  bool any_line_written() const { return any_line_; }
+
+ private:
+  ByteSink& sink_;
+  bool any_line_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace deckgeom

@@ -1,0 +1,128 @@
+#include "cards/report_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace deckgeom {
+namespace {
+
+std::string line_of(const char* layout, std::initializer_list<ReportValue> values) {
+  auto lines = build_lines(EditLayout(layout), std::span<const ReportValue>(values.begin(), values.size()));
+  EXPECT_EQ(lines.size(), 1u);
+  return lines.empty() ? "" : lines[0].text;
+}
+
+TEST(EditReal, Rounding) {
+  struct Case {
+    double value;
+    int w, d;
+    const char* text;
+  } cases[] = {
+      {0.5, 6, 4, "0.5000"},       {10.0, 6, 4, "******"},    {-0.5, 6, 4, "-.5000"},
+      {-0.5, 7, 4, "-0.5000"},     {0.5, 5, 4, ".5000"},      {12.34567, 10, 4, "   12.3457"},
+      {-1234.5, 12, 4, "  -1234.5000"}, {0.0, 6, 4, "0.0000"}, {-0.00001, 7, 4, " 0.0000"},
+      {1.25, 5, 2, " 1.25"},       {99.99996, 8, 4, "100.0000"}, {1.5, 4, 0, "  2."},
+      {std::numeric_limits<double>::quiet_NaN(), 5, 1, "*****"},
+      {std::numeric_limits<double>::infinity(), 5, 1, "*****"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(edit_real(c.value, c.w, c.d), c.text) << c.value;
+}
+
+TEST(EditInteger, WidthAndAsterisks) {
+  EXPECT_EQ(edit_integer(0, 3), "  0");
+  EXPECT_EQ(edit_integer(-12, 3), "-12");
+  EXPECT_EQ(edit_integer(-123, 3), "***");
+  EXPECT_EQ(edit_integer(1234567, 7), "1234567");
+  EXPECT_EQ(line_of("I5", {1.9}), "    1");
+  EXPECT_EQ(line_of("I5", {-1.9}), "   -1");
+  EXPECT_EQ(line_of("I3", {1e300}), "***");
+  EXPECT_EQ(line_of("I3", {Unprintable{}}), "***");
+}
+
+TEST(BuildLines, CharacterFields) {
+  EXPECT_EQ(line_of("A5", {Word("0012")}), " 0012");
+  EXPECT_EQ(line_of("A4", {Word("AB")}), "AB  ");
+  EXPECT_EQ(line_of("A2", {Word("ABCD")}), "AB");
+  EXPECT_EQ(line_of("A4 \"|\"", {Word("    ")}), "    |");
+}
+
+TEST(BuildLines, PositioningAndLength) {
+  // Tn moves left and overwrites; the line ends at its rightmost written column.
+  EXPECT_EQ(line_of(R"(I5 I3 F6.2 T6 "-" T9 "-")", {45.0, 30.0, 15.0}), "   45-30-15.00");
+  EXPECT_EQ(line_of(R"("X" 4X)", {}), "X");
+  EXPECT_EQ(line_of(R"(3X "A")", {}), "   A");
+  EXPECT_EQ(line_of(R"("ABCDEF" T3 "z")", {}), "ABzDEF");
+  EXPECT_EQ(line_of(R"("A" T10)", {}), "A");
+}
+
+TEST(BuildLines, StopsAtFirstFieldWithoutValue) {
+  EXPECT_EQ(line_of(R"("0ERROR" I3 " PROB. NO. " A4)", {}), "0ERROR");
+  EXPECT_EQ(line_of(R"("A" I3 "B" I3 "C")", {std::int64_t{1}}), "A  1B");
+}
+
+TEST(BuildLines, SlashStartsNewLinesAndRepeatsExpand) {
+  auto lines = build_lines(EditLayout(R"("0" / / 26X "T" 2(I2 "," ))"), std::vector<ReportValue>{std::int64_t{1}, std::int64_t{2}});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "0");
+  EXPECT_EQ(lines[1].text, "");
+  EXPECT_EQ(lines[2].text, std::string(26, ' ') + "T 1, 2,");
+  auto prompt = build_lines(EditLayout(R"(" ENTER:" $)"), {});
+  ASSERT_EQ(prompt.size(), 1u);
+  EXPECT_TRUE(prompt[0].open);
+}
+
+TEST(ReportWriter, CarriageControlBytes) {
+  StringSink sink;
+  ReportWriter report(sink);
+  report.write(EditLayout(R"("0A")"));
+  report.write(EditLayout(R"("0B")"));
+  report.write(EditLayout(R"(" C")"));
+  report.write(EditLayout(R"("1D")"));
+  report.write(EditLayout(R"("+E")"));
+  report.write(EditLayout("/"));  // two empty lines
+  report.close();
+  report.close();
+  EXPECT_EQ(sink.bytes(), "\nA\r\n\nB\r\nC\r\fD\rE\r\n\r\n\r\n");
+}
+
+TEST(ReportWriter, FirstLineRules) {
+  for (auto [layout, bytes] : {std::pair{R"(" A")", "A\r\n"}, std::pair{R"("0A")", "\nA\r\n"},
+                               std::pair{R"("1A")", "\fA\r\n"}, std::pair{R"("+A")", "A\r\n"}}) {
+    StringSink sink;
+    ReportWriter report(sink);
+    report.write(EditLayout(layout));
+    report.close();
+    EXPECT_EQ(sink.bytes(), bytes) << layout;
+  }
+  StringSink sink;
+  ReportWriter report(sink);
+  report.close();
+  EXPECT_EQ(sink.bytes(), "");  // no line, no closing LF
+}
+
+TEST(ReportWriter, SectionTitleExample) {
+  // After some line, "0" / / 26X "LOCATION DATA" writes LF LF CR, LF CR, LF, 25 blanks, the title, CR.
+  StringSink sink;
+  ReportWriter report(sink);
+  report.write(EditLayout(R"(" X")"));
+  report.write(EditLayout(R"("0" / / 26X "LOCATION DATA")"));
+  EXPECT_EQ(sink.bytes(), "X\r\n\n\r\n\r\n" + std::string(25, ' ') + "LOCATION DATA\r");
+}
+
+TEST(EditLayout, ParsesCountsGroupsAndLiterals) {
+  EditLayout card("A1 3F10.4 F3.0 F2.0 F4.2 F10.4");
+  EXPECT_EQ(card.field_count(), 8);
+  EditLayout group("2(F13.4 I4 I3 F6.2)");
+  EXPECT_EQ(group.field_count(), 8);
+  EXPECT_EQ(group.items()[5].kind, EditKind::i);
+  EditLayout quoted(R"("say ""hi""" 18A4)");
+  EXPECT_EQ(quoted.items()[0].text, "say \"hi\"");
+  EXPECT_EQ(quoted.field_count(), 18);
+  EXPECT_THROW(EditLayout("F10"), std::logic_error);
+  EXPECT_THROW(EditLayout("X"), std::logic_error);
+  EXPECT_THROW(EditLayout("(A4"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace deckgeom

@@ -1,0 +1,216 @@
+#include "driver/platform.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "cards/fatal_error.hpp"
+
+namespace deckgeom {
+namespace {
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a console that cannot be written to has nobody to tell
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// A channel over two file descriptors. Reads byte by byte so that it never
+// takes more of its input than one line: the name dialogue and the overwrite
+// question may share standard input.
+class FdConsole : public Console {
+ public:
+  FdConsole(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {}
+  void write(std::string_view text) override { write_all(out_, text); }
+  std::optional<std::string> read_line() override {
+    std::string line;
+    bool any = false;
+    for (;;) {
+      char c;
+      ssize_t n = ::read(in_, &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      any = true;
+      if (c == '\n') {
+        drop_trailing_cr(line);
+        return line;
+      }
+      line += c;
+    }
+    if (!any) return std::nullopt;
+    return line;
+  }
+
+ private:
+  int in_;
+  int out_;
+};
+
+// The terminal itself: /dev/tty, independent of any redirection of the
+// standard streams. A process without a controlling terminal (a script, a
+// pipe, CI) talks over standard input and output instead.
+class TerminalConsole : public Console {
+ public:
+  ~TerminalConsole() override {
+    if (tty_ >= 0) ::close(tty_);
+  }
+  void write(std::string_view text) override { channel().write(text); }
+  std::optional<std::string> read_line() override { return channel().read_line(); }
+
+ private:
+  Console& channel() {
+    if (!channel_) {
+      tty_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+      if (tty_ >= 0) channel_ = std::make_unique<FdConsole>(tty_, tty_);
+      else channel_ = std::make_unique<FdConsole>(STDIN_FILENO, STDOUT_FILENO);
+    }
+    return *channel_;
+  }
+  int tty_ = -1;
+  std::unique_ptr<Console> channel_;
+};
+
+// The report file, written through a buffer. An existing file is opened
+// without cutting it; it is cut when the first bytes are written.
+class ReportFileSink : public ByteSink {
+ public:
+  ReportFileSink(int fd, std::string name, bool cut_on_first_write)
+      : fd_(fd), name_(std::move(name)), cut_pending_(cut_on_first_write) {
+    buffer_.reserve(capacity);
+  }
+  ~ReportFileSink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ReportFileSink(const ReportFileSink&) = delete;
+  ReportFileSink& operator=(const ReportFileSink&) = delete;
+
+  void write(std::string_view bytes) override {
+    if (cut_pending_) {
+      cut_pending_ = false;
+      if (::ftruncate(fd_, 0) != 0) fail();
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() >= capacity) flush();
+  }
+
+  void finish() override {
+    flush();
+    if (fd_ >= 0) {
+      int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) fail();
+    }
+  }
+
+ private:
+  static constexpr std::size_t capacity = 1 << 16;
+
+  void flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      ssize_t n = ::write(fd_, rest.data(), rest.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail();
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    buffer_.clear();
+  }
+
+  [[noreturn]] void fail() {
+    int err = errno;
+    buffer_.clear();
+    throw FileError("cannot write report file " + name_ + ": " + std::strerror(err));
+  }
+
+  int fd_;
+  std::string name_;
+  bool cut_pending_;
+  std::string buffer_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<LineSource> open_cards(const std::string& name) override {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) {
+      if (errno == ENOENT) return nullptr;
+      throw FileError("cannot open card file " + name + ": " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(f);
+      throw FileError("cannot open card file " + name + ": " + std::strerror(EISDIR));
+    }
+    return std::make_unique<StreamLineSource>(f, name);
+  }
+
+  bool exists(const std::string& name) override {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0;
+  }
+
+  bool same_file(const std::string& a, const std::string& b) override {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+
+  std::unique_ptr<ByteSink> open_report(const std::string& name, bool existing) override {
+    int flags = O_WRONLY | O_CLOEXEC | (existing ? 0 : O_CREAT | O_EXCL);
+    int fd = ::open(name.c_str(), flags, 0666);
+    if (fd < 0) throw FileError("cannot create report file " + name + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      throw FileError("cannot create report file " + name + ": " + std::strerror(EISDIR));
+    }
+    return std::make_unique<ReportFileSink>(fd, name, existing);
+  }
+
+  std::string full_path(const std::string& name) override {
+    char buf[PATH_MAX];
+    if (::realpath(name.c_str(), buf) != nullptr) return buf;
+    return name;
+  }
+};
+
+class LocalClock : public Clock {
+ public:
+  std::tm local_now() override {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    return tm;
+  }
+};
+
+}  // namespace
+
+struct SystemPlatform::Impl {
+  TerminalConsole console;
+  FdConsole standard{STDIN_FILENO, STDOUT_FILENO};
+  FdConsole errors{-1, STDERR_FILENO};
+  PosixFileSystem files;
+  LocalClock clock;
+};
+
+SystemPlatform::SystemPlatform() : impl_(std::make_unique<Impl>()) {}
+SystemPlatform::~SystemPlatform() = default;
+
+Platform SystemPlatform::platform() {
+  return Platform{impl_->console, impl_->standard, impl_->errors, impl_->files, impl_->clock};
+}
+
+}  // namespace deckgeom

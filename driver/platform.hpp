@@ -1,0 +1,72 @@
+// The world outside the program, behind small interfaces so that tests can
+// drive a whole run: the console that the file-name dialogue talks to, the
+// standard streams of the overwrite question, the file system and the clock.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cards/line_source.hpp"
+#include "cards/report_writer.hpp"
+
+namespace deckgeom {
+
+// A line-oriented text channel: the terminal, or standard input and output.
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void write(std::string_view text) = 0;
+  // One line without its line end; nullopt at the end of input.
+  virtual std::optional<std::string> read_line() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens the card file for reading; nullptr when it does not exist. Other
+  // failures (no permission, a directory) throw FileError.
+  virtual std::unique_ptr<LineSource> open_cards(const std::string& name) = 0;
+  virtual bool exists(const std::string& name) = 0;
+  // True when both names denote one file (same device and inode).
+  virtual bool same_file(const std::string& a, const std::string& b) = 0;
+  // Opens the report file. An existing file is only cut when the first report
+  // bytes are written, so a run that writes nothing leaves it as it was.
+  virtual std::unique_ptr<ByteSink> open_report(const std::string& name, bool existing) = 0;
+  // The full path name of a file, for diagnostics.
+  virtual std::string full_path(const std::string& name) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::tm local_now() = 0;
+};
+
+// Everything a run touches.
+struct Platform {
+  Console& console;    // the file-name dialogue
+  Console& standard;   // the overwrite question: standard output and input
+  Console& errors;     // diagnostics: standard error (only written)
+  FileSystem& files;
+  Clock& clock;
+};
+
+// The real platform: the controlling terminal (or the standard streams when
+// the process has none), POSIX files and the local clock.
+class SystemPlatform {
+ public:
+  SystemPlatform();
+  ~SystemPlatform();
+  SystemPlatform(const SystemPlatform&) = delete;
+  SystemPlatform& operator=(const SystemPlatform&) = delete;
+  Platform platform();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace deckgeom

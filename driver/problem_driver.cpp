@@ -1,0 +1,117 @@
+#include "driver/problem_driver.hpp"
+
+#include <vector>
+
+#include "cards/constants.hpp"
+
+namespace deckgeom {
+namespace {
+
+// First title card and continuation title card.
+const EditLayout title_card{"A1 A3 19A4"};
+
+const EditLayout page_header{
+    R"("0" 9A1 34X "KESTREL DEPARTMENT OF TRANSPORTATION" 26X "PROB. NO. " A4 /)"
+    R"(" " 8A1 22X "DESIGN SERVICES DIVISION - BUREAU OF SPANS &" " DECK LAYOUT GROUP" /)"
+    R"(" " 40X "COMPUTED LAYOUT OF BRIDGE DECK GEOMETRIES" 4X /)"
+    R"(50X "REVISED:  JUNE 30, 2008")"};
+const EditLayout title_echo{R"("0" 24X 18A4)"};
+const EditLayout continuation_echo{R"("0" 24X A3 19A4)"};
+const EditLayout error_line{R"("0ERROR" I3 " PROB. NO. " A4)"};
+
+// Column 77-80 word that calls for another title card.
+bool calls_for_continuation(const Word& last_word) { return last_word == kw::cont; }
+
+class Driver {
+ public:
+  Driver(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases)
+      : cards_(cards), report_(report), stamp_(stamp), phases_(phases) {}
+
+  void run() {
+    auto card = cards_.read(title_card, EndOfCards::not_allowed);
+    take_first_title(*card);
+    for (;;) {
+      if (!run_problem()) return;
+    }
+  }
+
+ private:
+  CardReader& cards_;
+  ReportWriter& report_;
+  const RunStamp& stamp_;
+  Phases& phases_;
+  TitleState title_;
+
+  void take_first_title(const CardValues& card) {
+    title_.card_code = card.word(0);
+    title_.program_code = card.word(1);
+    title_.problem_no = card.word(2);
+    for (std::size_t k = 0; k < 18; ++k) title_.title_words[k] = card.word(3 + k);
+  }
+
+  void take_continuation(const CardValues& card) {
+    title_.card_code = card.word(0);
+    title_.title_words[0] = card.word(1);
+    for (std::size_t k = 0; k < 19; ++k) title_.title_words[1 + k] = card.word(2 + k);
+  }
+
+  void write_page_header() {
+    std::vector<ReportValue> values;
+    for (char c : stamp_.date) values.emplace_back(Word::of_char(c));
+    values.emplace_back(title_.problem_no);
+    for (char c : stamp_.time) values.emplace_back(Word::of_char(c));
+    report_.write(page_header, values);
+  }
+
+  void write_title(const EditLayout& layout, std::size_t words) {
+    std::vector<ReportValue> values(title_.title_words.begin(), title_.title_words.begin() + static_cast<long>(words));
+    report_.write(layout, values);
+  }
+
+  // Runs the problem whose first title card has just been read. Returns false
+  // when the run ends after it.
+  bool run_problem() {
+    write_page_header();
+    write_title(title_echo, 18);
+    try {
+      if (title_.card_code != kw::star || title_.program_code != kw::b02) throw ProblemError(1);
+      Word last_word = title_.title_words[17];
+      while (calls_for_continuation(last_word)) {
+        auto card = cards_.read(title_card, EndOfCards::not_allowed);
+        take_continuation(*card);
+        write_title(continuation_echo, 20);
+        if (title_.card_code != kw::star) throw ProblemError(1);
+        last_word = title_.title_words[19];
+      }
+      ProblemContext problem{cards_, report_, title_};
+      phases_.alignment(problem);
+      phases_.span(problem);
+    } catch (const ProblemError& error) {
+      report_.write(error_line, {static_cast<std::int64_t>(error.error_no()), title_.problem_no});
+      return skip_to_next_problem();
+    }
+    auto next = cards_.read(title_card, EndOfCards::allowed);
+    if (!next) return false;
+    take_first_title(*next);
+    return title_.card_code != kw::nine;
+  }
+
+  // Passes over cards up to the next "*" card; false when the run ends.
+  bool skip_to_next_problem() {
+    for (;;) {
+      auto card = cards_.read(title_card, EndOfCards::allowed);
+      if (!card) return false;
+      take_first_title(*card);
+      if (title_.card_code == kw::star) return true;
+      if (title_.card_code == kw::nine) return false;
+    }
+  }
+};
+
+}  // namespace
+
+void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases) {
+  Driver(cards, report, stamp, phases).run();
+}
+
+}  // namespace deckgeom

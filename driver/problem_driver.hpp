@@ -1,0 +1,18 @@
+// The main loop of a run: one forward pass over the card deck, problem by
+// problem. Each problem gets a page header and its title, then its alignment
+// and span phases; a problem a phase rejects gets an error line and the
+// driver skips to the next card with "*" in column 1. A "9" card or the end
+// of the card file after a problem ends the run.
+#pragma once
+
+#include "cards/card_reader.hpp"
+#include "cards/report_writer.hpp"
+#include "driver/phases.hpp"
+#include "driver/run_stamp.hpp"
+
+namespace deckgeom {
+
+// Runs every problem of the deck. Fatal card errors propagate as FatalCardError.
+void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases);
+
+}  // namespace deckgeom

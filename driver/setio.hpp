@@ -1,0 +1,46 @@
+// The file setup at the start of a run: the dialogue that asks for the card
+// file and the report file, the opening of the card file, and the question
+// before an existing report file is replaced.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cards/line_source.hpp"
+#include "cards/report_writer.hpp"
+#include "driver/platform.hpp"
+
+namespace deckgeom {
+
+struct FileNames {
+  std::string cards;
+  std::string report;
+};
+
+struct OpenedFiles {
+  std::unique_ptr<LineSource> cards;
+  std::string card_path;  // full path, for diagnostics
+  std::unique_ptr<ByteSink> report;
+};
+
+// Either the opened files or the exit status the run ends with (the user
+// ended the input, refused the overwrite, or named one file twice).
+struct SetioResult {
+  std::optional<OpenedFiles> files;
+  int exit_status = 0;
+};
+
+// Length of a file name typed at the console; further characters are ignored.
+inline constexpr std::size_t typed_name_length = 35;
+
+// A typed line as a file name: its first 35 characters, trailing blanks removed.
+std::string typed_file_name(const std::string& line);
+
+// Runs the setup. `names` holds names given on the command line; without them
+// the two names are asked for at the console. A missing card file throws
+// FatalCardError (status 29); end of input at the overwrite question throws
+// FatalCardError (status 24).
+SetioResult setio(Platform& platform, const std::optional<FileNames>& names);
+
+}  // namespace deckgeom
