@@ -3,7 +3,9 @@
 // for distances to the previous line).
 #pragma once
 
+#include "alignment/alignment_model.hpp"
 #include "driver/phases.hpp"
+#include "span/span_tables.hpp"
 
 namespace deckgeom {
 
@@ -11,6 +13,12 @@ class DeckPhases : public Phases {
  public:
   void alignment(ProblemContext& problem) override;
   void span(ProblemContext& problem) override;
+
+  const AlignmentModel& alignment_model() const { return alignment_model_; }
+
+ private:
+  AlignmentModel alignment_model_;  // overwritten by each problem's alignment cards
+  SpanState span_state_;            // lines, bents and span header of the problem's span phase
 };
 
 }  // namespace deckgeom

@@ -1,0 +1,79 @@
+// Test helpers for the alignment cards: fixed-column cards built field by
+// field, a runner that feeds a deck to an alignment step and captures its
+// report bytes and error number, and the report bytes of hand-written lines.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "alignment/alignment_model.hpp"
+#include "cards/card_reader.hpp"
+#include "cards/line_source.hpp"
+#include "cards/report_writer.hpp"
+#include "driver/phases.hpp"
+
+namespace deckgeom::testing {
+
+// A card: column 1 holds the code; at(col, text) punches text from column col.
+class Card {
+ public:
+  explicit Card(std::string code) : text_(std::move(code)) {}
+  Card& at(std::size_t column, const std::string& text) {
+    if (text_.size() < column - 1 + text.size()) text_.resize(column - 1 + text.size(), ' ');
+    text_.replace(column - 1, text.size(), text);
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+inline std::string deck(std::initializer_list<Card> cards) {
+  std::string text;
+  for (const Card& c : cards) text += c.str() + "\n";
+  return text;
+}
+
+struct StepResult {
+  std::string bytes;  // report bytes written
+  int error_no = 0;   // 0 when the step went through
+  std::string next;   // the card that follows, "<end>" at the end of the deck
+};
+
+// Runs `step` over the deck with `model`, then reads one more card.
+inline StepResult run_step(const std::string& text, AlignmentModel& model,
+                           const std::function<void(ProblemContext&, AlignmentModel&)>& step) {
+  StringLineSource source(text);
+  CardReader cards(source, "t.cards");
+  StringSink sink;
+  ReportWriter report(sink);
+  TitleState title;
+  ProblemContext ctx{cards, report, title};
+  StepResult result;
+  try {
+    step(ctx, model);
+  } catch (const ProblemError& e) {
+    result.error_no = e.error_no();
+  }
+  static const EditLayout whole_card("20A4");
+  const auto rest = cards.read(whole_card, EndOfCards::allowed);
+  result.next = rest ? rest->word(0).str() : "<end>";
+  result.bytes = sink.bytes();
+  return result;
+}
+
+// Report bytes of lines written from the top of a report; each line starts
+// with its carriage-control character (an empty string is an empty line).
+inline std::string report_bytes(std::initializer_list<std::string> lines) {
+  StringSink sink;
+  ReportWriter report(sink);
+  for (const std::string& line : lines) report.write_line(line);
+  return sink.bytes();
+}
+
+inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+}  // namespace deckgeom::testing

@@ -1,0 +1,105 @@
+#include "alignment/crown_lanes.hpp"
+
+#include <cmath>
+
+#include "cards/constants.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Card "5": the crown code, then S.R.INS., S.R. 1, INS.PIV., S.R. 2, S.R. 3
+// (F8.4) and S.R.OUTS., S.R. 4, OUTS.PIV., S.R. 5, S.R. 6 (F7.4).
+const EditLayout crown_card(R"(A1 A3 5F8.4 5F7.4)");
+const EditLayout crown_echo(
+    R"("0" / / 40X "CROWN AND LANE DEFINITIONS" / /)"
+    R"( " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6")"
+    R"( / / 2X A3 10F10.4)");
+
+constexpr int kCrownCardError = 6;
+constexpr int kInsideLanesError = 7;
+
+// Inches per foot.
+constexpr double kInchesPerFoot = 12.0;
+
+}  // namespace
+
+void build_lane_group(Crown& crown, int e0, int j0, double pivot_ft) {
+  for (int i = 0; i < 3; ++i) {
+    const int e = e0 + i;
+    const int j = j0 + i;
+    const double first_edge = entry(crown.lane_edge, e);
+    const double last_edge = entry(crown.lane_edge, e + 1);
+    const double w = last_edge - first_edge;
+    if (w < 0.0) throw ProblemError(kCrownCardError);
+    entry(crown.lane_width, j) = w;
+    double& part = entry(crown.lane_pivot_part, j);
+    if (pivot_ft - first_edge <= 0.0) {
+      part = 0.0;  // the lane lies wholly beyond the pivot
+    } else if (last_edge - pivot_ft <= 0.0) {
+      part = w;  // the lane lies wholly before the pivot
+    } else {
+      part = pivot_ft - first_edge;  // the pivot falls within the lane
+    }
+  }
+}
+
+bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
+  const CardValues card = *problem.cards.read(crown_card, EndOfCards::not_allowed);
+  if (card.word(0) != kw::five) throw ProblemError(kCrownCardError);
+
+  Crown& cr = model.crown;
+  cr.crown_code = card.word(1);
+  auto& edge = cr.lane_edge;
+  auto& pivot = cr.pivot;
+  // Card order: INS. edges 1, 2, pivot 1, edges 3, 4; OUTS. edges 5, 6, pivot 2, edges 7, 8.
+  entry(edge, 1) = card.real(2);
+  entry(edge, 2) = card.real(3);
+  entry(pivot, 1) = card.real(4);
+  entry(edge, 3) = card.real(5);
+  entry(edge, 4) = card.real(6);
+  entry(edge, 5) = card.real(7);
+  entry(edge, 6) = card.real(8);
+  entry(pivot, 2) = card.real(9);
+  entry(edge, 7) = card.real(10);
+  entry(edge, 8) = card.real(11);
+  problem.report.write(crown_echo, {cr.crown_code, card.real(2), card.real(3), card.real(4), card.real(5), card.real(6),
+                                    card.real(7), card.real(8), card.real(9), card.real(10), card.real(11)});
+
+  if (cr.crown_code == kw::lvl) {
+    cr.crown_kind = kCrownLevel;
+    return false;
+  }
+
+  if (cr.crown_code == kw::par) {
+    // S.R. 1 is the half-width, S.R. 2 the distance from the crown at which the
+    // drop S.R. 3 (inches) is reached; they become the half-width, the
+    // parabola coefficient (ft/ft²) and the drop at the half-width (ft).
+    cr.crown_kind = kCrownParabolic;
+    entry(edge, 2) = std::fabs(entry(edge, 2));
+    if (entry(edge, 3) == 0.0) throw ProblemError(kCrownCardError);
+    entry(edge, 3) = entry(edge, 4) / (entry(edge, 3) * entry(edge, 3) * kInchesPerFoot);
+    entry(edge, 4) = entry(edge, 3) * entry(edge, 2) * entry(edge, 2);
+    return false;
+  }
+
+  // Lanes.
+  cr.crown_kind = kCrownLanesTable;
+  cr.lane_groups = 1;
+  entry(cr.pivot_rise, 1) = 0.0;
+  entry(cr.pivot_rise, 2) = 0.0;
+  if (entry(edge, 1) >= entry(edge, 4)) throw ProblemError(kInsideLanesError);
+  cr.group_first_lane = 1;
+  cr.group_last_lane = 3;
+  cr.group_first_edge = 1;
+  build_lane_group(cr, 1, 1, entry(pivot, 1));
+
+  if (entry(edge, 5) > entry(edge, 8)) throw ProblemError(kCrownCardError);
+  if (entry(edge, 5) != entry(edge, 8)) {                                      // an outside group
+    if (entry(edge, 4) > entry(edge, 5)) throw ProblemError(kCrownCardError);  // the groups overlap
+    cr.lane_groups = 2;
+    build_lane_group(cr, 5, 4, entry(pivot, 2));
+  }
+  return true;
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,79 @@
+#include "alignment/superelevation.hpp"
+
+#include "cards/constants.hpp"
+
+namespace deckgeom {
+namespace {
+
+const EditLayout superelevation_heading(
+    R"("0" / / 27X "SUPERELEVATION DATA" / /)"
+    R"( " DESC.   AT STATION   S.E. 1   S.E. 2   S.E. 3   S.E. 4   S.E. 5   S.E. 6")");
+
+// Card "6": description word, one free character, station, six lane slopes.
+const EditLayout superelevation_card(R"(A1 A4 A1 F10.4 6F6.4)");
+const EditLayout superelevation_echo(R"("0" A5 A1 F13.4 6F9.4)");
+
+constexpr int kSuperelevationError = 7;
+constexpr int kMaxRows = 10;
+constexpr int kLanes = 6;
+
+// Inches per foot.
+constexpr double kInchesPerFoot = 12.0;
+
+// Constant superelevation: the row's slopes hold everywhere, and each group's
+// pivot rise (first edge to pivot) is worked out once.
+void set_constant_slopes(Crown& crown, Superelevation& se, int first_lane, int group) {
+  for (int j = first_lane; j < first_lane + 3; ++j) {
+    const double slope = se.slope_at(j, 1);
+    entry(se.lane_slope, j) = slope;
+    entry(se.lane_rise, j) = entry(crown.lane_width, j) * slope;
+    entry(crown.pivot_rise, group) += entry(crown.lane_pivot_part, j) * slope;
+  }
+}
+
+}  // namespace
+
+void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
+  Crown& crown = model.crown;
+  Superelevation& se = model.superelevation;
+  problem.report.write(superelevation_heading);
+
+  for (int r = 1; r <= kMaxRows; ++r) {
+    const CardValues card = *problem.cards.read(superelevation_card, EndOfCards::not_allowed);
+    if (card.word(0) != kw::six) throw ProblemError(kSuperelevationError);
+    const Word desc = card.word(1);
+    entry(se.se_sta, r) = card.real(3);
+    for (int j = 1; j <= kLanes; ++j) se.slope_at(j, r) = card.real(3 + static_cast<std::size_t>(j));
+    problem.report.write(superelevation_echo, {desc, card.word(2), card.real(3), card.real(4), card.real(5),
+                                               card.real(6), card.real(7), card.real(8), card.real(9)});
+
+    for (int j = 1; j <= kLanes; ++j) se.slope_at(j, r) /= kInchesPerFoot;
+
+    if (desc == kw::cons) {
+      crown.crown_kind = kCrownLanesConstant;
+      if (r != 1) throw ProblemError(kSuperelevationError);
+      set_constant_slopes(crown, se, 1, 1);
+      if (crown.lane_groups == 2) set_constant_slopes(crown, se, 4, 2);
+      return;
+    }
+    if (desc == kw::star_word) {
+      if (r != 1) throw ProblemError(kSuperelevationError);
+      continue;
+    }
+    if (r == 1) throw ProblemError(kSuperelevationError);  // a table starts with "STAR"
+
+    const double ds = entry(se.se_sta, r) - entry(se.se_sta, r - 1);
+    if (ds <= 0.0) throw ProblemError(kSuperelevationError);  // stations must strictly increase
+    for (int j = 1; j <= kLanes; ++j) se.rate_at(j, r - 1) = (se.slope_at(j, r) - se.slope_at(j, r - 1)) / ds;
+
+    if (r < kMaxRows && desc == kw::blank) continue;
+    if (desc == kw::fini) {
+      se.se_intervals = r - 1;
+      return;
+    }
+    throw ProblemError(kSuperelevationError);  // an unknown word, or no "FINI" by the last row
+  }
+  throw ProblemError(kInternalConsistencyError);  // not reached: the tenth row always ends the loop
+}
+
+}  // namespace deckgeom

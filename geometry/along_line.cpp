@@ -1,0 +1,217 @@
+#include "geometry/along_line.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "cards/constants.hpp"
+#include "driver/phases.hpp"
+#include "geometry/plan_line.hpp"
+#include "geometry/point_location.hpp"
+
+namespace deckgeom {
+
+namespace {
+
+double chord(double x0, double y0, double x1, double y1) {
+  const double dx = x1 - x0;
+  const double dy = y1 - y0;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// A line that is a circle of its own: a COS line, or an RLG line of one.
+bool is_own_circle(const SpanState& span, const LongLine& line) {
+  if (line.line_type == kw::cos) return true;
+  return line.line_type == kw::rlg && span.line(line.line_ref).line_type == kw::cos;
+}
+
+// The walk along a line that follows the survey line at its offset: from the
+// back-bent point, segment by segment up to the ahead bent's segment, each
+// tangent piece at its own direction and each curve piece on the concentric
+// circle, the station advancing by the arc scaled to the survey line.
+PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double dist_ft) {
+  double remaining = dist_ft;  // length still to go along the line, ft
+  double station = line.line_back.sta;
+  PlanXY point{line.line_back.x, line.line_back.y};
+  const double d = line.line_dr;
+  for (int i = line.line_back.seg; i <= line.line_ahead.seg; ++i) {
+    const AlignSeg& seg = ctx.model.segment(i);
+    const double end_sta = seg.end_sta;
+    if (seg.seg_kind() < 0) throw ProblemError(kInternalConsistencyError);
+    if (seg.seg_kind() > 0) {  // tangent
+      double step = remaining;
+      const double over = station + remaining - end_sta;
+      if (over > 0.0) {
+        remaining = over;
+        step = end_sta - station;
+        station = end_sta;
+      }
+      point.x = point.x + step * seg.form.dir_cos;
+      point.y = point.y + step * seg.form.dir_sin;
+      if (!(over > 0.0)) break;
+    } else {  // curve
+      if (line.line_ref < 0) throw ProblemError(kInternalConsistencyError);
+      double rho = seg.radius() + d;
+      if (line.line_ref > 0) rho = rho + ctx.span.line(line.line_ref).line_dr;
+      const double lambda = seg.radius() / rho;
+      double advance = lambda * remaining;  // station advance, ft
+      const double over = station + advance - end_sta;
+      if (over > 0.0) {
+        remaining = over / lambda;
+        advance = end_sta - station;
+        station = end_sta;
+      }
+      const double psi = direction_of(seg.center_x, seg.center_y, point.x, point.y).full;
+      const double angle = psi - advance / seg.radius();
+      point.x = seg.center_x + rho * std::cos(angle);
+      point.y = seg.center_y + rho * std::sin(angle);
+      if (!(over > 0.0)) break;
+    }
+  }
+  return point;
+}
+
+// The point at dist_ft along line n by its span form, before the sign rule.
+PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
+  const LongLine& line = ctx.span.line(n);
+  PlanXY point;
+  if (line.line_span_kind > 0) {
+    point.x = line.line_back.x + dist_ft * line.line_dir_cos;
+    point.y = line.line_back.y + dist_ft * line.line_dir_sin;
+  } else if (line.line_span_kind < 0) {
+    throw ProblemError(kInternalConsistencyError);
+  } else if (line.line_span_state > 0) {
+    point = spiral_point(ctx, n, dist_ft);
+  } else if (line.line_span_state == 0) {
+    const double beta = line.line_back.radial - dist_ft / line.line_radius;
+    point.x = line.line_coef_a + line.line_radius * std::cos(beta);
+    point.y = line.line_coef_b + line.line_radius * std::sin(beta);
+  } else {
+    point = walk_survey_curve(ctx, line, dist_ft);
+  }
+  // A degenerate line (a circle of no radius, say) gives no usable point.
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) throw ProblemError(kPointNotLocatedError);
+  return point;
+}
+
+SpanPoint located(SpanContext& ctx, PlanXY xy) {
+  SpanPoint point;
+  point.x = xy.x;
+  point.y = xy.y;
+  point.take(locate_point(ctx.model, point.x, point.y));
+  return point;
+}
+
+}  // namespace
+
+double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double line_offset_ft) {
+  const LongLine& line = ctx.span.line(n);
+  const LineBentPoint& back = line.line_back;
+  if (line.line_span_kind > 0) return chord(back.x, back.y, point.x, point.y);
+  if (line.line_span_kind < 0) throw ProblemError(kInternalConsistencyError);
+  if (is_own_circle(ctx.span, line)) return (back.radial - point.radial) * line.line_radius;
+
+  // The line follows the survey line at line_offset_ft.
+  if (point.seg == back.seg) {
+    const AlignSeg& seg = ctx.model.segment(point.seg);
+    if (seg.seg_kind() > 0) return chord(back.x, back.y, point.x, point.y);
+    if (seg.seg_kind() < 0) throw ProblemError(kInternalConsistencyError);
+    return (back.radial - point.radial) * (seg.radius() + line_offset_ft);
+  }
+  // Across the P.C. and P.T.: station pieces in the back, main and ahead
+  // segments, each curve piece scaled from the survey line to the offset.
+  const double pc = ctx.model.horizontal.pc_sta;
+  const double pt = ctx.model.horizontal.pt_sta;
+  const int segs = back.seg + point.seg;
+  std::array<double, 3> piece{};
+  if (segs > kBackSeg + kAheadSeg) {
+    piece = {0.0, pt - back.sta, point.sta - pt};
+  } else if (segs == kBackSeg + kAheadSeg) {
+    piece = {pc - back.sta, pt - pc, point.sta - pt};
+  } else {
+    piece = {pc - back.sta, point.sta - pc, 0.0};
+  }
+  for (int i = kBackSeg; i <= kAheadSeg; ++i) {
+    const AlignSeg& seg = ctx.model.segment(i);
+    if (seg.seg_kind() == kPlanCircle) {
+      double& p = entry(piece, i);
+      p = p * ((seg.radius() + line_offset_ft) / seg.radius());
+    }
+  }
+  return piece[0] + piece[1] + piece[2];
+}
+
+SpanPoint point_along(SpanContext& ctx, int n, double dist_ft) {
+  SpanPoint point = located(ctx, place_along(ctx, n, dist_ft));
+  // A positive distance goes toward greater stations: a line whose own
+  // direction runs against the stations is walked the other way.
+  const double delta = point.sta - ctx.span.line(n).line_back.sta;
+  if ((delta > 0.0 && dist_ft < 0.0) || (delta < 0.0 && dist_ft > 0.0)) {
+    point = located(ctx, place_along(ctx, n, -dist_ft));
+  }
+  point.dist = dist_ft;
+  return point;
+}
+
+SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter) {
+  if (n < 1 || n > ctx.span.num_lines) throw ProblemError(kPointOnLineError);
+  const double length = ctx.span.line(n).line_length;
+  double dist = value;
+  if (!(word == kw::dist)) {
+    dist = value * length;
+    if (!(word == kw::prop)) throw ProblemError(kPointOnLineError);
+  }
+  if (!(letter == kw::b)) {
+    dist = dist + length;
+    if (!(letter == kw::a)) throw ProblemError(kPointOnLineError);
+  }
+  return point_along(ctx, n, dist);
+}
+
+namespace {
+
+// Steps 1 and 2 of the radial placement: the point line_dr(n) out along the
+// reference line's radial direction at its crossing.
+SpanPoint radial_move(const LongLine& line, const SpanPoint& ref_crossing) {
+  const double theta_r = ref_crossing.radial;
+  SpanPoint point;
+  point.x = ref_crossing.x + line.line_dr * std::cos(theta_r);
+  point.y = ref_crossing.y + line.line_dr * std::sin(theta_r);
+  point.skew = 0.0;
+  return point;
+}
+
+// The radial placement of a line that is not a spiral: its own radial
+// direction there is the reference line's.
+SpanPoint radial_offset_plain(SpanContext& ctx, int n, const SpanPoint& ref_crossing) {
+  const LongLine& line = ctx.span.line(n);
+  const double line_offset = ctx.span.line(line.line_ref).line_dr + line.line_dr;
+  SpanPoint point = radial_move(line, ref_crossing);
+  point.take(locate_point(ctx.model, point.x, point.y));
+  point.radial = ref_crossing.radial;
+  point.dist = dist_along_line(ctx, n, point, line_offset);
+  return point;
+}
+
+}  // namespace
+
+SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpanPoint& ref_crossing) {
+  if (ctx.span.line(n).line_span_state > 0) throw ProblemError(kInternalConsistencyError);
+  return radial_offset_plain(ctx, n, ref_crossing);
+}
+
+SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref_crossing) {
+  const LongLine& line = ctx.span.line(n);
+  if (line.line_span_state <= 0) return radial_offset_plain(ctx, n, ref_crossing.point);
+  // A spiral at line_dr(n) from a spiral: the same constant, the radius moved
+  // by line_dr(n) away from the pole.
+  const double a = ctx.span.line(line.line_ref).line_coef_a;
+  if (a == 0.0 || !std::isfinite(a)) throw ProblemError(kInternalConsistencyError);
+  const double radius = ref_crossing.last_radius_ft + line.line_dr * a / std::fabs(a);
+  SpanPoint point = radial_move(line, ref_crossing.point);
+  point.take(locate_point(ctx.model, point.x, point.y));
+  point.dist = spiral_length(a, radius) - line.line_coef_b;
+  return point;
+}
+
+}  // namespace deckgeom

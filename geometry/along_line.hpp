@@ -1,0 +1,54 @@
+// Distances and points along a longitudinal line, measured from the line's
+// point on the span's back bent ("DT TO BT"): along a straight line, a circle
+// of its own, a taper spiral, or a curve that follows the survey line at an
+// offset through its P.C. and P.T. Also the point given on a card by a
+// distance or a proportion from a bent, and an RLG line placed radially from
+// its reference line. Feet and radians.
+#pragma once
+
+#include "cards/word.hpp"
+#include "geometry/span_point.hpp"
+#include "geometry/taper_spiral.hpp"
+
+namespace deckgeom {
+
+// Error number for a card's request of a point on a line (line number out of
+// the set, word other than DIST or PROP, letter other than B or A).
+inline constexpr int kPointOnLineError = 11;
+
+// Distance along line n from its back-bent point to `point` (its x, y, sta,
+// radial and seg are used), line_offset_ft being the offset from the survey
+// line of the curve the line follows (used when it follows the survey line).
+// A straight line gives the chord, never negative; a circle of its own (COS,
+// or an RLG of a COS) the arc from the radial directions; a curve following
+// the survey line the station pieces between the bent point and the point,
+// curve pieces scaled to the offset. Error 16 for a negative plan form kind.
+double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double line_offset_ft);
+
+// The point at distance dist_ft along line n from its back-bent point,
+// located on the survey line, with point.dist = dist_ft. A positive distance
+// always goes toward greater stations: when the line's own direction runs
+// against the stations the point is placed again at −dist_ft. On a curve
+// following the survey line the walk stops at the end of the ahead bent's
+// segment. Errors 15 (not located), 16 (negative kind, absent segment or
+// negative reference in the walk).
+SpanPoint point_along(SpanContext& ctx, int n, double dist_ft);
+
+// A point on line n as a card gives it: word "DIST" (value in feet) or "PROP"
+// (value times the line's length between the bents), measured from the bent
+// named by letter "B" (back) or "A" (ahead, where value·length is added to the
+// line's length). Error 11 for a line number outside 1..num_lines, another
+// word or another letter.
+SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter);
+
+// RLG line n placed on a transverse line radially from its reference line
+// r = line_ref(n): `ref_crossing` is r's crossing with the transverse line
+// (cross_line, cross_align_offset or cross_spiral), whose RADIAL is r's own
+// radial direction there. The point moves by line_dr(n) along that radial;
+// SKEW = 0; DIST along n with the offset line_dr(r) + line_dr(n). Use the
+// SpiralCrossing form when n is a taper spiral (error 16 otherwise): its DIST
+// comes from the arc-length function at r's last radius moved by line_dr(n).
+SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpanPoint& ref_crossing);
+SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref_crossing);
+
+}  // namespace deckgeom

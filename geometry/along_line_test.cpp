@@ -1,0 +1,279 @@
+#include "geometry/along_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "cards/constants.hpp"
+#include "geometry/crossing.hpp"
+#include "geometry/span_test_fixture.hpp"
+#include "geometry/test_alignments.hpp"
+
+namespace deckgeom {
+namespace {
+
+using test_alignments::plan_alignment;
+using test_alignments::single_tangent;
+using test_span::error_of;
+using test_span::SpanFixture;
+
+const double kOneDegreeRadius = 100.0 / DEG2RAD;  // ft
+
+// Stations grow with X on this tangent: station 1500 + X, offset Y − 10000.
+AlignmentModel tangent_toward_plus_x() { return single_tangent(90.0); }
+
+// A one-degree curve about the origin, radial 90 degrees at station 1500.
+AlignmentModel single_curve() {
+  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
+                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0});
+}
+
+// Back tangent 1000-1200 (radial 93 degrees), one-degree main curve
+// 1200-1800, ahead tangent 1800-2000 (radial 87 degrees).
+AlignmentModel tangent_curve_tangent() {
+  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1500.0, .pt_sta = 1800.0,
+                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0});
+}
+
+// A straight line 10 ft left of the tangent, its back-bent point at station
+// 1400 and its ahead-bent point at 1600.
+LongLine& straight_girder(SpanFixture& f, int n, double dir_rad) {
+  LongLine& l = f.straight_line(n, -100.0, 10010.0, dir_rad);
+  l.line_back = {.x = -100.0, .y = 10010.0, .sta = 1400.0, .offset = 10.0, .skew = 0.0, .radial = HALFPI,
+                 .seg = kMainSeg};
+  l.line_length = 200.0;
+  return l;
+}
+
+struct StraightCase {
+  std::string name;
+  double dir_rad;  // the line's stored direction
+  double dist;     // requested distance
+  double x;        // expected point
+};
+
+TEST(AlongLine, StraightLineGoesTowardGreaterStations) {
+  // A chord's stored direction may point toward smaller stations; a positive
+  // distance still goes ahead, and the requested distance is what is reported.
+  const StraightCase cases[] = {
+      {"WithTheStations", 0.0, 130.0, 30.0},
+      {"AgainstTheStations", PI, 10.0, -90.0},
+      {"BackAgainstTheStations", PI, -10.0, -110.0},
+      {"BackWithTheStations", 0.0, -10.0, -110.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpanFixture f(tangent_toward_plus_x());
+    straight_girder(f, 1, c.dir_rad);
+    const SpanPoint p = point_along(f.ctx, 1, c.dist);
+    EXPECT_NEAR(p.x, c.x, 1e-9);
+    EXPECT_NEAR(p.y, 10010.0, 1e-9);
+    EXPECT_NEAR(p.sta, 1500.0 + c.x, 1e-9);
+    EXPECT_NEAR(p.offset, 10.0, 1e-9);
+    EXPECT_EQ(p.dist, c.dist);
+    // Measured back along the line: the chord, never negative.
+    EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 10.0), std::fabs(c.dist), 1e-9);
+  }
+}
+
+TEST(AlongLine, PointAtDistanceFromEitherBent) {
+  struct Case {
+    std::string name;
+    double value;
+    Word word, letter;
+    double dist;
+  };
+  const Case cases[] = {
+      {"MidpointByProportion", 0.5, "PROP", "B", 100.0},
+      {"TenFeetBackFromTheAheadBent", -10.0, "DIST", "A", 190.0},
+      {"QuarterBackFromTheAheadBent", -0.25, "PROP", "A", 150.0},
+      {"FromTheBackBent", 35.0, "DIST", "B", 35.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpanFixture f(tangent_toward_plus_x());
+    straight_girder(f, 2, 0.0);
+    const SpanPoint p = point_at_distance(f.ctx, 2, c.value, c.word, c.letter);
+    EXPECT_NEAR(p.x, -100.0 + c.dist, 1e-9);
+    EXPECT_NEAR(p.sta, 1400.0 + c.dist, 1e-9);
+    EXPECT_EQ(p.dist, c.dist);
+  }
+}
+
+TEST(AlongLine, PointAtDistanceRejectsBadRequestsWithError11) {
+  struct Case {
+    std::string name;
+    int n;
+    Word word, letter;
+  };
+  const Case cases[] = {
+      {"LineZero", 0, "DIST", "B"},    {"LineBeyondTheSet", 4, "DIST", "B"}, {"UnknownWord", 2, "DIS", "B"},
+      {"BlankWord", 2, "", "A"},       {"UnknownLetter", 2, "PROP", "C"},    {"BlankLetter", 2, "DIST", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpanFixture f(tangent_toward_plus_x());
+    f.span.num_lines = 3;
+    straight_girder(f, 2, 0.0);
+    EXPECT_EQ(error_of([&] { point_at_distance(f.ctx, c.n, 10.0, c.word, c.letter); }), 11);
+  }
+}
+
+TEST(AlongLine, CircleOfItsOwn) {
+  // A COS circle 10 ft outside the survey curve, its back-bent point at the
+  // radial of 90.5 degrees (station 1450); 100 ft along it the radial has
+  // turned by 100 / (R + 10).
+  SpanFixture f(single_curve());
+  const double rc = kOneDegreeRadius + 10.0;
+  LongLine& l = f.circle_line(1, 0.0, 0.0, rc);
+  const double theta_b = 90.5 * DEG2RAD;
+  l.line_back = {.x = rc * std::cos(theta_b), .y = rc * std::sin(theta_b), .sta = 1450.0, .offset = 10.0,
+                 .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
+  const SpanPoint p = point_along(f.ctx, 1, 100.0);
+  const double beta = theta_b - 100.0 / rc;
+  EXPECT_NEAR(p.x, rc * std::cos(beta), 1e-9);
+  EXPECT_NEAR(p.y, rc * std::sin(beta), 1e-9);
+  EXPECT_NEAR(p.sta, 1500.0 + (HALFPI - beta) * kOneDegreeRadius, 1e-8);
+  EXPECT_NEAR(p.offset, 10.0, 1e-9);
+  EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 10.0), 100.0, 1e-9);
+}
+
+struct WalkCase {
+  std::string name;
+  double dist;
+  double station;  // expected station of the point
+};
+
+TEST(AlongLine, LineFollowingTheSurveyLineAcrossThePcAndPt) {
+  // An ARC line at offset 6 (or an RLG line at 4 from a line at 6) that
+  // keeps following the survey line from its back-bent point at station 1100
+  // on the back tangent to the ahead tangent. Along the curve the line is
+  // longer than the survey line by (R + 10) / R.
+  const double r = kOneDegreeRadius;
+  for (const double own_dr : {6.0, 4.0}) {
+    const double offset = own_dr == 6.0 ? 6.0 : 10.0;
+    const double k = (r + offset) / r;
+    const WalkCase cases[] = {
+        {"OnTheBackTangent", 50.0, 1150.0},
+        {"AcrossThePc", 250.0, 1200.0 + 150.0 / k},
+        {"AcrossThePcAndPt", 750.0, 1800.0 + (750.0 - 100.0 - 600.0 * k)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + " offset " + std::to_string(offset));
+      SpanFixture f(tangent_curve_tangent());
+      LongLine& ref = f.span.line(1);
+      ref.line_dr = 6.0;
+      LongLine& l = f.span.line(2);
+      l.line_type = own_dr == 6.0 ? "ARC" : "RLG";
+      l.line_ref = own_dr == 6.0 ? 0 : 1;
+      l.line_dr = own_dr;
+      l.line_span_state = -1;
+      l.line_span_kind = 0;
+      const double theta = 93.0 * DEG2RAD;
+      const double travel = 3.0 * DEG2RAD;
+      l.line_back = {.x = r * std::cos(theta) - 100.0 * std::cos(travel) + offset * std::cos(theta),
+                     .y = r * std::sin(theta) - 100.0 * std::sin(travel) + offset * std::sin(theta),
+                     .sta = 1100.0,
+                     .offset = offset,
+                     .skew = 0.0,
+                     .radial = theta,
+                     .seg = kBackSeg};
+      l.line_ahead.seg = kAheadSeg;
+
+      const SpanPoint p = point_along(f.ctx, 2, c.dist);
+      EXPECT_NEAR(p.sta, c.station, 1e-8);
+      EXPECT_NEAR(p.offset, offset, 1e-8);
+      EXPECT_NEAR(dist_along_line(f.ctx, 2, p, offset), c.dist, 1e-8);
+
+      // With the ahead bent in the main curve, the walk stops at the P.T.
+      l.line_ahead.seg = kMainSeg;
+      const SpanPoint stop = point_along(f.ctx, 2, 1000.0);
+      EXPECT_NEAR(stop.sta, 1800.0, 1e-8);
+      EXPECT_NEAR(stop.offset, offset, 1e-8);
+    }
+  }
+}
+
+TEST(AlongLine, NoPlanFormOrSegmentIsInternalError) {
+  SpanFixture f(tangent_curve_tangent());
+  LongLine& l = f.span.line(1);
+  l.line_span_kind = -1;
+  EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
+  EXPECT_EQ(error_of([&] { dist_along_line(f.ctx, 1, SpanPoint{}, 0.0); }), 16);
+  // A walk from a point whose segment was never set.
+  l.line_span_kind = 0;
+  l.line_span_state = -1;
+  l.line_back.seg = 0;
+  l.line_ahead.seg = kAheadSeg;
+  EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
+  // A negative reference number on a curve piece.
+  l.line_back.seg = kMainSeg;
+  l.line_ref = -1;
+  EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
+}
+
+TEST(AlongLine, RadialOffsetFromAStraightReferenceLine) {
+  // RLG line 2 at DR 2 from straight line 1 (10 ft left of the tangent): on
+  // a T-line square at X = 20 its point is 2 ft out along line 1's normal,
+  // at an angle of 0, 120 ft from its own back-bent point at X = -100.
+  SpanFixture f(tangent_toward_plus_x());
+  straight_girder(f, 1, 0.0).line_dr = 10.0;
+  LongLine& rlg = f.straight_line(2, -100.0, 10012.0, 0.0);
+  rlg.line_type = "RLG";
+  rlg.line_ref = 1;
+  rlg.line_dr = 2.0;
+  rlg.line_back = {.x = -100.0, .y = 10012.0, .sta = 1400.0, .offset = 12.0, .skew = 0.0, .radial = HALFPI,
+                   .seg = kMainSeg};
+  f.tline_through(4, 20.0, 0.0, HALFPI);
+  const SpanPoint ref = cross_line(f.ctx, 4, 1, 2);
+  const SpanPoint p = radial_offset_point(f.ctx, 2, ref);
+  EXPECT_NEAR(p.x, 20.0, 1e-9);
+  EXPECT_NEAR(p.y, 10012.0, 1e-9);
+  EXPECT_NEAR(p.sta, 1520.0, 1e-9);
+  EXPECT_NEAR(p.offset, 12.0, 1e-9);
+  EXPECT_EQ(p.skew, 0.0);
+  EXPECT_EQ(p.radial, HALFPI);
+  EXPECT_NEAR(p.dist, 120.0, 1e-9);
+}
+
+TEST(AlongLine, RadialOffsetFromATaperSpiral) {
+  // Spiral line 1 starts 10 ft outside the one-degree curve at its reference
+  // point and widens by 5 ft per 100 ft of survey arc; RLG line 2 is the
+  // spiral 4 ft further out. On the radial T-line at 89 degrees line 2's
+  // point is 4 ft beyond line 1's, and its distance is its own arc length
+  // from the reference point's radial.
+  SpanFixture f(single_curve());
+  const double a = kOneDegreeRadius * 0.05;
+  auto length = [&](double rr) {
+    const double u = rr / a;
+    return a / 2.0 * (u * std::sqrt(1.0 + u * u) + std::asinh(u));
+  };
+  for (const int n : {1, 2}) {
+    LongLine& l = f.span.line(n);
+    const double r0 = kOneDegreeRadius + (n == 1 ? 10.0 : 14.0);
+    l.line_type = n == 1 ? "CTP" : "RLG";
+    l.line_ref = n == 1 ? 0 : 1;
+    l.line_dr = n == 1 ? 10.0 : 4.0;
+    l.line_span_state = kMainSeg;
+    l.line_coef_a = a;
+    l.line_coef_b = length(r0);
+    l.line_radius = r0;
+    l.line_radius_sq = HALFPI;
+    l.line_back.radial = HALFPI;
+  }
+  const double beta = 89.0 * DEG2RAD;
+  f.tline_through(5, 0.0, 0.0, beta);
+  const SpiralCrossing ref = cross_spiral(f.ctx, 5, 1);
+  const SpanPoint p = radial_offset_point(f.ctx, 2, ref);
+  const double rho = kOneDegreeRadius + 14.0 + a * (HALFPI - beta);
+  EXPECT_NEAR(p.x, rho * std::cos(beta), 1e-6);
+  EXPECT_NEAR(p.y, rho * std::sin(beta), 1e-6);
+  EXPECT_EQ(p.skew, 0.0);
+  EXPECT_NEAR(p.dist, length(rho) - length(kOneDegreeRadius + 14.0), 1e-6);
+  // The form without the spiral's radius cannot place a spiral.
+  EXPECT_EQ(error_of([&] { radial_offset_point(f.ctx, 2, ref.point); }), 16);
+}
+
+}  // namespace
+}  // namespace deckgeom

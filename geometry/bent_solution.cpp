@@ -1,0 +1,395 @@
+#include "geometry/bent_solution.hpp"
+
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "cards/constants.hpp"
+#include "driver/phases.hpp"
+#include "geometry/along_line.hpp"
+#include "geometry/crossing.hpp"
+#include "geometry/plan_line.hpp"
+#include "geometry/point_location.hpp"
+#include "geometry/taper_spiral.hpp"
+
+namespace deckgeom {
+
+namespace {
+
+constexpr int kBackBent = 1;
+constexpr int kAheadBent = 2;
+
+// States of a longitudinal line in a span.
+constexpr int kFollowsSurveyLine = -1;  // runs at an offset from the survey line
+constexpr int kFixedForm = 0;           // a plan form of its own (line or circle)
+
+// Solution marks.
+constexpr int kUnsolved = -1;
+constexpr int kSolved = 0;
+
+// A line placed radially from its reference line on a bent keeps the crossing
+// angle 0 it was given there, even when it later becomes a chord.
+struct KeepSkew {
+  bool back = false;
+  bool ahead = false;
+};
+
+// Whether a solution step finished the line or calls for it to be started
+// again from the beginning (its reference line was just solved, or it has
+// just been given a fixed plan form).
+enum class Step { done, restart };
+
+// The transverse line entry of bent b.
+int bent_entry(int b) { return b == kBackBent ? kBackBentEntry : kAheadBentEntry; }
+
+// The point found on bent b, with the values found with it.
+void store_bent_point(LongLine& line, int b, const SpanPoint& point) {
+  LineBentPoint& at = b == kBackBent ? line.line_back : line.line_ahead;
+  at.x = point.x;
+  at.y = point.y;
+  at.skew = point.skew;
+  at.sta = point.sta;
+  at.offset = point.offset;
+  at.seg = point.seg;
+  at.radial = point.radial;
+}
+
+// A taper spiral's constant divides by its magnitude; a constant of zero (or
+// not a number) describes no spiral.
+void require_spiral_constant(double a_ft_per_rad) {
+  if (a_ft_per_rad == 0.0 || !std::isfinite(a_ft_per_rad)) throw ProblemError(kInternalConsistencyError);
+}
+
+// The chord: the straight line through the line's two bent points, for the
+// whole span. Its direction is the principal one, which may point toward
+// smaller stations; the points along it are placed by a rule that allows
+// for that.
+void chord_rule(SpanContext& ctx, LongLine& line, KeepSkew keep) {
+  const double psi = direction_of(line.line_back.x, line.line_back.y, line.line_ahead.x, line.line_ahead.y).principal;
+  const PlanForm chord = make_line(line.line_back.x, line.line_back.y, psi);
+  line.line_span_kind = chord.kind;
+  line.line_coef_a = chord.coef_a;
+  line.line_coef_b = chord.coef_b;
+  line.line_slope_norm = chord.slope_norm;
+  line.line_dir_cos = chord.dir_cos;
+  line.line_dir_sin = chord.dir_sin;
+  line.line_dir_angle = psi;
+  line.line_span_state = kFixedForm;
+  line.line_back.radial = psi + HALFPI;
+  line.line_ahead.radial = psi + HALFPI;
+  if (!keep.back) line.line_back.skew = ctx.span.tline(kBackBentEntry).tl_dir_angle - psi;
+  if (!keep.ahead) line.line_ahead.skew = ctx.span.tline(kAheadBentEntry).tl_dir_angle - psi;
+}
+
+// A line that has followed the survey line onto both bents, `ahead` being its
+// point on the ahead bent (just stored): a CRD becomes the chord; any other
+// type becomes the chord when both points lie on one tangent, the circle
+// concentric with the curve when both lie on one curve, and otherwise keeps
+// following the survey line for the whole span. Then its length.
+// `rule_type` is the line's own type, or for an RLG line of an unresolved
+// reference line the reference line's type.
+void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double line_offset_ft, Word rule_type,
+                      KeepSkew keep) {
+  LongLine& line = ctx.span.line(n);
+  if (rule_type == kw::crd) {
+    chord_rule(ctx, line, keep);
+  } else if (line.line_back.seg == line.line_ahead.seg) {
+    const AlignSeg& seg = ctx.model.segment(line.line_ahead.seg);
+    if (seg.seg_kind() < 0) throw ProblemError(kInternalConsistencyError);
+    if (seg.seg_kind() > 0) {
+      chord_rule(ctx, line, keep);
+    } else {
+      const double radius = seg.radius() + line_offset_ft;
+      line.line_coef_a = seg.center_x;
+      line.line_coef_b = seg.center_y;
+      line.line_radius = radius;
+      line.line_radius_sq = radius * radius;
+      line.line_span_state = kFixedForm;
+      line.line_span_kind = kPlanCircle;
+    }
+  }
+  line.line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
+}
+
+// A line following the survey line at line_offset_ft, located on both bents.
+void solve_following(SpanContext& ctx, int n, double line_offset_ft, Word rule_type) {
+  LongLine& line = ctx.span.line(n);
+  const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
+  store_bent_point(line, kBackBent, back);
+  const SpanPoint ahead = cross_align_offset(ctx, kAheadBentEntry, line_offset_ft, CrossingMode::line, n);
+  store_bent_point(line, kAheadBent, ahead);
+  finish_following(ctx, n, ahead, line_offset_ft, rule_type, KeepSkew{});
+}
+
+// Taper spiral n on the back bent; its anchor (arc-length parameter, radius
+// and radial direction) moves there for the rest of the span.
+void spiral_back(SpanContext& ctx, int n) {
+  const SpiralCrossing back = cross_spiral(ctx, kBackBentEntry, n);
+  LongLine& line = ctx.span.line(n);
+  store_bent_point(line, kBackBent, back.point);
+  line.line_coef_b = spiral_length(line.line_coef_a, back.last_radius_ft);
+  line.line_radius = back.last_radius_ft;
+  line.line_radius_sq = back.point.radial;
+}
+
+// Taper spiral n on the ahead bent, with its arc length from the back bent.
+void spiral_ahead(SpanContext& ctx, int n) {
+  const SpiralCrossing ahead = cross_spiral(ctx, kAheadBentEntry, n);
+  LongLine& line = ctx.span.line(n);
+  store_bent_point(line, kAheadBent, ahead.point);
+  line.line_length = ahead.point.dist;
+}
+
+// A line of fixed plan form on bent b.
+SpanPoint fixed_on_bent(SpanContext& ctx, int n, int b) {
+  const SpanPoint point = cross_line(ctx, bent_entry(b), n);
+  store_bent_point(ctx.span.line(n), b, point);
+  return point;
+}
+
+void solve_spiral(SpanContext& ctx, int n) {
+  spiral_back(ctx, n);
+  spiral_ahead(ctx, n);
+}
+
+void solve_fixed(SpanContext& ctx, int n, double line_offset_ft) {
+  fixed_on_bent(ctx, n, kBackBent);
+  const SpanPoint ahead = fixed_on_bent(ctx, n, kAheadBent);
+  ctx.span.line(n).line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
+}
+
+// Line n by its own span state on both bents (an RLG line under C rules
+// greater than 0 on both bents is crossed as a line in its own right).
+void solve_by_own_state(SpanContext& ctx, int n, double line_offset_ft, Word rule_type) {
+  const int state = ctx.span.line(n).line_span_state;
+  if (state > 0) {
+    solve_spiral(ctx, n);
+  } else if (state == kFixedForm) {
+    solve_fixed(ctx, n, line_offset_ft);
+  } else if (state == kFollowsSurveyLine) {
+    solve_following(ctx, n, line_offset_ft, rule_type);
+  } else {
+    throw ProblemError(kInternalConsistencyError);
+  }
+}
+
+// RLG line n, reference r: its point on bent b is r's point there moved by
+// line_dr(n) along r's radial direction, at a crossing angle of 0. Returns the
+// point located, with the radial direction locate_point gave it.
+SpanPoint radial_point(SpanContext& ctx, int n, int r, int b) {
+  const LongLine& ref = ctx.span.line(r);
+  const LineBentPoint& ref_at = b == kBackBent ? ref.line_back : ref.line_ahead;
+  const double d = ctx.span.line(n).line_dr;
+  const double theta = ref_at.radial;
+  SpanPoint point;
+  point.x = ref_at.x + d * std::cos(theta);
+  point.y = ref_at.y + d * std::sin(theta);
+  point.skew = 0.0;
+  point.take(locate_point(ctx.model, point.x, point.y));
+  store_bent_point(ctx.span.line(n), b, point);
+  return point;
+}
+
+// RLG line n on the back bent, radially from r. A taper spiral n takes its
+// anchor there: its radius is r's moved by line_dr(n) away from the pole.
+void radial_back(SpanContext& ctx, int n, int r, KeepSkew& keep) {
+  keep.back = true;
+  const SpanPoint point = radial_point(ctx, n, r, kBackBent);
+  LongLine& line = ctx.span.line(n);
+  const LongLine& ref = ctx.span.line(r);
+  line.line_back.radial = ref.line_back.radial;
+  if (line.line_span_state > 0) {
+    const double a = line.line_coef_a;
+    require_spiral_constant(a);
+    const double rho_b = ref.line_radius + line.line_dr * a / std::fabs(a);
+    line.line_coef_b = spiral_length(a, rho_b);
+    line.line_radius = rho_b;
+    line.line_radius_sq = point.radial;
+  }
+}
+
+// RLG line n on the ahead bent, radially from r, and its length.
+void radial_ahead(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& keep) {
+  keep.ahead = true;
+  SpanPoint point = radial_point(ctx, n, r, kAheadBent);
+  LongLine& line = ctx.span.line(n);
+  const LongLine& ref = ctx.span.line(r);
+  const double theta = ref.line_ahead.radial;
+  if (line.line_span_state > 0) {
+    // The spiral's radius on the ahead bent: r's radius at the back bent,
+    // grown by |a| per radian turned from the back bent, moved by line_dr(n).
+    const double a = line.line_coef_a;
+    require_spiral_constant(a);
+    const double d = line.line_dr;
+    const double rho_a =
+        ref.line_radius + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
+    line.line_length = spiral_length(a, rho_a) - line.line_coef_b;
+    return;
+  }
+  line.line_ahead.radial = theta;
+  point.radial = theta;
+  if (line.line_span_state == kFixedForm) {
+    line.line_length = dist_along_line(ctx, n, point, line_offset_ft);
+  } else if (line.line_span_state == kFollowsSurveyLine) {
+    finish_following(ctx, n, point, line_offset_ft, ref.line_type, keep);
+  } else {
+    throw ProblemError(kInternalConsistencyError);
+  }
+}
+
+// RLG line n on the back bent as a line in its own right.
+void own_back(SpanContext& ctx, int n, double line_offset_ft) {
+  const int state = ctx.span.line(n).line_span_state;
+  if (state > 0) {
+    spiral_back(ctx, n);
+  } else if (state == kFixedForm) {
+    fixed_on_bent(ctx, n, kBackBent);
+  } else if (state == kFollowsSurveyLine) {
+    const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
+    store_bent_point(ctx.span.line(n), kBackBent, back);
+  } else {
+    throw ProblemError(kInternalConsistencyError);
+  }
+}
+
+// RLG line n on the ahead bent as a line in its own right, and its length.
+void own_ahead(SpanContext& ctx, int n, double line_offset_ft, Word rule_type, KeepSkew keep) {
+  const int state = ctx.span.line(n).line_span_state;
+  if (state > 0) {
+    spiral_ahead(ctx, n);
+  } else if (state == kFixedForm) {
+    const SpanPoint ahead = fixed_on_bent(ctx, n, kAheadBent);
+    ctx.span.line(n).line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
+  } else if (state == kFollowsSurveyLine) {
+    const SpanPoint ahead = cross_align_offset(ctx, kAheadBentEntry, line_offset_ft, CrossingMode::line, n);
+    store_bent_point(ctx.span.line(n), kAheadBent, ahead);
+    finish_following(ctx, n, ahead, line_offset_ft, rule_type, keep);
+  } else {
+    throw ProblemError(kInternalConsistencyError);
+  }
+}
+
+// RLG line n with its reference line r solved: each bent's C column says
+// whether n is placed radially from r's point there (0) or crossed as a
+// line of its own (greater than 0).
+void solve_rlg(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& keep) {
+  const int back_rule = ctx.span.tline(kBackBentEntry).tl_rlg_rule;
+  const int ahead_rule = ctx.span.tline(kAheadBentEntry).tl_rlg_rule;
+  // An RLG line whose reference line still follows the survey line follows
+  // it too, under the reference line's type.
+  const Word rule_type = ctx.span.line(r).line_type;
+  if (back_rule < 0) throw ProblemError(kRlgRuleError);
+  if (back_rule == 0) {
+    radial_back(ctx, n, r, keep);
+    if (ahead_rule < 0) throw ProblemError(kInternalConsistencyError);
+    if (ahead_rule == 0) {
+      radial_ahead(ctx, n, r, line_offset_ft, keep);
+    } else {
+      own_ahead(ctx, n, line_offset_ft, rule_type, keep);
+    }
+    return;
+  }
+  if (ahead_rule > 0) {
+    solve_by_own_state(ctx, n, line_offset_ft, rule_type);
+    return;
+  }
+  if (ahead_rule < 0) throw ProblemError(kRlgRuleError);
+  own_back(ctx, n, line_offset_ft);
+  radial_ahead(ctx, n, r, line_offset_ft, keep);
+}
+
+// PAR, PIA or PIB line n made the parallel of the straight line r: at
+// line_dr(n) from it (PAR), or through the point at the combined offset on
+// the ahead (PIA) or back (PIB) bent.
+void make_parallel(SpanContext& ctx, int n, int r, double line_offset_ft) {
+  LongLine& line = ctx.span.line(n);
+  const LongLine& ref = ctx.span.line(r);
+  if (line.line_type == kw::par) {
+    line.line_coef_b = ref.line_coef_b + line.line_dr * ref.line_slope_norm;
+  } else {
+    const int t = line.line_type == kw::pia ? kAheadBentEntry : kBackBentEntry;
+    const SpanPoint p = cross_align_offset(ctx, t, line_offset_ft, CrossingMode::line, n);
+    const bool y_of_x = ref.line_span_kind == kPlanLineYofX;
+    const double u = y_of_x ? p.x : p.y;
+    const double v = y_of_x ? p.y : p.x;
+    line.line_coef_b = v - ref.line_coef_a * u;
+  }
+  line.line_coef_a = ref.line_coef_a;
+  line.line_dir_angle = ref.line_dir_angle;
+  line.line_dir_sin = ref.line_dir_sin;
+  line.line_dir_cos = ref.line_dir_cos;
+  line.line_slope_norm = ref.line_slope_norm;
+  line.line_span_kind = ref.line_span_kind;
+  line.line_span_state = kFixedForm;
+}
+
+// The path of a line given relative to a reference line (RLG, PAR, PIA,
+// PIB). References are one level deep: the reference line may not refer to
+// another line, so solving it first never nests further.
+Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& keep) {
+  LongLine& line = ctx.span.line(n);
+  const int r = line.line_ref;
+  if (r < 1 || r > ctx.span.num_lines) throw ProblemError(kReferenceLineError);
+  const LongLine& ref = ctx.span.line(r);
+  if (ref.line_ref != 0) throw ProblemError(kReferenceLineError);
+  if (ref.line_solved == kUnsolved) {
+    solve_line(ctx, r);
+    return Step::restart;
+  }
+  if (ref.line_solved != kSolved) throw ProblemError(kInternalConsistencyError);
+  line_offset_ft = line.line_dr + ref.line_dr;
+  if (line.line_type == kw::rlg) {
+    solve_rlg(ctx, n, r, line_offset_ft, keep);
+    return Step::done;
+  }
+  if (ref.line_span_kind <= 0) throw ProblemError(kReferenceLineError);  // not straight in this span
+  make_parallel(ctx, n, r, line_offset_ft);
+  return Step::restart;
+}
+
+// One pass of the line's solution from its beginning.
+Step solve_pass(SpanContext& ctx, int n, double& line_offset_ft) {
+  KeepSkew keep;
+  const LongLine& line = ctx.span.line(n);
+  if (line.line_type == kw::rlg) return reference_path(ctx, n, line_offset_ft, keep);
+  const int state = line.line_span_state;
+  if (state > 0) {
+    solve_spiral(ctx, n);
+  } else if (state == kFixedForm) {
+    solve_fixed(ctx, n, line_offset_ft);
+  } else if (state == kFollowsSurveyLine && (line.line_type == kw::crd || line.line_type == kw::arc)) {
+    solve_following(ctx, n, line_offset_ft, line.line_type);
+  } else if (state == kFollowsSurveyLine &&
+             (line.line_type == kw::par || line.line_type == kw::pia || line.line_type == kw::pib)) {
+    return reference_path(ctx, n, line_offset_ft, keep);
+  } else {
+    throw ProblemError(kInternalConsistencyError);  // no line of this type depends on the bents
+  }
+  return Step::done;
+}
+
+}  // namespace
+
+void solve_line(SpanContext& ctx, int n) {
+  double line_offset_ft = ctx.span.line(n).line_dr;
+  while (solve_pass(ctx, n, line_offset_ft) == Step::restart) {
+  }
+  ctx.span.line(n).line_solved = kSolved;
+}
+
+void solve_bents(SpanContext& ctx) {
+  const int num_lines = ctx.span.num_lines;
+  for (int n = 1; n <= num_lines; ++n) {
+    LongLine& line = ctx.span.line(n);
+    line.line_span_state = line.line_state;
+    line.line_span_kind = line.line_kind;
+    line.line_solved = kUnsolved;
+  }
+  for (int n = 1; n <= num_lines; ++n) {
+    const int solved = ctx.span.line(n).line_solved;
+    if (solved == kSolved) continue;  // solved earlier as another line's reference
+    if (solved != kUnsolved) throw ProblemError(kInternalConsistencyError);
+    solve_line(ctx, n);
+  }
+}
+
+}  // namespace deckgeom

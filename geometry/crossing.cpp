@@ -1,0 +1,192 @@
+#include "geometry/crossing.hpp"
+
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "cards/constants.hpp"
+#include "driver/phases.hpp"
+#include "geometry/plan_line.hpp"
+#include "geometry/point_location.hpp"
+
+namespace deckgeom {
+
+namespace {
+
+bool is_line_kind(int kind) { return kind == kPlanLineYofX || kind == kPlanLineXofY; }
+
+// The point (u, v) in a line's own axes back in plan X-Y: u is X for a line
+// held as Y = m·X + c, Y for one held as X = m·Y + c.
+PlanXY from_axes(int kind, double u, double v) {
+  return kind == kPlanLineYofX ? PlanXY{u, v} : PlanXY{v, u};
+}
+
+// The direction of the survey line at a located point, for a line that
+// follows the survey line: a tangent's direction of travel; on a curve the
+// direction square to the radial direction there.
+double survey_direction_at(const AlignmentModel& model, const SpanPoint& point) {
+  const AlignSeg& seg = model.segment(point.seg);
+  if (seg.seg_kind() == kPlanCircle) return point.radial - HALFPI;
+  return seg.form.dir_angle;
+}
+
+}  // namespace
+
+PlanElement circle_element(double centre_x_ft, double centre_y_ft, double radius_sq_ft2) {
+  return PlanElement{kPlanCircle, centre_x_ft, centre_y_ft, radius_sq_ft2};
+}
+
+PlanElement line_element(int kind, double coef_a, double coef_b) { return PlanElement{kind, coef_a, coef_b, 0.0}; }
+
+PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot root) {
+  const int o = t.tl_kind;
+  const double m = t.tl_coef_a;
+  const double c = t.tl_coef_b;
+  // A transverse line given by distances along the lines has no plan form.
+  if (!is_line_kind(o)) throw ProblemError(kInternalConsistencyError);
+
+  PlanXY point;
+  if (element.kind == kPlanCircle) {
+    const double uc = o == kPlanLineYofX ? element.coef_a : element.coef_b;
+    const double vc = o == kPlanLineYofX ? element.coef_b : element.coef_a;
+    const double q = m * m + 1.0;
+    const double w = vc - c;
+    const double g = m * uc - w;
+    const double disc = q * element.radius_sq - g * g;
+    if (disc < 0.0) throw ProblemError(kNoCrossingError);  // t misses the circle
+    const double h = std::sqrt(disc);
+    const double p = uc + m * w;
+    const double u = root == CircleRoot::first ? (p + h) / q : (p - h) / q;
+    const double v = c + m * u;
+    point = from_axes(o, u, v);
+  } else if (is_line_kind(element.kind)) {
+    const double a = element.coef_a;
+    const double b = element.coef_b;
+    if (o + element.kind == kPlanLineYofX + kPlanLineXofY) {
+      // One line held as Y(X), the other as X(Y): slopes of magnitude at most
+      // 1, one of them below 1, so 1 − m·A vanishes only through rounding of
+      // a slope to exactly ±1; that case is taken as parallel.
+      const double denom = 1.0 - m * a;
+      if (denom == 0.0) throw ProblemError(kNoCrossingError);
+      if (o == kPlanLineYofX) {
+        point.x = (b + c * a) / denom;
+        point.y = c + m * point.x;
+      } else {
+        point.x = (c + b * m) / denom;
+        point.y = b + a * point.x;
+      }
+    } else {
+      if (m - a == 0.0) throw ProblemError(kNoCrossingError);  // parallel (or the same line)
+      const double u = (b - c) / (m - a);
+      const double v = c + m * u;
+      point = from_axes(o, u, v);
+    }
+  } else {
+    throw ProblemError(kInternalConsistencyError);
+  }
+  // Coefficients out of all proportion (or not numbers) give no usable point.
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) throw ProblemError(kNoCrossingError);
+  return point;
+}
+
+void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
+                    const PlanElement& element, SpanPoint& point) {
+  if (element.kind < 0) throw ProblemError(kInternalConsistencyError);
+  const TLine& tl = ctx.span.tline(t);
+
+  // A transverse line crosses a circle twice; the first crossing is dropped
+  // for the second only when its station lies beyond the alignment's ends.
+  if (point.range_flag != kWithinAlignment && element.kind == kPlanCircle) {
+    const PlanXY second = intersect_form(tl, element, CircleRoot::second);
+    point.x = second.x;
+    point.y = second.y;
+    point.take(locate_point(ctx.model, point.x, point.y));
+  }
+
+  const double alpha = tl.tl_dir_angle;
+  if (mode == CrossingMode::survey) {
+    point.skew = alpha - point.radial;
+    return;
+  }
+  if (element.kind == kPlanCircle) {
+    point.radial = direction_of(element.coef_a, element.coef_b, point.x, point.y).full;
+    point.skew = alpha - point.radial;
+    return;
+  }
+  // A straight line: measured from its direction. A placed line that follows
+  // the survey line takes the survey line's direction at the point.
+  const double delta = ctx.span.line(placed_line).line_span_state >= 0
+                           ? ctx.span.line(crossed_line).line_dir_angle
+                           : survey_direction_at(ctx.model, point);
+  point.radial = delta + HALFPI;
+  point.skew = alpha - delta;
+}
+
+SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
+                     int crossed_line) {
+  const PlanXY xy = intersect_form(ctx.span.tline(t), element);
+  SpanPoint point;
+  point.x = xy.x;
+  point.y = xy.y;
+  point.take(locate_point(ctx.model, point.x, point.y));
+  crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
+  return point;
+}
+
+SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t, n, n); }
+
+SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
+  const LongLine& line = ctx.span.line(n);
+  PlanElement element;
+  if (line.line_span_kind < 0) throw ProblemError(kInternalConsistencyError);
+  if (line.line_span_kind == kPlanCircle) {
+    element = circle_element(line.line_coef_a, line.line_coef_b, line.line_radius_sq);
+  } else {
+    element = line_element(line.line_span_kind, line.line_coef_a, line.line_coef_b);
+  }
+  return cross_form(ctx, t, element, CrossingMode::line, placed_line, n);
+}
+
+SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line) {
+  return cross_align_offset(ctx, t, line_offset_ft, mode, placed_line, placed_line);
+}
+
+SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
+                             int crossed_line) {
+  const double d = line_offset_ft;
+  // The main segment first: most bents and T-lines lie on it.
+  for (const int g : {kMainSeg, kBackSeg, kAheadSeg}) {
+    const AlignSeg& seg = ctx.model.segment(g);
+    if (seg.seg_kind() < 0) continue;  // absent
+    PlanElement element;
+    if (seg.seg_kind() == kPlanCircle) {
+      const double radius = seg.radius() + d;
+      element = circle_element(seg.center_x, seg.center_y, radius * radius);
+    } else {
+      element = line_element(seg.seg_kind(), seg.form.coef_a, seg.form.coef_b + seg.form.slope_norm * d);
+    }
+    const SpanPoint point = cross_form(ctx, t, element, mode, placed_line, crossed_line);
+    if (point.seg == g) return point;
+  }
+  throw ProblemError(kNoCrossingError);
+}
+
+SpanPoint cross_survey_line(SpanContext& ctx, int t) {
+  return cross_align_offset(ctx, t, 0.0, CrossingMode::survey, 0);
+}
+
+SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b,
+                              double slope_norm) {
+  const SpanPoint first = cross_survey_line(ctx, t);
+  const double delta = first.sta - ref_sta_ft;
+  if ((delta > 0.0 && e_ft > 0.0) || (delta < 0.0 && e_ft < 0.0)) return first;
+  if ((delta > 0.0 && e_ft < 0.0) || (delta < 0.0 && e_ft > 0.0)) {
+    // On the wrong side of the reference line: mirror it across.
+    ctx.span.tline(t).tl_coef_b = b - 2.0 * e_ft * slope_norm;
+    return cross_survey_line(ctx, t);
+  }
+  // No distance, or a crossing right at the reference station (or a value
+  // that is not a number): the side cannot be told.
+  throw ProblemError(kInternalConsistencyError);
+}
+
+}  // namespace deckgeom

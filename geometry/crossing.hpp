@@ -1,0 +1,103 @@
+// Crossings of a transverse line (a bent or a T-line) with the other lines of
+// the plan: a longitudinal line held as a straight line or a circle, the curve
+// that runs at a fixed offset from the survey line, and the survey line itself.
+// Each crossing gives the point, its station and offset, and the angle at
+// which the transverse line crosses. Feet and radians, from +X toward +Y.
+#pragma once
+
+#include "alignment/plan_form.hpp"
+#include "geometry/span_point.hpp"
+#include "span/span_tables.hpp"
+
+namespace deckgeom {
+
+// Error numbers of the crossing operations.
+inline constexpr int kNoCrossingError = 15;  // the lines do not meet, or no segment accepts the point
+
+// How the crossing angle is measured.
+//   survey: against the survey line's radial direction (placing bents and
+//           parallel T-lines); SKEW = transverse direction − RADIAL.
+//   line:   against the longitudinal line crossed: from a straight line's
+//           direction (a square crossing gives ±90°), from a circle's radial
+//           direction (a square crossing gives 0).
+enum class CrossingMode { survey, line };
+
+// The partner of an intersection, in plan form:
+//   kind 0: circle with centre (coef_a, coef_b) and radius squared radius_sq;
+//   kind 1: line Y = coef_a·X + coef_b;  kind 2: line X = coef_a·Y + coef_b.
+struct PlanElement {
+  int kind = kPlanNone;
+  double coef_a = 0.0;     // line: slope A; circle: centre X, ft
+  double coef_b = 0.0;     // line: intercept B, ft; circle: centre Y, ft
+  double radius_sq = 0.0;  // circle: R², ft²
+};
+
+PlanElement circle_element(double centre_x_ft, double centre_y_ft, double radius_sq_ft2);
+PlanElement line_element(int kind, double coef_a, double coef_b);
+
+// Which of a circle's two crossings with a transverse line: the first has the
+// greater u (X for a transverse line held as Y = m·X + c, Y for one held as
+// X = m·Y + c); the second is used only when the first lies beyond the ends
+// of the alignment.
+enum class CircleRoot { first, second };
+
+struct PlanXY {
+  double x = 0.0;  // ft
+  double y = 0.0;  // ft
+};
+
+// Where transverse line t meets the element. Error 15 when a circle is
+// missed (negative discriminant) or a line of the same kind is exactly
+// parallel; error 16 when t or the element has no plan form (kind out of
+// range).
+PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot root = CircleRoot::first);
+
+// The crossing angle (SKEW) and the crossed line's radial direction (RADIAL)
+// at `point`, which must be the first root found by intersect_form for
+// (t, element) and located by locate_point. When that point lies beyond the
+// alignment's ends and the element is a circle, the point is first replaced by
+// the second root and located again. In line mode `placed_line` is the line
+// being put on t and `crossed_line` the line whose crossing was found (the
+// same line except for an RLG line placed through its reference line); in
+// survey mode both are ignored.
+void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
+                    const PlanElement& element, SpanPoint& point);
+
+// intersect_form, locate_point and crossing_angle in one: the crossing of t
+// with the element, located, with SKEW and RADIAL.
+SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
+                     int crossed_line);
+
+// Crossing of transverse line t with longitudinal line n held in its plan form
+// for the span (straight line or circle); line mode with n as both the placed
+// and the crossed line. Error 16 for a negative plan form kind.
+SpanPoint cross_line(SpanContext& ctx, int t, int n);
+// The same with a different placed line (an RLG line placed through its
+// reference line n).
+SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line);
+
+// Crossing of t with the curve at line_offset_ft from the survey line: on a
+// curved segment a concentric circle, on a tangent the parallel line. The
+// main segment is tried first, then the back and the ahead segment; the first
+// whose own segment serves the point's station is taken. Error 15 when none
+// does, or as soon as one trial misses. In line mode `placed_line` is the line
+// being placed (also the crossed line in the first form).
+SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line);
+SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
+                             int crossed_line);
+
+// Where t crosses the survey line: STA of the crossing, SKEW = direction of t
+// minus the survey line's radial direction there.
+SpanPoint cross_survey_line(SpanContext& ctx, int t);
+
+// For a transverse line t built parallel to another at the signed normal
+// distance e_ft (positive toward greater stations), whose intercept b
+// (already moved by e·slope_norm, and already stored as tl_coef_b of t) may
+// have put it on the wrong side: crosses t with the survey line and, when the
+// crossing lies on the other side of ref_sta_ft than e calls for, mirrors t
+// across the reference line (tline(t).tl_coef_b := b − 2·e·slope_norm) and
+// crosses again. Returns the final crossing (STA, SKEW). Error 16 when e is
+// zero or the first crossing falls exactly on ref_sta_ft.
+SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b, double slope_norm);
+
+}  // namespace deckgeom

@@ -1,0 +1,268 @@
+#include "geometry/crossing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "cards/constants.hpp"
+#include "geometry/span_test_fixture.hpp"
+#include "geometry/test_alignments.hpp"
+
+namespace deckgeom {
+namespace {
+
+using test_alignments::plan_alignment;
+using test_alignments::single_tangent;
+using test_span::error_of;
+using test_span::SpanFixture;
+
+const double kOneDegreeRadius = 100.0 / DEG2RAD;  // radius of a one-degree curve, ft
+
+// A single one-degree curve about the origin, stations 1000 to 2000, the
+// reference point at 1500 in the direction ref_angle_deg from the centre.
+AlignmentModel single_curve(double ref_angle_deg) {
+  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
+                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg});
+}
+
+TLine bare_tline(int kind, double m, double c) {
+  TLine t;
+  t.tl_kind = kind;
+  t.tl_coef_a = m;
+  t.tl_coef_b = c;
+  return t;
+}
+
+TEST(Crossing, TransverseLineThroughACircleCentreTakesTheGreaterRoot) {
+  // A vertical T-line (held as X = m·Y + c) through the centre of a circle 10
+  // ft outside the survey curve: of its two crossings the one of greater Y is
+  // taken, at the reference point's radial, station 1500; square to the
+  // circle, so the angle is 0.
+  SpanFixture f(single_curve(90.0));
+  f.circle_line(1, 0.0, 0.0, kOneDegreeRadius + 10.0);
+  f.tline_through(1, 0.0, 0.0, HALFPI);
+  const SpanPoint p = cross_line(f.ctx, 1, 1);
+  EXPECT_NEAR(p.x, 0.0, 1e-9);
+  EXPECT_NEAR(p.y, kOneDegreeRadius + 10.0, 1e-9);
+  EXPECT_NEAR(p.sta, 1500.0, 1e-9);
+  EXPECT_NEAR(p.offset, 10.0, 1e-9);
+  EXPECT_EQ(p.seg, kMainSeg);
+  EXPECT_EQ(p.radial, HALFPI);
+  EXPECT_EQ(p.skew, 0.0);
+}
+
+TEST(Crossing, SecondRootWhenTheFirstLiesBeyondTheAlignment) {
+  // The survey curve lies on the -X side of its centre (reference angle 180).
+  // A T-line along the X axis meets the circle at +X first (greater X): half
+  // a turn from the reference point, far beyond AHEAD_STA; the second root at
+  // -X is taken instead.
+  SpanFixture f(single_curve(180.0));
+  f.circle_line(1, 0.0, 0.0, kOneDegreeRadius + 10.0);
+  const TLine& t = f.tline_through(1, 0.0, 0.0, PI);
+  const PlanElement circle = circle_element(0.0, 0.0, (kOneDegreeRadius + 10.0) * (kOneDegreeRadius + 10.0));
+  EXPECT_NEAR(intersect_form(t, circle).x, kOneDegreeRadius + 10.0, 1e-9);
+  EXPECT_NEAR(intersect_form(t, circle, CircleRoot::second).x, -(kOneDegreeRadius + 10.0), 1e-9);
+
+  const SpanPoint p = cross_line(f.ctx, 1, 1);
+  EXPECT_NEAR(p.x, -(kOneDegreeRadius + 10.0), 1e-9);
+  EXPECT_NEAR(p.y, 0.0, 1e-9);
+  EXPECT_NEAR(p.sta, 1500.0, 1e-9);
+  EXPECT_NEAR(p.offset, 10.0, 1e-9);
+  EXPECT_EQ(p.range_flag, kWithinAlignment);
+  EXPECT_NEAR(p.radial, PI, 1e-12);
+  EXPECT_NEAR(p.skew, 0.0, 1e-12);
+}
+
+TEST(Crossing, TangentLineTouchesAndANearMissIsError15) {
+  // Y = 10 against the circle of radius 10 about the origin: discriminant
+  // exactly 0, the single touching point (0, 10).
+  const TLine t = bare_tline(kPlanLineYofX, 0.0, 10.0);
+  const PlanXY touch = intersect_form(t, circle_element(0.0, 0.0, 100.0));
+  EXPECT_EQ(touch.x, 0.0);
+  EXPECT_EQ(touch.y, 10.0);
+  EXPECT_EQ(error_of([&] { intersect_form(t, circle_element(0.0, 0.0, 100.0 - 1.0e-9)); }), 15);
+}
+
+struct LinePairCase {
+  std::string name;
+  int t_kind;
+  double m, c;
+  int e_kind;
+  double a, b;
+  double x, y;  // crossing; NAN when the lines are parallel (error 15)
+};
+
+TEST(Crossing, StraightLinePairs) {
+  const LinePairCase cases[] = {
+      // Y = X/2 + 1 and X = Y/4 + 2 meet at (18/7, 16/7), whichever is the T-line.
+      {"YofXWithXofY", kPlanLineYofX, 0.5, 1.0, kPlanLineXofY, 0.25, 2.0, 18.0 / 7.0, 16.0 / 7.0},
+      {"XofYWithYofX", kPlanLineXofY, 0.25, 2.0, kPlanLineYofX, 0.5, 1.0, 18.0 / 7.0, 16.0 / 7.0},
+      {"SameKindYofX", kPlanLineYofX, 0.5, 1.0, kPlanLineYofX, -0.5, 3.0, 2.0, 2.0},
+      {"SameKindXofY", kPlanLineXofY, 0.5, 1.0, kPlanLineXofY, -0.5, 3.0, 2.0, 2.0},
+      {"ParallelYofX", kPlanLineYofX, 0.5, 1.0, kPlanLineYofX, 0.5, 3.0, NAN, NAN},
+      {"CoincidentYofX", kPlanLineYofX, 0.5, 1.0, kPlanLineYofX, 0.5, 1.0, NAN, NAN},
+      {"ParallelXofY", kPlanLineXofY, -0.25, 1.0, kPlanLineXofY, -0.25, -4.0, NAN, NAN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TLine t = bare_tline(c.t_kind, c.m, c.c);
+    const PlanElement e = line_element(c.e_kind, c.a, c.b);
+    if (std::isnan(c.x)) {
+      EXPECT_EQ(error_of([&] { intersect_form(t, e); }), 15);
+      continue;
+    }
+    const PlanXY p = intersect_form(t, e);
+    EXPECT_NEAR(p.x, c.x, 1e-14);
+    EXPECT_NEAR(p.y, c.y, 1e-14);
+  }
+}
+
+TEST(Crossing, NoPlanFormIsInternalError) {
+  // A T-line given by distances along the lines (kind 0 or -1) and an absent
+  // element cannot be intersected.
+  EXPECT_EQ(error_of([] { intersect_form(bare_tline(0, 0.0, 0.0), line_element(kPlanLineYofX, 0.0, 1.0)); }), 16);
+  EXPECT_EQ(error_of([] { intersect_form(bare_tline(-1, 0.0, 0.0), circle_element(0.0, 0.0, 1.0)); }), 16);
+  EXPECT_EQ(error_of([] { intersect_form(bare_tline(kPlanLineYofX, 0.0, 0.0), line_element(kPlanNone, 0.0, 1.0)); }),
+            16);
+  SpanFixture f(single_tangent(90.0));
+  f.span.line(1).line_span_kind = -1;
+  f.tline_through(1, 20.0, 0.0, HALFPI);
+  EXPECT_EQ(error_of([&] { cross_line(f.ctx, 1, 1); }), 16);
+}
+
+TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
+  // Travel toward +X (reference angle 90, stations grow with X from 1500 at
+  // X = 0); a straight line 10 ft to the left at Y = 10010 running toward +X.
+  // A T-line square to it at X = 20 crosses at station 1520 with an angle of
+  // +90 or -90 degrees by its own direction.
+  for (const double dir : {HALFPI, -HALFPI}) {
+    SCOPED_TRACE(dir);
+    SpanFixture f(single_tangent(90.0));
+    f.straight_line(1, 0.0, 10010.0, 0.0);
+    f.tline_through(1, 20.0, 0.0, dir);
+    const SpanPoint p = cross_line(f.ctx, 1, 1);
+    EXPECT_NEAR(p.x, 20.0, 1e-9);
+    EXPECT_NEAR(p.y, 10010.0, 1e-9);
+    EXPECT_NEAR(p.sta, 1520.0, 1e-9);
+    EXPECT_NEAR(p.offset, 10.0, 1e-9);
+    EXPECT_EQ(p.skew, dir);
+    EXPECT_EQ(p.radial, HALFPI);
+
+    // The same line followed as the survey line at offset 10: the angle is
+    // measured from the tangent's direction of travel.
+    f.span.line(2).line_span_state = -1;
+    const SpanPoint q = cross_align_offset(f.ctx, 1, 10.0, CrossingMode::line, 2);
+    EXPECT_NEAR(q.y, 10010.0, 1e-9);
+    EXPECT_NEAR(q.sta, 1520.0, 1e-9);
+    EXPECT_NEAR(q.skew, dir, 1e-12);
+    EXPECT_NEAR(q.radial, HALFPI, 1e-12);
+  }
+}
+
+TEST(Crossing, LineFollowingTheSurveyCurveTakesItsDirectionAtThePoint) {
+  // An RLG-like line that follows the survey line, placed through a straight
+  // reference line over a curve: the angle is measured from the survey
+  // curve's direction at the point (square to its radial), not from a
+  // direction the curve segment does not have.
+  SpanFixture f(single_curve(90.0));
+  f.model.segment(kMainSeg).form.dir_angle = 1.0;  // meaningless for a curve
+  f.straight_line(2, 0.0, kOneDegreeRadius + 10.0, 0.0);
+  f.span.line(3).line_span_state = -1;
+  f.tline_through(1, 100.0, 0.0, HALFPI);
+  const SpanPoint p = cross_line(f.ctx, 1, 2, 3);
+  const double psi = std::atan2(kOneDegreeRadius + 10.0, 100.0);
+  EXPECT_NEAR(p.radial, psi, 1e-12);
+  EXPECT_NEAR(p.skew, HALFPI - (psi - HALFPI), 1e-12);
+}
+
+struct SurveyCrossingCase {
+  std::string name;
+  double station;
+  int seg;
+};
+
+TEST(Crossing, SurveyLineCrossingOnEachSegment) {
+  // Back tangent 1000-1200, main one-degree curve 1200-1800 about the origin
+  // (radial 90 degrees at 1500), ahead tangent 1800-2000. Radial T-lines
+  // through survey points laid out by hand: the radial is 93 degrees along
+  // the back tangent and 87 along the ahead tangent. A bent on a tangent is
+  // found after the main segment's trial has been rejected.
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1500.0,
+                                               .pt_sta = 1800.0, .ahead_sta = 2000.0, .main_deg = 1.0,
+                                               .ref_angle_deg = 90.0});
+  const double r = kOneDegreeRadius;
+  const SurveyCrossingCase cases[] = {
+      {"BackTangent", 1100.0, kBackSeg}, {"MainCurve", 1650.0, kMainSeg}, {"AheadTangent", 1950.0, kAheadSeg}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    double theta_deg = 90.0 + (1500.0 - c.station) / 100.0;
+    double x = r * std::cos(theta_deg * DEG2RAD);
+    double y = r * std::sin(theta_deg * DEG2RAD);
+    if (c.station < 1200.0) {
+      theta_deg = 93.0;
+      x = r * std::cos(93.0 * DEG2RAD) - (1200.0 - c.station) * std::cos(3.0 * DEG2RAD);
+      y = r * std::sin(93.0 * DEG2RAD) - (1200.0 - c.station) * std::sin(3.0 * DEG2RAD);
+    } else if (c.station > 1800.0) {
+      theta_deg = 87.0;
+      x = r * std::cos(87.0 * DEG2RAD) + (c.station - 1800.0) * std::cos(-3.0 * DEG2RAD);
+      y = r * std::sin(87.0 * DEG2RAD) + (c.station - 1800.0) * std::sin(-3.0 * DEG2RAD);
+    }
+    SpanFixture f(model);
+    f.tline_through(kBackBentEntry, x, y, theta_deg * DEG2RAD);
+    const SpanPoint p = cross_survey_line(f.ctx, kBackBentEntry);
+    EXPECT_NEAR(p.sta, c.station, 1e-8);
+    EXPECT_NEAR(p.offset, 0.0, 1e-8);
+    EXPECT_EQ(p.seg, c.seg);
+    EXPECT_NEAR(p.skew, 0.0, 1e-12);
+  }
+}
+
+TEST(Crossing, OffsetCurveMissedIsError15) {
+  // A T-line parallel to the single tangent never crosses it.
+  SpanFixture f(single_tangent(90.0));
+  f.tline_through(1, 0.0, 0.0, 0.0);
+  EXPECT_EQ(error_of([&] { cross_survey_line(f.ctx, 1); }), 15);
+}
+
+struct SideCase {
+  std::string name;
+  double ref_angle_deg;  // 180: stations grow toward +Y; 0: toward -Y
+  double e;              // normal distance, ft
+  bool mirrored;
+  double station;
+};
+
+TEST(Crossing, ParallelSideCheckPutsTheLineOnTheSideItsDistanceCallsFor) {
+  // The reference line is radial at station 1500 and runs along X (held as
+  // Y = m·X + c), so moving its intercept by e moves it toward +Y. Where +Y
+  // is toward smaller stations, the moved line lands behind the reference
+  // line and is mirrored to the other side.
+  const SideCase cases[] = {
+      {"AheadStaysAhead", 180.0, 20.0, false, 1520.0},
+      {"AheadLandingBehindIsMirrored", 0.0, 20.0, true, 1520.0},
+      {"BehindStaysBehind", 180.0, -20.0, false, 1480.0},
+      {"BehindLandingAheadIsMirrored", 0.0, -20.0, true, 1480.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpanFixture f(single_tangent(c.ref_angle_deg));
+    const AlignSeg& main = f.model.segment(kMainSeg);
+    TLine& t = f.tline_through(3, main.anchor_x, main.anchor_y, 0.0);
+    const double norm = std::sqrt(t.tl_coef_a * t.tl_coef_a + 1.0);
+    const double b = t.tl_coef_b + c.e * norm;
+    t.tl_coef_b = b;
+    const SpanPoint p = parallel_side_check(f.ctx, 3, 1500.0, c.e, b, norm);
+    EXPECT_NEAR(p.sta, c.station, 1e-9);
+    EXPECT_EQ(t.tl_coef_b, c.mirrored ? b - 2.0 * c.e * norm : b);
+  }
+}
+
+TEST(Crossing, ParallelSideCheckWithoutDistanceIsInternalError) {
+  SpanFixture f(single_tangent(90.0));
+  f.tline_through(3, 20.0, 0.0, HALFPI);
+  EXPECT_EQ(error_of([&] { parallel_side_check(f.ctx, 3, 1500.0, 0.0, 20.0, 1.0); }), 16);
+}
+
+}  // namespace
+}  // namespace deckgeom

@@ -1,0 +1,143 @@
+#include "geometry/deck_elevation.hpp"
+
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "driver/phases.hpp"
+
+namespace deckgeom {
+
+namespace {
+
+// Lane groups: lanes 1-3 from edge 1, lanes 4-6 from edge 5.
+constexpr int kInsideFirstLane = 1, kInsideLastLane = 3, kInsideFirstEdge = 1;
+constexpr int kOutsideFirstLane = 4, kOutsideLastLane = 6, kOutsideFirstEdge = 5;
+
+// Profile grade elevation at station s, ft: the piece that serves s is the
+// one that ends at or beyond it (the first station belongs to piece 1).
+double profile_grade_elevation(const Profile& profile, double s) {
+  if (profile.profile_pieces < 1 || profile.profile_pieces > static_cast<int>(profile.profile_elev.size())) {
+    throw ProblemError(kInternalConsistencyError);
+  }
+  if (s < entry(profile.profile_sta, 1)) throw ProblemError(kStationOffProfileError);
+  int i = 1;
+  while (s > entry(profile.profile_sta, i + 1)) {
+    if (i >= profile.profile_pieces) throw ProblemError(kStationOffProfileError);
+    ++i;
+  }
+  const double d = s - entry(profile.profile_sta, i);
+  return entry(profile.profile_elev, i) + (entry(profile.profile_grade, i) + entry(profile.profile_curv, i) * d) * d;
+}
+
+// Sets the current slope and rise of the group's lanes from the
+// superelevation table at station s; returns `rise` plus the group's rise
+// from its first edge to its pivot, ft.
+double table_lane_slopes(AlignmentModel& model, double s, double rise) {
+  Superelevation& se = model.superelevation;
+  const Crown& crown = model.crown;
+  if (se.se_intervals < 1 || se.se_intervals > static_cast<int>(se.se_rate.size())) {
+    throw ProblemError(kInternalConsistencyError);
+  }
+  if (s < entry(se.se_sta, 1)) throw ProblemError(kStationOffProfileError);
+  int r = 1;
+  while (s > entry(se.se_sta, r + 1)) {
+    if (r >= se.se_intervals) throw ProblemError(kStationOffProfileError);
+    ++r;
+  }
+  const double d = s - entry(se.se_sta, r);
+  for (int j = crown.group_first_lane; j <= crown.group_last_lane; ++j) {
+    double& slope = entry(se.lane_slope, j);
+    slope = se.slope_at(j, r) + se.rate_at(j, r) * d;
+    rise += entry(crown.lane_pivot_part, j) * slope;
+    entry(se.lane_rise, j) = entry(crown.lane_width, j) * slope;
+  }
+  return rise;
+}
+
+// Lanes: from the pivot down to the group's first edge, then outward across
+// the lanes to the offset x.
+void lane_elevation(AlignmentModel& model, double s, double x, DeckElevation& result) {
+  Crown& crown = model.crown;
+  const Superelevation& se = model.superelevation;
+
+  double rise = entry(crown.pivot_rise, 1);
+  if (crown.lane_groups == 2) {
+    if (x - entry(crown.lane_edge, kOutsideFirstEdge) < 0.0) {
+      crown.group_first_lane = kInsideFirstLane;
+      crown.group_last_lane = kInsideLastLane;
+      crown.group_first_edge = kInsideFirstEdge;
+    } else {
+      crown.group_first_lane = kOutsideFirstLane;
+      crown.group_last_lane = kOutsideLastLane;
+      crown.group_first_edge = kOutsideFirstEdge;
+      rise = entry(crown.pivot_rise, 2);
+    }
+  } else if (crown.lane_groups != 1) {
+    throw ProblemError(kInternalConsistencyError);
+  }
+
+  if (crown.crown_kind == kCrownLanesTable) rise = table_lane_slopes(model, s, rise);
+  result.elev -= rise;  // now the elevation of the group's first edge
+
+  int j = crown.group_first_lane;
+  int m = crown.group_first_edge;
+  double e = x - entry(crown.lane_edge, m);
+  if (e < 0.0) {
+    result.elev_flag = kOutsideCrossSection;  // before the first edge: that edge's elevation
+    return;
+  }
+  if (e == 0.0) return;
+  for (;;) {
+    if (x - entry(crown.lane_edge, m + 1) <= 0.0) {
+      result.elev += entry(se.lane_slope, j) * e;
+      return;
+    }
+    result.elev += entry(se.lane_rise, j);
+    ++j;
+    ++m;
+    if (j > crown.group_last_lane) {
+      result.elev_flag = kOutsideCrossSection;  // beyond the last edge: that edge's elevation
+      return;
+    }
+    e = x - entry(crown.lane_edge, m);
+  }
+}
+
+}  // namespace
+
+DeckElevation elevation_at(AlignmentModel& model, double station_ft, double offset_ft) {
+  DeckElevation result;
+  const double s = station_ft;
+  const double x = offset_ft;
+
+  // Written so that a station that is not a number is refused too.
+  if (!(s >= model.location.back_sta && s <= model.location.ahead_sta)) {
+    throw ProblemError(kStationOffAlignmentError);
+  }
+  result.elev = profile_grade_elevation(model.profile, s);
+
+  const Crown& crown = model.crown;
+  switch (crown.crown_kind) {
+    case kCrownLevel:
+      break;
+    case kCrownParabolic: {
+      const double e = std::fabs(x - entry(crown.pivot, 1));  // distance from the crown, ft
+      if (e - entry(crown.lane_edge, 2) >= 0.0) {
+        result.elev -= entry(crown.lane_edge, 4);
+        result.elev_flag = kOutsideCrossSection;
+      } else {
+        result.elev -= entry(crown.lane_edge, 3) * e * e;
+      }
+      break;
+    }
+    case kCrownLanesTable:
+    case kCrownLanesConstant:
+      lane_elevation(model, s, x, result);
+      break;
+    default:
+      throw ProblemError(kInternalConsistencyError);
+  }
+  return result;
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,79 @@
+#include "geometry/point_location.hpp"
+
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "driver/phases.hpp"
+#include "geometry/plan_line.hpp"
+
+namespace deckgeom {
+
+namespace {
+
+// The station, offset and radial direction that segment t's own formula gives
+// for the point (x, y). Only called for a present segment.
+void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial) {
+  const PlanDirection from_centre = direction_of(seg.center_x, seg.center_y, x, y);
+  const double psi_c = from_centre.full;
+  if (seg.seg_kind() == kPlanCircle) {
+    const double rho = std::sqrt(from_centre.dx * from_centre.dx + from_centre.dy * from_centre.dy);
+    trial.radial = psi_c;
+    trial.sta = seg.anchor_sta + (seg.anchor_angle - psi_c) * seg.radius();
+    trial.offset = rho - seg.radius();
+    return;
+  }
+  if (seg.seg_kind() != kPlanLineYofX && seg.seg_kind() != kPlanLineXofY) {
+    throw ProblemError(kInternalConsistencyError);
+  }
+  // Tangent: project the anchor-to-point vector on the direction of travel;
+  // a point whose direction from the pseudo-centre exceeds the anchor's
+  // radial direction lies behind the anchor (smaller stations).
+  const PlanDirection from_anchor = direction_of(seg.anchor_x, seg.anchor_y, x, y);
+  double e = std::sqrt(from_anchor.dx * from_anchor.dx + from_anchor.dy * from_anchor.dy);
+  if (psi_c - seg.anchor_angle > 0.0) e = -e;
+  trial.sta = seg.anchor_sta + std::fabs(std::cos(from_anchor.principal - seg.form.dir_angle)) * e;
+  trial.radial = seg.anchor_angle;
+  const double u = seg.seg_kind() == kPlanLineYofX ? x : y;
+  const double v = seg.seg_kind() == kPlanLineYofX ? y : x;
+  trial.offset = (v - seg.form.coef_a * u - seg.form.coef_b) / seg.form.slope_norm;
+}
+
+// Runs segment t's trial when the segment is present (an absent segment keeps
+// the previous trial's values) and returns the segment that serves the
+// trial's station, with the range flag.
+StationSegment try_segment(const AlignmentModel& model, int t, double x, double y, PointLocation& trial) {
+  const AlignSeg& seg = model.segment(t);
+  if (seg.seg_kind() >= 0) segment_trial(seg, x, y, trial);
+  return segment_of(model, trial.sta);
+}
+
+PointLocation accepted(PointLocation trial, const StationSegment& where) {
+  trial.seg = where.seg;
+  trial.range_flag = where.range_flag;
+  return trial;
+}
+
+}  // namespace
+
+PointLocation locate_point(const AlignmentModel& model, double x_ft, double y_ft) {
+  PointLocation trial;
+
+  StationSegment where = try_segment(model, kMainSeg, x_ft, y_ft, trial);
+  if (where.seg == kMainSeg) return accepted(trial, where);
+  const int main_says = where.seg;
+
+  where = try_segment(model, kBackSeg, x_ft, y_ft, trial);
+  if (where.seg == kBackSeg) return accepted(trial, where);
+  // The main formula puts the point on the back segment and the back formula
+  // on the main segment: the point lies across the P.C. from both; take it.
+  if (main_says + 1 == where.seg) return accepted(trial, where);
+
+  where = try_segment(model, kAheadSeg, x_ft, y_ft, trial);
+  if (where.seg == kAheadSeg) return accepted(trial, where);
+  // Likewise across the P.T.
+  if (main_says - 1 == where.seg) return accepted(trial, where);
+
+  throw ProblemError(kPointNotLocatedError);
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,40 @@
+// The point that the span operations find and hand to their caller: where a
+// transverse line (a bent or a T-line) meets a longitudinal line or the
+// survey line, or a point at a distance along a longitudinal line, with its
+// station, offset, crossing angle and distance from the back bent. And the
+// context those operations work in: the problem's alignment and span tables.
+#pragma once
+
+#include "alignment/alignment_model.hpp"
+#include "geometry/point_location.hpp"
+#include "span/span_tables.hpp"
+
+namespace deckgeom {
+
+struct SpanPoint {
+  double x = 0.0;       // ft
+  double y = 0.0;       // ft
+  double sta = 0.0;     // station, ft (locate_point)
+  double offset = 0.0;  // offset from the survey line, ft (locate_point)
+  double radial = 0.0;  // radial direction, rad: after a crossing, the crossed line's own
+  int seg = kMainSeg;   // alignment segment of the station
+  int range_flag = kWithinAlignment;
+  double skew = 0.0;  // crossing angle, rad (not reduced)
+  double dist = 0.0;  // distance along the longitudinal line from its back-bent point, ft
+
+  void take(const PointLocation& loc) {
+    sta = loc.sta;
+    offset = loc.offset;
+    radial = loc.radial;
+    seg = loc.seg;
+    range_flag = loc.range_flag;
+  }
+};
+
+// The problem data the span operations read and write.
+struct SpanContext {
+  AlignmentModel& model;
+  SpanState& span;
+};
+
+}  // namespace deckgeom

@@ -1,0 +1,92 @@
+#include "geometry/taper_spiral.hpp"
+
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "driver/phases.hpp"
+
+namespace deckgeom {
+
+namespace {
+
+// Arc length from the pole to turning parameter tau = r / a.
+double length_at(double a, double tau) {
+  const double root = std::sqrt(1.0 + tau * tau);
+  return a * (tau * root + std::log(tau + root)) * 0.5;
+}
+
+// The centre segment and constant of taper spiral line n; error 16 when the
+// line is not a spiral in this span or its constant cannot give a direction.
+struct SpiralOf {
+  const LongLine& line;
+  const AlignSeg& seg;
+  double a;
+};
+
+SpiralOf spiral_of(SpanContext& ctx, int n) {
+  const LongLine& line = ctx.span.line(n);
+  if (line.line_span_state <= 0) throw ProblemError(kInternalConsistencyError);
+  const AlignSeg& seg = ctx.model.segment(line.line_span_state);
+  const double a = line.line_coef_a;
+  if (a == 0.0 || !std::isfinite(a)) throw ProblemError(kInternalConsistencyError);
+  return SpiralOf{line, seg, a};
+}
+
+// An iteration's correction is small enough; a correction that is not a
+// number never is, so the pass bound ends such an iteration.
+bool converged(double correction) { return std::fabs(correction) < kSpiralTolerance_ft; }
+
+}  // namespace
+
+double spiral_length(double a_ft_per_rad, double r_ft) { return length_at(a_ft_per_rad, r_ft / a_ft_per_rad); }
+
+SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
+  const SpiralOf sp = spiral_of(ctx, n);
+  const double a = sp.a;
+  double r = sp.line.line_radius;              // signed radius of the circle in use
+  double theta_p = sp.line.line_radius_sq;     // radial direction of the previous crossing
+  double dr = 0.0;
+  const double sign_a = a / std::fabs(a);
+
+  // Cross the circle of the current radius; the spiral's radius changes by
+  // |a| per radian turned, so move the radius by the turning since the last
+  // crossing until it stops moving.
+  SpanPoint point;
+  for (int pass = 1;; ++pass) {
+    r = r + dr;
+    point = cross_form(ctx, t, circle_element(sp.seg.center_x, sp.seg.center_y, r * r), CrossingMode::line, n, n);
+    dr = (theta_p - point.radial) * a * sign_a;
+    theta_p = point.radial;
+    if (converged(dr)) break;
+    if (pass >= kMaxSpiralPasses) throw ProblemError(kSpiralNotConvergedError);
+  }
+  point.dist = spiral_length(a, r) - sp.line.line_coef_b;
+  return SpiralCrossing{point, r};
+}
+
+PlanXY spiral_point(SpanContext& ctx, int n, double dist_ft) {
+  const SpiralOf sp = spiral_of(ctx, n);
+  const double a = sp.a;
+  const double target = sp.line.line_coef_b + dist_ft;  // arc-length parameter of the point
+  double residual = dist_ft;
+  double rho = sp.line.line_radius;
+  double tau = rho / a;
+  double phi = 0.0;  // turning from the back-bent point, rad
+
+  // Turn by the arc still missing over the current radius, until the arc
+  // length matches.
+  for (int pass = 1;; ++pass) {
+    const double dphi = residual / rho;
+    phi = phi + dphi;
+    tau = tau + dphi;
+    residual = target - length_at(a, tau);
+    rho = a * tau;
+    if (converged(residual)) break;
+    if (pass >= kMaxSpiralPasses) throw ProblemError(kSpiralNotConvergedError);
+  }
+  const double beta = sp.line.line_back.radial - phi * a / std::fabs(a);
+  rho = std::fabs(rho);
+  return PlanXY{sp.seg.center_x + rho * std::cos(beta), sp.seg.center_y + rho * std::sin(beta)};
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,205 @@
+#include "span/bents.hpp"
+
+#include <vector>
+
+#include "alignment/location.hpp"
+#include "cards/constants.hpp"
+#include "geometry/crossing.hpp"
+#include "geometry/survey_line.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Bent card: letter, C (how RLG lines are placed on the bent), number, type,
+// station, skew DDDMMSSs, second station or normal distance, remarks (14
+// characters) and the 30 longitudinal line skip flags.
+const EditLayout bent_card(R"(A1 I1 A2 A4 F10.4 I8 F10.4 3A4 A2 30I1)");
+
+// A BENT DATA row, everything as read; the hyphens at columns 35 and 38 fall
+// on the blank first columns of the minutes and seconds fields.
+const EditLayout bent_row(
+    R"("0" 1X A1 I3 2X A2 2X A4 F13.4 I5 I3 F5.1 F13.4 2X 3A4 A2 2X 30I2 T35 "-" T38 "-")");
+
+// A negative skew under one degree shows no sign in its degree field
+// (columns 30-34): a minus sign is overprinted in front of its "0".
+const EditLayout skew_sign_overprint(R"("+" T33 "-")");
+
+// Card columns of the values on a bent card.
+constexpr std::size_t kLetter = 0, kRlgRule = 1, kNumber = 2, kType = 3, kStation = 4, kSkew = 5, kStaNorm = 6,
+                      kRemarks = 7, kSkips = 11;
+
+constexpr int kBackBent = 1;
+constexpr int kAheadBent = 2;
+
+// A bent line in plan with its crossing of the survey line.
+struct BuiltBent {
+  int kind = kPlanNone;
+  double coef_a = 0.0;
+  double coef_b = 0.0;
+  double dir_angle = 0.0;   // rad
+  double slope_norm = 0.0;  // sqrt(A² + 1)
+  double sta = 0.0;         // crossing station, ft
+  double skew = 0.0;        // bent direction minus the radial direction there, rad
+  // A bent moved parallel by a normal distance: its side of the reference
+  // line is settled after it is stored.
+  bool parallel = false;
+  double ref_sta = 0.0;     // station of the reference line's crossing, ft
+  double normal_dist = 0.0; // signed, positive toward greater stations, ft
+};
+
+void take_line(BuiltBent& bent, const StationLine& line) {
+  bent.kind = line.line.kind;
+  bent.coef_a = line.line.coef_a;
+  bent.coef_b = line.line.coef_b;
+  bent.dir_angle = line.direction;
+  bent.slope_norm = line.line.slope_norm;
+}
+
+void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewDms& skew) {
+  std::vector<ReportValue> values;
+  values.reserve(9 + 4 + kMaxLines);
+  values.emplace_back(card.word(kLetter));
+  values.emplace_back(std::int64_t{card.integer(kRlgRule)});
+  values.emplace_back(card.word(kNumber));
+  values.emplace_back(card.word(kType));
+  values.emplace_back(card.real(kStation));
+  values.emplace_back(skew.deg);
+  values.emplace_back(skew.min);
+  values.emplace_back(skew.sec);
+  values.emplace_back(card.real(kStaNorm));
+  for (std::size_t i = 0; i < 4; ++i) values.emplace_back(card.word(kRemarks + i));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxLines); ++i)
+    values.emplace_back(std::int64_t{card.integer(kSkips + i)});
+  problem.report.write(bent_row, values);
+  if (card.integer(kSkew) < 0 && skew.deg == 0) problem.report.write(skew_sign_overprint);
+}
+
+void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
+  SpanState& span = ctx.span;
+  const AlignmentModel& model = ctx.model;
+  const int t = bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry;
+  const Word expected_letter = bent_index == kBackBent ? kw::b : kw::a;
+
+  const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
+  TLine& entry = span.tline(t);
+  for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
+  for (std::size_t i = 0; i < entry.tl_skip.size(); ++i) entry.tl_skip[i] = card.integer(kSkips + i);
+  if (card.word(kLetter) != expected_letter) throw ProblemError(kBentCardError);
+
+  const SkewDms skew_dms = split_skew_angle(card.integer(kSkew));
+  write_bent_row(problem, card, skew_dms);
+
+  const Word type = card.word(kType);
+  const double station_ft = card.real(kStation);
+  const double sta_norm = card.real(kStaNorm);  // second station, or normal distance, ft
+  const double card_skew_rad = skew_angle_rad(skew_dms);
+  int rlg_rule = card.integer(kRlgRule);
+  Word number = card.word(kNumber);
+
+  BuiltBent bent;
+  if (type == kw::skew) {
+    take_line(bent, station_line(model, station_ft, SkewAngle{card_skew_rad}));
+    bent.sta = station_ft;
+    bent.skew = card_skew_rad;
+  } else if (type == kw::psta) {
+    // The direction of the skew line at STATION, carried to the second station.
+    const double az = station_line(model, station_ft, SkewAngle{card_skew_rad}).direction;
+    const StationLine line = station_line(model, sta_norm, LineDirection{az});
+    take_line(bent, line);
+    bent.sta = sta_norm;
+    bent.skew = az - line.point.radial;
+  } else if (type == kw::parl) {
+    take_line(bent, station_line(model, station_ft, SkewAngle{card_skew_rad}));
+    bent.coef_b = bent.coef_b + sta_norm * bent.slope_norm;
+    bent.parallel = true;
+    bent.ref_sta = station_ft;
+    bent.normal_dist = sta_norm;
+  } else if (type == kw::prev) {
+    // Parallel to the back bent of this span, which is already stored.
+    if (bent_index != kAheadBent) throw ProblemError(kBentCardError);
+    const TLine& back = span.tline(kBackBentEntry);
+    bent.kind = back.tl_kind;
+    bent.coef_a = back.tl_coef_a;
+    bent.coef_b = back.tl_coef_b;
+    bent.dir_angle = back.tl_dir_angle;
+    bent.slope_norm = span.bent(kBackBent).bent_slope_norm;
+    if (sta_norm != 0.0) {
+      bent.coef_b = bent.coef_b + sta_norm * bent.slope_norm;
+      bent.parallel = true;
+      bent.ref_sta = span.bent(kBackBent).bent_sta;
+      bent.normal_dist = sta_norm;
+    } else if (station_ft != 0.0) {
+      const StationLine line = station_line(model, station_ft, LineDirection{bent.dir_angle});
+      take_line(bent, line);
+      bent.sta = station_ft;
+      bent.skew = bent.dir_angle - line.point.radial;
+    } else {
+      throw ProblemError(kBentCardError);
+    }
+  } else if (type == kw::same) {
+    // The previous span's ahead bent, as it was stored. Nothing to take over
+    // in the problem's first span; nor when no span of this problem has built
+    // an ahead bent yet (only coordinate requests so far): entry 22 then holds
+    // another problem's bent, or none.
+    if (span.span_ordinal == 1 || !span.ahead_bent_built) throw ProblemError(kBentCardError);
+    const TLine& previous = span.tline(kAheadBentEntry);
+    const BentCrossing& crossing = span.bent(kAheadBent);
+    bent.kind = previous.tl_kind;
+    bent.coef_a = previous.tl_coef_a;
+    bent.coef_b = previous.tl_coef_b;
+    bent.dir_angle = previous.tl_dir_angle;
+    bent.slope_norm = crossing.bent_slope_norm;
+    bent.sta = crossing.bent_sta;
+    bent.skew = crossing.bent_skew;
+    // The bent keeps the previous ahead bent's C column and number; the card's
+    // own were only printed.
+    rlg_rule = previous.tl_rlg_rule;
+    number = previous.tl_word2;
+    // A SAME back bent also shows the previous ahead bent's remarks. A SAME
+    // ahead bent takes over entry 22 as it stands: its remarks are this card's,
+    // stored above, and the back bent's remarks are left alone.
+    if (t != kAheadBentEntry) entry.tl_remarks = previous.tl_remarks;
+  } else {
+    throw ProblemError(kBentCardError);
+  }
+
+  entry.tl_rlg_rule = rlg_rule;
+  entry.tl_word2 = number;
+  entry.tl_coef_a = bent.coef_a;
+  entry.tl_coef_b = bent.coef_b;
+  entry.tl_code = type;
+  entry.tl_kind = bent.kind;
+  entry.tl_dir_angle = bent.dir_angle;
+  BentCrossing& crossing = span.bent(bent_index);
+  crossing.bent_slope_norm = bent.slope_norm;
+  if (bent.parallel) {
+    // Settles the side of the reference line (it may rewrite tl_coef_b).
+    const SpanPoint p = parallel_side_check(ctx, t, bent.ref_sta, bent.normal_dist, bent.coef_b, bent.slope_norm);
+    bent.sta = p.sta;
+    bent.skew = p.skew;
+  }
+  crossing.bent_skew = bent.skew;
+  crossing.bent_sta = bent.sta;
+  if (bent_index == kAheadBent) span.ahead_bent_built = true;
+}
+
+}  // namespace
+
+SkewDms split_skew_angle(std::int64_t v) {
+  SkewDms angle;
+  angle.deg = v / 100000;
+  angle.min = v / 1000 - 100 * angle.deg;
+  angle.sec = static_cast<double>(v - 1000 * (100 * angle.deg + angle.min)) / 10.0;
+  return angle;
+}
+
+double skew_angle_rad(const SkewDms& angle) {
+  return dms_to_rad(DmsAngle{static_cast<double>(angle.deg), static_cast<double>(angle.min), angle.sec});
+}
+
+void read_bents(ProblemContext& problem, SpanContext& ctx) {
+  read_one_bent(problem, ctx, kBackBent);
+  read_one_bent(problem, ctx, kAheadBent);
+}
+
+}  // namespace deckgeom

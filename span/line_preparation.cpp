@@ -1,0 +1,157 @@
+#include "span/line_preparation.hpp"
+
+#include <cmath>
+
+#include "alignment/table_entry.hpp"
+#include "cards/constants.hpp"
+#include "driver/phases.hpp"
+#include "geometry/plan_line.hpp"
+#include "geometry/survey_line.hpp"
+#include "span/span_tables.hpp"
+
+namespace deckgeom {
+namespace {
+
+// A line that refers to another must name a line of the set other than itself.
+void check_reference(int n, int ref) {
+  if (ref < 1 || ref > kMaxLines || ref == n) throw ProblemError(kLongLineError);
+}
+
+void take_line_form(PreparedLine& line, const PlanForm& form) {
+  line.kind = form.kind;
+  line.coef_a = form.coef_a;
+  line.coef_b = form.coef_b;
+  line.slope_norm = form.slope_norm;
+  line.dir_cos = form.dir_cos;
+  line.dir_sin = form.dir_sin;
+}
+
+// ARC: on an alignment that is one curve alone the line is the concentric
+// circle at once; otherwise it follows the survey line and is solved per span.
+PreparedLine prepare_arc(const AlignmentModel& model, int side_segs, double dr_ft) {
+  PreparedLine line;
+  if (!main_segment_alone(side_segs)) return line;
+  const AlignSeg& main = model.segment(kMainSeg);
+  if (main.seg_kind() < 0) throw ProblemError(kInternalConsistencyError);
+  if (main.seg_kind() == kPlanCircle) {
+    // The main segment's centre is the origin of the plan frame.
+    line.state = 0;
+    line.coef_a = 0.0;
+    line.coef_b = 0.0;
+    line.radius = main.radius() + dr_ft;
+    line.radius_sq = line.radius * line.radius;
+  }
+  return line;
+}
+
+// COR: the straight line through two given points. Its direction is kept as
+// the principal value, -90 to +90 degrees, whichever point comes first.
+PreparedLine prepare_cor(const LineCard& card) {
+  const double x1 = card.dr_x1, y1 = card.sta_y1, x2 = card.tr_r_x2, y2 = card.y2;
+  const double phi = direction_of(x1, y1, x2, y2).principal;
+  PreparedLine line;
+  line.state = 0;
+  take_line_form(line, make_line(x1, y1, phi));
+  line.dir_angle = phi;
+  return line;
+}
+
+// STP: the straight line through the point at offset DR from STA, turned
+// from the direction of travel there by the angle whose tangent is TR percent
+// (counter-clockwise for a positive TR).
+PreparedLine prepare_stp(const SurveyPoint& p, const LineCard& card) {
+  const double dr = card.dr_x1;
+  const double qx = p.x + dr * p.radial_cos;
+  const double qy = p.y + dr * p.radial_sin;
+  const double phi = p.radial - HALFPI + std::atan(card.tr_r_x2 / 100.0);
+  PreparedLine line;
+  line.state = 0;
+  take_line_form(line, make_line(qx, qy, phi));
+  line.dir_angle = phi;
+  return line;
+}
+
+// CTP: a taper spiral about the centre of the curve that holds STA, whose
+// distance from the centre changes by TR feet per 100 ft of arc of that
+// curve and is R + DR at the radial of STA, its anchor.
+PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, const LineCard& card) {
+  const AlignSeg& seg = model.segment(p.seg);
+  if (seg.seg_kind() != kPlanCircle) throw ProblemError(kLongLineError);
+  const double rk = seg.radius();
+  const double a = rk * card.tr_r_x2 / 100.0;
+  // A zero taper is no spiral; an infinite one (an overflowing TR) none either.
+  if (a == 0.0 || !std::isfinite(a)) throw ProblemError(kLongLineError);
+  const double r0 = (rk + card.dr_x1) * (a / std::fabs(a));
+  const double u = r0 / a;
+  PreparedLine line;
+  line.state = p.seg;
+  line.kind = kPlanCircle;
+  line.coef_a = a;
+  line.coef_b = taper_anchor_length_ft(a, u);
+  line.radius = r0;
+  line.radius_sq = p.radial;
+  return line;
+}
+
+// COS: the circle of radius R through the point at offset DR from STA,
+// tangent there to the direction of travel, its centre on the side opposite
+// the radial direction (R = DR puts the centre on the survey line).
+PreparedLine prepare_cos(const SurveyPoint& p, const LineCard& card) {
+  const double r = card.tr_r_x2;
+  const double toward_centre = card.dr_x1 - r;
+  PreparedLine line;
+  line.state = 0;
+  line.kind = kPlanCircle;
+  line.coef_a = p.x + toward_centre * p.radial_cos;
+  line.coef_b = p.y + toward_centre * p.radial_sin;
+  line.radius = r;
+  line.radius_sq = r * r;
+  line.dir_angle = p.radial;
+  return line;
+}
+
+}  // namespace
+
+bool main_segment_alone(int side_segs) {
+  if (side_segs == 1) return true;
+  if (side_segs == 2) return false;
+  throw ProblemError(kInternalConsistencyError);
+}
+
+double taper_anchor_length_ft(double a_ft_per_rad, double u_rad) {
+  const double root = std::sqrt(1.0 + u_rad * u_rad);
+  const double s0 = (a_ft_per_rad / 2.0) * (u_rad * root + std::log(u_rad + root));
+  if (!std::isfinite(s0)) throw ProblemError(kLongLineError);
+  return s0;
+}
+
+PreparedLine prepare_line(const AlignmentModel& model, int side_segs, int n, const LineCard& card) {
+  const Word type = card.type;
+  PreparedLine line;  // solved per span, kind 0, zero plan form
+  if (type == kw::crd) {
+    line.kind = kPlanLineYofX;
+    return line;
+  }
+  if (type == kw::arc) return prepare_arc(model, side_segs, card.dr_x1);
+  if (type == kw::rlg) {
+    check_reference(n, card.ref);
+    line.kind = kPlanCircle;
+    return line;
+  }
+  if (type == kw::par || type == kw::pia || type == kw::pib) {
+    check_reference(n, card.ref);
+    line.kind = kPlanLineYofX;
+    return line;
+  }
+  if (type == kw::cor) return prepare_cor(card);
+
+  // Every other type is placed from the survey line at its station; the
+  // station is evaluated before the type itself is known to be good.
+  const SurveyPoint p = eval_station(model, card.sta_y1);
+  if (type == kw::stp) return prepare_stp(p, card);
+  if (type == kw::ctp) return prepare_ctp(model, p, card);
+  if (type == kw::cos) return prepare_cos(p, card);
+  throw ProblemError(kLongLineError);
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,111 @@
+#include "span/long_lines.hpp"
+
+#include <array>
+#include <cstdint>
+
+#include "alignment/table_entry.hpp"
+#include "cards/constants.hpp"
+#include "span/line_preparation.hpp"
+#include "span/line_resolution.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Card "7": NO., TYPE, REF., DR / X1, STA./ Y1, TR / R / X2, Y2, SK., and the
+// remarks in columns 50-80 (one word of three characters, seven of four).
+const EditLayout line_card(R"(A1 I2 A3 I2 4F10.4 I1 A3 7A4)");
+
+// The card after a full set of lines: only its code, number and type are read.
+const EditLayout closing_card(R"(A1 I2 A3)");
+
+const EditLayout lines_page(
+    R"("1" 31X "LONGITUDINAL LINES" / /)"
+    R"( "  NO. TYPE  REF.    DR / X1     STA./ Y1   TR / R / X2       Y2      SK.  REMARKS")");
+
+// One row per line card; the END card's row stops after its type.
+const EditLayout line_row(R"("0" I3 3X A3 I5 4F13.4 I4 3X A3 7A4)");
+
+LineCard line_card_of(const CardValues& v) {
+  LineCard c;
+  c.code = v.word(0);
+  c.number = v.integer(1);
+  c.type = v.word(2);
+  c.ref = v.integer(3);
+  c.dr_x1 = v.real(4);
+  c.sta_y1 = v.real(5);
+  c.tr_r_x2 = v.real(6);
+  c.y2 = v.real(7);
+  c.skip = v.integer(8);
+  for (std::size_t i = 0; i < c.remarks.size(); ++i) c.remarks[i] = v.word(9 + i);
+  return c;
+}
+
+void write_line_row(ReportWriter& report, const LineCard& c) {
+  const std::array<ReportValue, 16> values{
+      std::int64_t{c.number}, c.type,       std::int64_t{c.ref}, c.dr_x1,      c.sta_y1,     c.tr_r_x2,
+      c.y2,                   std::int64_t{c.skip},              c.remarks[0], c.remarks[1], c.remarks[2],
+      c.remarks[3],           c.remarks[4], c.remarks[5],        c.remarks[6], c.remarks[7]};
+  report.write(line_row, values);
+}
+
+void write_end_row(ReportWriter& report, std::int32_t number, const Word& type) {
+  report.write(line_row, {std::int64_t{number}, type});
+}
+
+void store_line(LongLine& line, const LineCard& c, const PreparedLine& p) {
+  line.line_ref = c.ref;
+  line.line_dr = c.dr_x1;
+  line.line_state = p.state;
+  line.line_kind = p.kind;
+  line.line_coef_a = p.coef_a;
+  line.line_coef_b = p.coef_b;
+  line.line_dir_angle = p.dir_angle;
+  line.line_dir_cos = p.dir_cos;
+  line.line_dir_sin = p.dir_sin;
+  line.line_slope_norm = p.slope_norm;
+  line.line_radius = p.radius;
+  line.line_radius_sq = p.radius_sq;
+}
+
+}  // namespace
+
+void start_span_phase(SpanContext& ctx) {
+  ctx.span.span_ordinal = 1;
+  const int sides = ctx.model.segment(kBackSeg).seg_kind() + ctx.model.segment(kAheadSeg).seg_kind() + 2;
+  if (sides > 0) {
+    ctx.span.side_segs = 2;
+  } else if (sides == 0) {
+    ctx.span.side_segs = 1;
+  } else {
+    throw ProblemError(kInternalConsistencyError);
+  }
+}
+
+void read_lines(ProblemContext& problem, SpanContext& ctx) {
+  problem.report.write(lines_page);
+  for (int n = 1; n <= kMaxLines; ++n) {
+    const LineCard c = line_card_of(*problem.cards.read(line_card, EndOfCards::not_allowed));
+    LongLine& line = ctx.span.line(n);
+    line.line_remarks = c.remarks;
+    if (c.code != kw::seven || c.number != n) throw ProblemError(kLongLineError);
+    if (c.type == kw::end) {
+      ctx.span.num_lines = n - 1;
+      write_end_row(problem.report, c.number, c.type);
+      if (n == 1) throw ProblemError(kLongLineError);  // a set without lines
+      resolve_line_references(ctx);
+      return;
+    }
+    line.line_skip = c.skip;
+    line.line_type = c.type;
+    write_line_row(problem.report, c);
+    store_line(line, c, prepare_line(ctx.model, ctx.span.side_segs, n, c));
+  }
+  // A full set: the next card may only close it.
+  const CardValues end = *problem.cards.read(closing_card, EndOfCards::not_allowed);
+  if (end.word(2) != kw::end) throw ProblemError(kLongLineError);
+  ctx.span.num_lines = kMaxLines;
+  write_end_row(problem.report, end.integer(1), end.word(2));
+  resolve_line_references(ctx);
+}
+
+}  // namespace deckgeom

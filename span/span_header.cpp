@@ -1,0 +1,51 @@
+#include "span/span_header.hpp"
+
+#include <cstdint>
+#include <vector>
+
+#include "cards/constants.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Card "8": code, keyword, span identifier, T-line count, mode word, title
+// (56 characters) and the repeat word.
+const EditLayout span_header_card(R"(A1 A4 1X A2 I3 1X A4 1X 14A4 A3)");
+
+// The SPAN INPUT DATA page up to the BENT DATA headings. The header values'
+// line takes its carriage control from the leading blank of the I4 field (a
+// count read from three columns always leaves that blank).
+const EditLayout span_input_page(
+    R"("1" 31X "SPAN " A2 " INPUT DATA" /)"
+    R"(/ I4 " T-LINES  " A4 3X 14A4 A3)"
+    R"(/ "0" 61X "BENT DATA" /)"
+    R"(/ "     C  NO. TYPE     STATION    SKEW ANGLE   STA./NORM.     REMARKS)"
+    R"(                         LONGITUDINAL LINE SKIPS")");
+
+}  // namespace
+
+void read_span_header(ProblemContext& problem, SpanHeader& header) {
+  const CardValues card = *problem.cards.read(span_header_card, EndOfCards::not_allowed);
+  if (card.word(0) != kw::eight) throw ProblemError(kSpanHeaderCodeError);
+  header.span_key = card.word(1);
+  header.span_id = card.word(2);
+  header.num_tlines = card.integer(3);
+  header.span_mode = card.word(4);
+  for (std::size_t i = 0; i < header.span_title.size(); ++i) header.span_title[i] = card.word(5 + i);
+  header.span_repeat = card.word(19);
+  if (header.span_key != kw::span && header.span_key != kw::coor) throw ProblemError(kSpanKeywordError);
+}
+
+void write_span_input_page(ProblemContext& problem, const SpanHeader& header) {
+  std::vector<ReportValue> values;
+  values.reserve(18);
+  values.emplace_back(header.span_id);
+  values.emplace_back(std::int64_t{header.num_tlines});
+  values.emplace_back(header.span_mode);
+  for (const Word& w : header.span_title) values.emplace_back(w);
+  values.emplace_back(header.span_repeat);
+  problem.report.write(span_input_page, values);
+  if (header.num_tlines > kMaxTLines) throw ProblemError(kTooManyTLinesError);
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,54 @@
+#include "span/span_phase.hpp"
+
+#include "cards/constants.hpp"
+#include "reports/coordinate_output.hpp"
+#include "span/bents.hpp"
+#include "span/long_lines.hpp"
+#include "span/span_header.hpp"
+
+namespace deckgeom {
+namespace {
+
+enum class AfterSpan { end_of_phase, new_lines, next_header };
+
+// What follows a span or a coordinate request: "LAST" ends the problem,
+// "YES" brings a new set of longitudinal lines, anything else the next span
+// header with the same lines. From now on a SAME bent may refer back.
+AfterSpan end_of_span(SpanState& span) {
+  span.span_ordinal = 2;
+  if (span.header.span_mode == kw::last) return AfterSpan::end_of_phase;
+  if (span.header.span_repeat == kw::yes) return AfterSpan::new_lines;
+  return AfterSpan::next_header;
+}
+
+}  // namespace
+
+void solve_and_report_span(ProblemContext&, SpanContext&) {}
+
+void run_span_phase(ProblemContext& problem, SpanContext& ctx) {
+  ctx.span.ahead_bent_built = false;
+  start_span_phase(ctx);
+  read_lines(problem, ctx);
+  for (;;) {
+    SpanHeader& header = ctx.span.header;
+    read_span_header(problem, header);
+    if (header.span_key == kw::coor) {
+      write_coordinate_output(problem, ctx);
+    } else {
+      write_span_input_page(problem, header);
+      read_bents(problem, ctx);
+      solve_and_report_span(problem, ctx);
+    }
+    switch (end_of_span(ctx.span)) {
+      case AfterSpan::end_of_phase:
+        return;
+      case AfterSpan::new_lines:
+        read_lines(problem, ctx);
+        break;
+      case AfterSpan::next_header:
+        break;
+    }
+  }
+}
+
+}  // namespace deckgeom

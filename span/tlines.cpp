@@ -1,0 +1,325 @@
+#include "span/tlines.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "alignment/table_entry.hpp"
+#include "cards/constants.hpp"
+#include "geometry/along_line.hpp"
+#include "geometry/crossing.hpp"
+#include "geometry/plan_line.hpp"
+#include "geometry/survey_line.hpp"
+
+namespace deckgeom {
+namespace {
+
+// T card: code, NO., LINE (kind), CODE (second word), first bent letter, the
+// first value (station, normal distance, distance, proportion or X), first
+// longitudinal line, the second value (angle DDDMMSSs with four implied
+// decimals, distance, proportion or Y), second bent letter, second line, C
+// (how RLG lines are placed on the T-line), remarks (14 characters) and the 30
+// longitudinal line skip flags.
+const EditLayout tline_card(R"(A1 I2 A4 A4 A1 F10.4 I2 F8.4 A1 I2 I1 3A4 A2 30I1)");
+
+// The card that follows a PTPT COOR card: point 2's X in columns 13-22 and Y
+// in columns 25-32. Columns 1-12 and 23-24 are converted as on a T card and
+// not used; the rest of the card is not read.
+const EditLayout ptpt_continuation_card(R"(A1 I2 A4 A4 A1 F10.4 I2 F8.4)");
+
+// The T-LINE DATA headings: a skipped line, an empty line, the title (its
+// first blank is the carriage control), an empty line, the column headings.
+const EditLayout tline_section(
+    R"("0" 2X / / 60X "T-LINE DATA" / /)"
+    R"( " NO. LINE CODE  B   S/N/D/P/X  RL   A/S/D/P/Y  B  RL  C     REMARKS)"
+    R"(                         LONGITUDINAL LINE SKIPS")");
+
+// A T card as read, for the kinds without an angle.
+const EditLayout tline_row(R"("0" I3 1X A4 "/" A4 2X A1 F12.4 I4 F12.4 2X A1 I4 I3 2X 3A4 A2 2X 30I2)");
+
+// A SKEW or ANGL card: the angle in place of the second value, degrees
+// (columns 34-37, signed), minutes (38-40) and seconds (41-45) without sign;
+// the hyphens at 38 and 41 fall on the blank first columns of the minutes and
+// seconds, so the angle reads 45-30-15.5.
+const EditLayout tline_angle_row(
+    R"("0" I3 1X A4 "/" A4 2X A1 F12.4 2I4 I3 F5.1 2X A1 I4 I3 2X 3A4 A2 2X 30I2 T38 "-" T41 "-")");
+
+// A negative angle under one degree shows no sign in its degree field: a
+// minus sign is overprinted in front of its "0".
+const EditLayout angle_sign_overprint(R"("+" T36 "-")");
+
+// Point 2 of a PTPT COOR T-line, under the X and Y of point 1.
+const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
+
+// Card columns of the values on a T card.
+constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
+                      kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
+
+// Kind values of a CONS T-line, which is no plan line: it marks on every
+// longitudinal line the point at a proportion (kind -1) or a distance (0).
+constexpr int kConsProportion = -1;
+constexpr int kConsDistance = 0;
+
+// What a CONS T-line's value is measured as.
+constexpr int kConsNone = 0;                // not a CONS T-line
+constexpr int kConsFromBack = 1;            // distance from the back bent, ft
+constexpr int kConsFromAhead = 2;           // distance from the ahead bent, ft (negative inside the span)
+constexpr int kConsProportionFromBack = 3;  // proportion of the line's length from the back bent
+
+constexpr int kBackBent = 1;
+constexpr int kAheadBent = 2;
+
+// Degrees beyond this cannot be held as a 32-bit integer, as every integer of
+// a card is; the angle is then refused.
+constexpr double kAngleDegreesLimit = 2147483648.0;
+
+// A T-line being built: its plan line (kind, A, B, direction) or, for CONS,
+// its kind, value and how the value is measured.
+struct BuiltTLine {
+  int kind = 0;
+  double coef_a = 0.0;
+  double coef_b = 0.0;
+  double dir_angle = 0.0;  // rad
+  int cons_kind = kConsNone;
+  bool line_stored = false;  // a PARL NORM line is stored as it is built
+};
+
+void take_line(BuiltTLine& built, const PlanForm& line, double direction_rad) {
+  built.kind = line.kind;
+  built.coef_a = line.coef_a;
+  built.coef_b = line.coef_b;
+  built.dir_angle = direction_rad;
+}
+
+// The bent that a letter on a T card names: 1 back ("B"), 2 ahead ("A").
+int bent_of_letter(Word letter) {
+  if (letter == kw::b) return kBackBent;
+  if (letter == kw::a) return kAheadBent;
+  throw ProblemError(kTLineCardError);
+}
+
+int bent_entry(int bent_index) { return bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry; }
+
+// The printed row of a T card: every field as read, with the angle's parts
+// in place of the second value for SKEW and ANGL (asterisks when the angle
+// cannot be split).
+void write_tline_row(ProblemContext& problem, const CardValues& card, bool angle_row,
+                     const std::optional<SkewDms>& angle) {
+  std::vector<ReportValue> values;
+  values.reserve(14 + kMaxLines);
+  values.emplace_back(std::int64_t{card.integer(kNumber)});
+  values.emplace_back(card.word(kLine));
+  values.emplace_back(card.word(kWord2));
+  values.emplace_back(card.word(kBent1));
+  values.emplace_back(card.real(kValue1));
+  values.emplace_back(std::int64_t{card.integer(kLine1)});
+  if (!angle_row) {
+    values.emplace_back(card.real(kValue2));
+  } else if (angle) {
+    values.emplace_back(angle->deg);
+    values.emplace_back(angle->min < 0 ? -angle->min : angle->min);
+    values.emplace_back(std::fabs(angle->sec));
+  } else {
+    values.insert(values.end(), 3, Unprintable{});
+  }
+  values.emplace_back(card.word(kBent2));
+  values.emplace_back(std::int64_t{card.integer(kLine2)});
+  values.emplace_back(std::int64_t{card.integer(kRlgRule)});
+  for (std::size_t i = 0; i < 4; ++i) values.emplace_back(card.word(kRemarks + i));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxLines); ++i)
+    values.emplace_back(std::int64_t{card.integer(kSkips + i)});
+  problem.report.write(angle_row ? tline_angle_row : tline_row, values);
+}
+
+// SKEW: the line through the survey-line point at the station, turned by the
+// skew from the radial there (a zero skew gives the radial line).
+void build_skew(SpanContext& ctx, double station_ft, double skew_rad, BuiltTLine& built) {
+  const StationLine line = station_line(ctx.model, station_ft, SkewAngle{skew_rad});
+  take_line(built, line.line, line.direction);
+}
+
+// ANGL: the line through a point of a straight longitudinal line, at the
+// card's angle to that line.
+void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, BuiltTLine& built) {
+  const int n = card.integer(kLine1);
+  const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), card.word(kWord2), card.word(kBent1));
+  const LongLine& line = ctx.span.line(n);
+  if (line.line_span_kind < 0) throw ProblemError(kInternalConsistencyError);
+  if (line.line_span_kind == kPlanCircle) throw ProblemError(kTLineCardError);  // no direction to measure from
+  const double az = line.line_dir_angle + skew_rad;
+  if (skew_rad == 0.0) throw ProblemError(kTLineCardError);  // it would run along the line it is measured from
+  take_line(built, make_line(p.x, p.y, az), az);
+}
+
+// PARL NORM: the named bent moved parallel by the normal distance d (ahead of
+// the bent for a positive d). The line is stored at once, since settling its
+// side of the bent crosses it with the survey line.
+void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, BuiltTLine& built) {
+  const int b = bent_of_letter(card.word(kBent1));
+  const TLine& bent = ctx.span.tline(bent_entry(b));
+  const BentCrossing& crossing = ctx.span.bent(b);
+  const double d = card.real(kValue1);
+  const double coef_b = bent.tl_coef_b + d * crossing.bent_slope_norm;
+  TLine& entry = ctx.span.tline(t);
+  entry.tl_kind = bent.tl_kind;
+  entry.tl_coef_b = coef_b;
+  entry.tl_coef_a = bent.tl_coef_a;
+  entry.tl_dir_angle = bent.tl_dir_angle;
+  parallel_side_check(ctx, t, crossing.bent_sta, d, coef_b, crossing.bent_slope_norm);
+  built.line_stored = true;
+}
+
+// PARL DIST or PROP: parallel to the named bent, through the point of a
+// longitudinal line at a distance or proportion from that bent.
+void build_parallel_through_point(SpanContext& ctx, const CardValues& card, BuiltTLine& built) {
+  const int b = bent_of_letter(card.word(kBent1));
+  const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), card.word(kWord2),
+                                        card.word(kBent1));
+  const double az = ctx.span.tline(bent_entry(b)).tl_dir_angle;
+  take_line(built, make_line(p.x, p.y, az), az);
+}
+
+// CONS: no plan line; every longitudinal line gets its point at the distance
+// or proportion from the named bent. A proportion from the ahead bent is kept
+// as measured from the back bent (0 at the back bent, 1 at the ahead bent); a
+// distance from the ahead bent is kept as entered.
+void build_constant(const CardValues& card, BuiltTLine& built) {
+  const Word code = card.word(kWord2);
+  const Word letter = card.word(kBent1);
+  const double value = card.real(kValue1);
+  if (code == kw::dist) {
+    built.kind = kConsDistance;
+    built.coef_a = value;
+    if (letter == kw::b) {
+      built.cons_kind = kConsFromBack;
+    } else if (letter == kw::a) {
+      built.cons_kind = kConsFromAhead;
+    } else {
+      throw ProblemError(kTLineCardError);
+    }
+  } else if (code == kw::prop) {
+    built.kind = kConsProportion;
+    if (letter == kw::b) {
+      built.coef_a = value;
+    } else if (letter == kw::a) {
+      built.coef_a = 1.0 + value;
+    } else {
+      throw ProblemError(kTLineCardError);
+    }
+    built.cons_kind = kConsProportionFromBack;
+  } else {
+    throw ProblemError(kTLineCardError);
+  }
+}
+
+// PTPT: the line through two points. Its direction is the principal value,
+// -90 to +90 degrees, so either point may come first.
+void build_through_points(double x1, double y1, double x2, double y2, BuiltTLine& built) {
+  const double az = direction_of(x1, y1, x2, y2).principal;
+  take_line(built, make_line(x1, y1, az), az);
+}
+
+// PTPT COOR: point 1 from this card, point 2 from the card that follows.
+void build_points_by_coordinates(ProblemContext& problem, const CardValues& card, BuiltTLine& built) {
+  const CardValues next = *problem.cards.read(ptpt_continuation_card, EndOfCards::not_allowed);
+  const double x2 = next.real(kValue1);
+  const double y2 = next.real(kValue2);
+  problem.report.write(ptpt_second_point_row, {x2, y2});
+  build_through_points(card.real(kValue1), card.real(kValue2), x2, y2, built);
+}
+
+// PTPT DIST or PROP: each point on its own longitudinal line, from its own
+// bent, both by the same word.
+void build_points_on_lines(SpanContext& ctx, const CardValues& card, BuiltTLine& built) {
+  const Word word = card.word(kWord2);
+  const SpanPoint p1 = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), word, card.word(kBent1));
+  const SpanPoint p2 = point_at_distance(ctx, card.integer(kLine2), card.real(kValue2), word, card.word(kBent2));
+  build_through_points(p1.x, p1.y, p2.x, p2.y, built);
+}
+
+void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
+  const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
+  TLine& entry = ctx.span.tline(t);
+  for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
+  for (std::size_t i = 0; i < entry.tl_skip.size(); ++i) entry.tl_skip[i] = card.integer(kSkips + i);
+  if (card.word(kCode) != kw::t || card.integer(kNumber) != t) throw ProblemError(kTLineCardError);
+
+  entry.tl_rlg_rule = card.integer(kRlgRule);
+  BuiltTLine built;
+
+  const Word line = card.word(kLine);
+  const Word code = card.word(kWord2);
+  double skew_rad = 0.0;  // the card's angle, SKEW and ANGL
+  if (line == kw::skew || line == kw::angl) {
+    const double v = card.real(kValue2);
+    const std::optional<SkewDms> angle = split_tline_angle(v);
+    write_tline_row(problem, card, true, angle);
+    if (!angle) throw ProblemError(kTLineCardError);
+    if (v < 0.0 && angle->deg == 0) problem.report.write(angle_sign_overprint);
+    skew_rad = skew_angle_rad(*angle);
+  } else {
+    write_tline_row(problem, card, false, std::nullopt);
+  }
+
+  if (line == kw::skew) {
+    build_skew(ctx, card.real(kValue1), skew_rad, built);
+  } else if (line == kw::angl) {
+    build_angle(ctx, card, skew_rad, built);
+  } else if (line == kw::parl) {
+    if (code == kw::norm) {
+      build_parallel_normal(ctx, t, card, built);
+    } else {
+      build_parallel_through_point(ctx, card, built);
+    }
+  } else if (line == kw::cons) {
+    build_constant(card, built);
+  } else if (line == kw::ptpt) {
+    if (code == kw::coor) {
+      build_points_by_coordinates(problem, card, built);
+    } else {
+      build_points_on_lines(ctx, card, built);
+    }
+  } else {
+    throw ProblemError(kTLineCardError);
+  }
+
+  TLine& stored = ctx.span.tline(t);
+  if (!built.line_stored) {
+    stored.tl_kind = built.kind;
+    stored.tl_coef_b = built.coef_b;
+    stored.tl_coef_a = built.coef_a;
+    stored.tl_dir_angle = built.dir_angle;
+  }
+  stored.tl_code = line;
+  stored.tl_word2 = code;
+  stored.tl_cons_kind = built.cons_kind;
+}
+
+}  // namespace
+
+std::optional<SkewDms> split_tline_angle(double v) {
+  const double degrees = v / 10.0;
+  if (!(std::fabs(degrees) < kAngleDegreesLimit)) return std::nullopt;  // a NaN fails too
+  SkewDms angle;
+  angle.deg = static_cast<std::int64_t>(degrees);  // toward zero
+  // v − 10·degrees lies within about ten of zero, so the rest is a few
+  // hundred thousand at most.
+  const double rest_real = (v - 10.0 * static_cast<double>(angle.deg)) * 10000.0;
+  const auto rest = static_cast<std::int64_t>(std::round(rest_real));  // halves away from zero
+  angle.min = rest / 1000;
+  angle.sec = static_cast<double>(rest - 1000 * angle.min) / 10.0;
+  return angle;
+}
+
+void read_tlines(ProblemContext& problem, SpanContext& ctx) {
+  const int count = ctx.span.header.num_tlines;
+  if (count < 0) throw ProblemError(kNegativeTLineCountError);
+  if (count == 0) return;
+  // The span header refuses more than the table holds; entries beyond it are
+  // the bents, which a T-line must never overwrite.
+  if (count > kMaxTLines) throw ProblemError(kInternalConsistencyError);
+  problem.report.write(tline_section);
+  for (int t = 1; t <= count; ++t) read_one_tline(problem, ctx, t);
+}
+
+}  // namespace deckgeom
