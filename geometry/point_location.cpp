@@ -1,5 +1,7 @@
 #include "geometry/point_location.hpp"
 
+#include "cards/constants.hpp"
+
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
@@ -27,10 +29,13 @@ void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial
   }
   // Tangent: project the anchor-to-point vector on the direction of travel;
   // a point whose direction from the pseudo-centre exceeds the anchor's
-  // radial direction lies behind the anchor (smaller stations).
+  // radial direction lies behind the anchor (smaller stations). The pseudo-
+  // centre is far off, so the two directions differ by a small angle; it is
+  // taken within half a turn, so that a reference angle punched as 270 or
+  // 400 degrees sides a point the same as -90 or 40 degrees would.
   const PlanDirection from_anchor = direction_of(seg.anchor_x, seg.anchor_y, x, y);
   double e = std::sqrt(from_anchor.dx * from_anchor.dx + from_anchor.dy * from_anchor.dy);
-  if (psi_c - seg.anchor_angle > 0.0) e = -e;
+  if (std::remainder(psi_c - seg.anchor_angle, 2.0 * PI) > 0.0) e = -e;
   trial.sta = seg.anchor_sta + std::fabs(std::cos(from_anchor.principal - seg.form.dir_angle)) * e;
   trial.radial = seg.anchor_angle;
   const double u = seg.seg_kind() == kPlanLineYofX ? x : y;

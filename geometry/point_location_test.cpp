@@ -79,6 +79,18 @@ TEST(LocatePoint, CurveOffsetGrowsAwayFromTheCentre) {
   EXPECT_NEAR(inside.offset, -12.0, 1e-9);
 }
 
+TEST(LocatePoint, TangentSidesPointsWhateverTurnItsReferenceAngleIsPunchedIn) {
+  // Travel toward -X (reference angle 270, or -90, or 630 degrees): the
+  // reference point at station 1500 is (0, -10000); a point 30 ft behind it
+  // is (30, -10000) at station 1470, one 30 ft ahead (-30, -10000) at 1530.
+  for (double ref_angle_deg : {270.0, -90.0, 630.0}) {
+    SCOPED_TRACE(ref_angle_deg);
+    const AlignmentModel model = single_tangent(ref_angle_deg);
+    EXPECT_NEAR(locate_point(model, 30.0, -10000.0).sta, 1470.0, 1e-6);
+    EXPECT_NEAR(locate_point(model, -30.0, -10000.0).sta, 1530.0, 1e-6);
+  }
+}
+
 TEST(LocatePoint, DirectionsAreNotReducedByWholeTurns) {
   // Reference angle 350 degrees: a point of the arc 10 degrees clockwise of
   // the +X axis has the direction -10 degrees from the centre, so its station

@@ -1,10 +1,13 @@
 #include "span/span_phase.hpp"
 
 #include "cards/constants.hpp"
+#include "geometry/bent_solution.hpp"
+#include "reports/span_output.hpp"
 #include "reports/coordinate_output.hpp"
 #include "span/bents.hpp"
 #include "span/long_lines.hpp"
 #include "span/span_header.hpp"
+#include "span/tlines.hpp"
 
 namespace deckgeom {
 namespace {
@@ -23,7 +26,11 @@ AfterSpan end_of_span(SpanState& span) {
 
 }  // namespace
 
-void solve_and_report_span(ProblemContext&, SpanContext&) {}
+void solve_and_report_span(ProblemContext& problem, SpanContext& ctx) {
+  solve_bents(ctx);
+  read_tlines(problem, ctx);
+  span_output(problem, ctx);
+}
 
 void run_span_phase(ProblemContext& problem, SpanContext& ctx) {
   ctx.span.ahead_bent_built = false;

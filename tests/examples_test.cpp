@@ -1,0 +1,85 @@
+// End-to-end runs of the example decks shipped in examples/: every deck is a
+// bridge a designer could hand in, so every one must run clean: normal exit,
+// nothing on standard error, no problem rejected with an error line, and one
+// output page for each span or coordinate request of the deck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/process.hpp"
+
+namespace deckgeom::testing {
+namespace {
+
+const std::filesystem::path examples_dir = std::filesystem::path(DECKGEOM_SOURCE_DIR) / "examples";
+
+std::vector<std::string> example_decks() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(examples_dir)) {
+    if (entry.path().extension() == ".cards") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Span header cards ("8" in column 1) of the deck: each one asks for a span
+// output page or a coordinate output page.
+int span_headers(const std::string& deck) {
+  int count = 0;
+  std::istringstream lines(deck);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] == '8') ++count;
+  }
+  return count;
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+TEST(ExampleDecks, TheDocumentedDecksAreThere) {
+  const std::vector<std::string> decks = example_decks();
+  for (const char* name : {"sample.cards", "three-span-curve.cards", "skewed-tangent.cards", "flared-taper.cards"}) {
+    EXPECT_NE(std::find(decks.begin(), decks.end(), name), decks.end()) << name;
+  }
+}
+
+class ExampleDeck : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleDeck, RunsCleanWithAPagePerSpan) {
+  const std::string deck = read_file(examples_dir / GetParam());
+  ASSERT_FALSE(deck.empty()) << GetParam();
+  ScratchDir dir;
+  dir.write("deck.cards", deck);
+  const ProcessResult run = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string report = dir.read("deck.rpt");
+  EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
+  const int pages = occurrences(report, " OUTPUT DATA");
+  EXPECT_EQ(pages, span_headers(deck)) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleDeck, ::testing::ValuesIn(example_decks()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(0, info.param.find('.'));
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace deckgeom::testing
