@@ -45,6 +45,15 @@ int span_headers(const std::string& deck) {
   return count;
 }
 
+// The report line around `at` (lines end with CR in the report), for failure messages.
+std::string line_at(const std::string& report, std::size_t at) {
+  if (at == std::string::npos) return "";
+  const std::size_t before = report.find_last_of("\n\f", at);
+  const std::size_t begin = before == std::string::npos ? 0 : before + 1;
+  const std::size_t end = report.find('\r', at);
+  return report.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 int occurrences(const std::string& text, const std::string& what) {
   int count = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
@@ -69,9 +78,9 @@ TEST_P(ExampleDeck, RunsCleanWithAPagePerSpan) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::string report = dir.read("deck.rpt");
-  EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
-  const int pages = occurrences(report, " OUTPUT DATA");
-  EXPECT_EQ(pages, span_headers(deck)) << report;
+  const std::size_t error_at = report.find("ERROR");
+  EXPECT_EQ(error_at, std::string::npos) << line_at(report, error_at);
+  EXPECT_EQ(occurrences(report, " OUTPUT DATA"), span_headers(deck));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleDeck, ::testing::ValuesIn(example_decks()),
