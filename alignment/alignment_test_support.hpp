@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -75,5 +76,11 @@ inline std::string report_bytes(std::initializer_list<std::string> lines) {
 }
 
 inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+// A report field's expected text, checked to be exactly as wide as its field.
+inline std::string sized(const std::string& field, std::size_t width) {
+  if (field.size() != width) throw std::logic_error("field '" + field + "' is not " + std::to_string(width) + " wide");
+  return field;
+}
 
 }  // namespace deckgeom::testing

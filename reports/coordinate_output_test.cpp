@@ -12,6 +12,8 @@
 namespace deckgeom {
 namespace {
 
+using testing::sized;
+
 using testing::blanks;
 using testing::Card;
 
@@ -82,11 +84,6 @@ CoorRun run_coordinates(const std::vector<Card>& alignment, const std::vector<Ca
   run.next = rest ? rest->word(0).str() : "<end>";
   run.bytes = sink.bytes();
   return run;
-}
-
-std::string sized(const std::string& field, std::size_t width) {
-  if (field.size() != width) throw std::logic_error("field '" + field + "' is not " + std::to_string(width) + " wide");
-  return field;
 }
 
 // "0 P" I3 I7 "+" I1 F6.4 F11.4 A1 F10.4 2F12.4 2X A4 2X 5A4, each field

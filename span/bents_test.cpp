@@ -13,6 +13,8 @@
 namespace deckgeom {
 namespace {
 
+using testing::sized;
+
 using testing::blanks;
 using testing::Card;
 using testing::report_bytes;
@@ -47,11 +49,6 @@ testing::StepResult read(AlignmentModel model, SpanState& span, const std::vecto
     SpanContext ctx{m, span};
     read_bents(p, ctx);
   });
-}
-
-std::string sized(const std::string& field, std::size_t width) {
-  if (field.size() != width) throw std::logic_error("field '" + field + "' is not " + std::to_string(width) + " wide");
-  return field;
 }
 
 // "0" 1X A1 I3 2X A2 2X A4 F13.4 I5 I3 F5.1 F13.4 2X 3A4 A2 2X 30I2, the skew

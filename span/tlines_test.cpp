@@ -18,6 +18,8 @@
 namespace deckgeom {
 namespace {
 
+using testing::sized;
+
 using testing::blanks;
 using testing::Card;
 using testing::report_bytes;
@@ -137,11 +139,6 @@ StepResult read(SpanState& span, int count, const std::vector<Card>& cards, Alig
     SpanContext ctx{m, span};
     read_tlines(p, ctx);
   });
-}
-
-std::string sized(const std::string& field, std::size_t width) {
-  if (field.size() != width) throw std::logic_error("field '" + field + "' is not " + std::to_string(width) + " wide");
-  return field;
 }
 
 // "0" I3 1X A4 "/" A4 2X A1 F12.4 I4 F12.4 2X A1 I4 I3 2X 3A4 A2 2X 30I2; in
