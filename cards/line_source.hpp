@@ -2,7 +2,6 @@
 // a CR right before the LF is not part of it; the last line may lack its LF.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -26,20 +25,29 @@ class StringLineSource : public LineSource {
   std::size_t pos_ = 0;
 };
 
-// Lines of an open stdio stream; read errors throw FileError naming `path`.
+// Lines of an open file, read in blocks; read errors throw FileError naming
+// `path`. Only the first `kept_columns` characters of a line are kept: a card
+// is read by column and no field lies that far out, so a runaway line (a
+// binary file, a deck without line ends) costs no more memory than a card.
 class StreamLineSource : public LineSource {
  public:
-  StreamLineSource(std::FILE* stream, std::string path) : stream_(stream), path_(std::move(path)) {}
+  static constexpr std::size_t kept_columns = 4096;
+
+  // Takes ownership of the open descriptor `fd`.
+  StreamLineSource(int fd, std::string path);
   ~StreamLineSource() override;
   StreamLineSource(const StreamLineSource&) = delete;
   StreamLineSource& operator=(const StreamLineSource&) = delete;
   bool next_line(std::string& line) override;
 
  private:
-  std::FILE* stream_;
+  bool refill();  // false at the end of the file
+
+  int fd_;
   std::string path_;
-  char* buffer_ = nullptr;
-  std::size_t capacity_ = 0;
+  std::string block_;
+  std::size_t pos_ = 0;  // next unread byte of block_
+  bool at_end_ = false;
 };
 
 // Removes the CR that ends a CR LF line.

@@ -81,7 +81,9 @@ class TerminalConsole : public Console {
 };
 
 // The report file, written through a buffer. An existing file is opened
-// without cutting it; it is cut when the first bytes are written.
+// without cutting it; it is cut when the first bytes are written. After the
+// first write error the sink stays failed: the error is reported once, and
+// nothing more is written behind a gap.
 class ReportFileSink : public ByteSink {
  public:
   ReportFileSink(int fd, std::string name, bool cut_on_first_write)
@@ -95,15 +97,17 @@ class ReportFileSink : public ByteSink {
   ReportFileSink& operator=(const ReportFileSink&) = delete;
 
   void write(std::string_view bytes) override {
+    if (failed_) return;
     if (cut_pending_) {
       cut_pending_ = false;
-      if (::ftruncate(fd_, 0) != 0) fail();
+      cut();
     }
     buffer_.append(bytes);
     if (buffer_.size() >= capacity) flush();
   }
 
   void finish() override {
+    if (failed_) return;
     flush();
     if (fd_ >= 0) {
       int fd = fd_;
@@ -114,6 +118,14 @@ class ReportFileSink : public ByteSink {
 
  private:
   static constexpr std::size_t capacity = 1 << 16;
+
+  // Only a regular file has contents to cut; a device or a pipe is written
+  // as it is.
+  void cut() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) fail();
+    if (S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0) fail();
+  }
 
   void flush() {
     std::string_view rest = buffer_;
@@ -130,6 +142,7 @@ class ReportFileSink : public ByteSink {
 
   [[noreturn]] void fail() {
     int err = errno;
+    failed_ = true;
     buffer_.clear();
     throw FileError("cannot write report file " + name_ + ": " + std::strerror(err));
   }
@@ -137,23 +150,24 @@ class ReportFileSink : public ByteSink {
   int fd_;
   std::string name_;
   bool cut_pending_;
+  bool failed_ = false;
   std::string buffer_;
 };
 
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<LineSource> open_cards(const std::string& name) override {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
       if (errno == ENOENT) return nullptr;
       throw FileError("cannot open card file " + name + ": " + std::strerror(errno));
     }
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-      std::fclose(f);
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
       throw FileError("cannot open card file " + name + ": " + std::strerror(EISDIR));
     }
-    return std::make_unique<StreamLineSource>(f, name);
+    return std::make_unique<StreamLineSource>(fd, name);
   }
 
   bool exists(const std::string& name) override {

@@ -26,11 +26,14 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-[[noreturn]] void exec_deckgeom(const std::vector<std::string>& args) {
+// Runs the binary, or `peak-rss KIB_FILE binary ...` when `rss_file` is given.
+[[noreturn]] void exec_deckgeom(const std::vector<std::string>& args, const std::string& rss_file = "") {
+  std::vector<std::string> copy;
+  if (!rss_file.empty()) copy = {DECKGEOM_PEAK_RSS, rss_file};
+  copy.push_back(DECKGEOM_BINARY);
+  copy.insert(copy.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string binary = DECKGEOM_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copy = args;
+  const std::string binary = copy.front();
   for (std::string& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
   ::execv(binary.c_str(), argv.data());
@@ -61,10 +64,13 @@ std::string ScratchDir::read(const std::string& name) const { return slurp(file(
 
 bool ScratchDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-ProcessResult run_deckgeom(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input) {
+namespace {
+
+ProcessResult run(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input, bool measured) {
   const std::string in_path = dir.path + "/.stdin";
   const std::string out_path = dir.path + "/.stdout";
   const std::string err_path = dir.path + "/.stderr";
+  const std::string rss_path = measured ? dir.path + "/.peak-rss" : "";
   dir.write(".stdin", input);
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -76,7 +82,7 @@ ProcessResult run_deckgeom(const ScratchDir& dir, const std::vector<std::string>
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    exec_deckgeom(args);
+    exec_deckgeom(args, rss_path);
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
@@ -84,10 +90,25 @@ ProcessResult run_deckgeom(const ScratchDir& dir, const std::vector<std::string>
   r.status = decode(wstatus);
   r.out = slurp(out_path);
   r.err = slurp(err_path);
+  if (measured) {
+    r.peak_rss_kb = std::atol(slurp(rss_path).c_str());
+    std::filesystem::remove(rss_path);
+  }
   std::filesystem::remove(in_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
   return r;
+}
+
+}  // namespace
+
+ProcessResult run_deckgeom(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input) {
+  return run(dir, args, input, false);
+}
+
+ProcessResult run_deckgeom_measured(const ScratchDir& dir, const std::vector<std::string>& args,
+                                    const std::string& input) {
+  return run(dir, args, input, true);
 }
 
 TerminalSession::TerminalSession(const ScratchDir& dir) {

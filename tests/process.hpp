@@ -24,11 +24,17 @@ struct ProcessResult {
   int status = -1;  // exit status, or -1 when killed
   std::string out;
   std::string err;
+  long peak_rss_kb = 0;  // largest resident set, when measured
 };
 
 // Runs the binary in `dir` with `args` and `input` on standard input, in a new
 // session (no controlling terminal).
 ProcessResult run_deckgeom(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "");
+
+// The same, run under peak-rss so that peak_rss_kb is the program's own peak
+// memory, not this test process's pages carried over by fork.
+ProcessResult run_deckgeom_measured(const ScratchDir& dir, const std::vector<std::string>& args,
+                                    const std::string& input = "");
 
 // A deckgeom process on a pseudo-terminal: what it writes to the terminal is
 // collected, and lines are typed as at the console.
