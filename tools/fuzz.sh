@@ -21,12 +21,14 @@ for target in deck:fuzz_deck fields:fuzz_card_fields; do
   # New inputs go to a scratch corpus; the seeds in the tree stay read-only.
   work=build-fuzz/corpus-$corpus
   mkdir -p "$work"
+  dict=()
+  if [ "$corpus" = deck ]; then dict=(-dict=fuzz/deck.dict); fi
   echo "== $binary for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
        "build-fuzz/$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="build-fuzz/findings/$binary-" -print_final_stats=1 \
-       "$work" "fuzz/corpus/$corpus"; then
+       "${dict[@]}" "$work" "fuzz/corpus/$corpus"; then
     echo "!! $binary found a fault; see build-fuzz/findings/" >&2
     status=1
   fi
