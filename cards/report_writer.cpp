@@ -1,8 +1,9 @@
 #include "cards/report_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 namespace deckgeom {
 
@@ -13,56 +14,95 @@ ReportValue truncated_integer(double value) {
   return static_cast<std::int64_t>(value);
 }
 
-std::string edit_integer(std::int64_t value, int width) {
+namespace {
+
+// The longest fixed-point text of a double: 309 integer digits, the point and
+// the decimals of any layout.
+constexpr std::size_t max_real_text = 400;
+
+// Writes the `width` characters of an Iw field of `value` to out.
+void put_integer(char* out, std::int64_t value, std::size_t width) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::size_t n = static_cast<std::size_t>(end - buf);
-  if (ec != std::errc() || n > static_cast<std::size_t>(width)) return std::string(static_cast<std::size_t>(width), '*');
-  std::string out(static_cast<std::size_t>(width) - n, ' ');
-  out.append(buf, n);
-  return out;
+  const std::size_t n = static_cast<std::size_t>(end - buf);
+  if (ec != std::errc() || n > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  std::memset(out, ' ', width - n);
+  std::memcpy(out + (width - n), buf, n);
 }
 
-std::string edit_real(double value, int width, int decimals) {
-  const std::size_t w = static_cast<std::size_t>(width);
-  if (!std::isfinite(value)) return std::string(w, '*');
+// Writes the `width` characters of an Fw.d field of `value` to out.
+void put_real(char* out, double value, std::size_t width, int decimals) {
+  if (!std::isfinite(value) || decimals < 0) {
+    std::memset(out, '*', width);
+    return;
+  }
   // Exact decimal rounding of the binary value; %.*f would do the same but
   // depends on the C locale's decimal point.
-  char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return std::string(w, '*');
-  std::string digits(buf, end);
-  if (decimals == 0) digits += '.';  // the point is printed even with no decimals
-  // A value that rounds to zero prints without a minus sign.
-  bool negative = value < 0.0 && digits.find_first_not_of("0.") != std::string::npos;
-  std::string text = (negative ? "-" : "") + digits;
-  if (text.size() > w && digits.size() >= 2 && digits[0] == '0' && digits[1] == '.') {
-    // Below one in magnitude: the leading zero goes when the width has no room.
-    text = (negative ? "-" : "") + digits.substr(1);
+  char buf[max_real_text + 2];
+  auto [end, ec] = std::to_chars(buf, buf + max_real_text, std::fabs(value), std::chars_format::fixed, decimals);
+  if (ec != std::errc()) {
+    std::memset(out, '*', width);
+    return;
   }
-  if (text.size() > w) return std::string(w, '*');
-  return std::string(w - text.size(), ' ') + text;
+  if (decimals == 0) *end++ = '.';  // the point is printed even with no decimals
+  const char* digits = buf;
+  std::size_t n = static_cast<std::size_t>(end - buf);
+  // A value that rounds to zero prints without a minus sign.
+  bool negative = false;
+  if (value < 0.0) {
+    for (const char* p = digits; p != end && !negative; ++p) negative = *p != '0' && *p != '.';
+  }
+  if (n + negative > width && n >= 2 && digits[0] == '0' && digits[1] == '.') {
+    // Below one in magnitude: the leading zero goes when the width has no room.
+    ++digits;
+    --n;
+  }
+  if (n + negative > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  const std::size_t pad = width - n - negative;
+  std::memset(out, ' ', pad);
+  if (negative) out[pad] = '-';
+  std::memcpy(out + pad + negative, digits, n);
 }
 
-std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const ReportValue> values) {
-  std::vector<LayoutLine> lines;
-  std::string line;
+// Applies a layout to values, one line at a time: emit(text, open) receives
+// each line, carriage-control character included, in a buffer reused for the
+// next line.
+template <class Emit>
+void apply_layout(const EditLayout& layout, std::span<const ReportValue> values, std::string& line, Emit emit) {
+  // `line` is kept all blanks between lines, so skipped columns need no work.
+  constexpr std::size_t usual_width = 256;
+  if (line.size() < usual_width) line.assign(usual_width, ' ');
   std::size_t length = 0;  // rightmost written column
   std::size_t pos = 0;     // 0-based writing position
   std::size_t next_value = 0;
 
-  auto put = [&](std::string_view text) {
-    if (line.size() < pos + text.size()) line.resize(pos + text.size(), ' ');
-    line.replace(pos, text.size(), text);
-    pos += text.size();
+  // Room for `width` characters at the writing position, which then moves on.
+  auto field = [&](std::size_t width) -> char* {
+    if (line.size() < pos + width) line.resize(std::max(2 * line.size(), pos + width), ' ');
+    char* at = line.data() + pos;
+    pos += width;
     if (pos > length) length = pos;
+    return at;
   };
   auto end_line = [&](bool open) {
-    line.resize(length);
-    lines.push_back(LayoutLine{line, open});
-    line.clear();
-    length = 0;
+    // Blanked again even when emit throws (a failed report write), so that
+    // no stale column can reach a later line.
+    struct Reblank {
+      std::string& line;
+      std::size_t& length;
+      ~Reblank() {
+        std::memset(line.data(), ' ', length);
+        length = 0;
+      }
+    } reblank{line, length};
     pos = 0;
+    emit(std::string_view(line.data(), length), open);
   };
 
   for (const EditItem& item : layout.items()) {
@@ -72,27 +112,34 @@ std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const Re
       const std::size_t w = static_cast<std::size_t>(item.w);
       switch (item.kind) {
         case EditKind::a: {
+          // A word fills the field from the left when the field is narrower,
+          // and stands at its right end when it is wider.
           Word word;
           if (const Word* p = std::get_if<Word>(&v)) word = *p;
-          std::string text = word.str();
-          if (w < 4) text.resize(w);
-          else if (w > 4) text.insert(0, w - 4, ' ');
-          put(text);
+          char* out = field(w);
+          if (w <= 4) {
+            std::memcpy(out, word.chars.data(), w);
+          } else {
+            std::memset(out, ' ', w - 4);
+            std::memcpy(out + (w - 4), word.chars.data(), 4);
+          }
           break;
         }
         case EditKind::i: {
-          if (const auto* n = std::get_if<std::int64_t>(&v)) put(edit_integer(*n, item.w));
+          char* out = field(w);
+          if (const auto* n = std::get_if<std::int64_t>(&v)) put_integer(out, *n, w);
           else if (const auto* r = std::get_if<double>(&v)) {
             const ReportValue t = truncated_integer(*r);
-            if (const auto* tn = std::get_if<std::int64_t>(&t)) put(edit_integer(*tn, item.w));
-            else put(std::string(w, '*'));
-          } else put(std::string(w, '*'));
+            if (const auto* tn = std::get_if<std::int64_t>(&t)) put_integer(out, *tn, w);
+            else std::memset(out, '*', w);
+          } else std::memset(out, '*', w);
           break;
         }
         case EditKind::f: {
-          if (const auto* r = std::get_if<double>(&v)) put(edit_real(*r, item.w, item.d));
-          else if (const auto* n = std::get_if<std::int64_t>(&v)) put(edit_real(static_cast<double>(*n), item.w, item.d));
-          else put(std::string(w, '*'));
+          char* out = field(w);
+          if (const auto* r = std::get_if<double>(&v)) put_real(out, *r, w, item.d);
+          else if (const auto* n = std::get_if<std::int64_t>(&v)) put_real(out, static_cast<double>(*n), w, item.d);
+          else std::memset(out, '*', w);
           break;
         }
         default:
@@ -102,7 +149,7 @@ std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const Re
     }
     switch (item.kind) {
       case EditKind::literal:
-        put(item.text);
+        std::memcpy(field(item.text.size()), item.text.data(), item.text.size());
         break;
       case EditKind::x:
         pos += static_cast<std::size_t>(item.w);
@@ -115,42 +162,63 @@ std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const Re
         break;
       case EditKind::dollar:
         end_line(true);
-        return lines;
+        return;
       default:
         break;
     }
   }
   end_line(false);
+}
+
+}  // namespace
+
+std::string edit_integer(std::int64_t value, int width) {
+  std::string out(static_cast<std::size_t>(width), ' ');
+  put_integer(out.data(), value, out.size());
+  return out;
+}
+
+std::string edit_real(double value, int width, int decimals) {
+  std::string out(static_cast<std::size_t>(width), ' ');
+  put_real(out.data(), value, out.size(), decimals);
+  return out;
+}
+
+std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const ReportValue> values) {
+  std::vector<LayoutLine> lines;
+  std::string line;
+  apply_layout(layout, values, line, [&](std::string_view text, bool open) {
+    lines.push_back(LayoutLine{std::string(text), open});
+  });
   return lines;
 }
 
 void ReportWriter::write(const EditLayout& layout, std::span<const ReportValue> values) {
-  for (const LayoutLine& line : build_lines(layout, values)) write_line(line.text);
+  apply_layout(layout, values, line_, [&](std::string_view text, bool) { write_line(text); });
 }
 
 void ReportWriter::write_line(std::string_view line) {
   const char control = line.empty() ? ' ' : line[0];
   const std::string_view text = line.empty() ? line : line.substr(1);
-  std::string bytes;
-  bytes.reserve(text.size() + 3);
+  bytes_.clear();
   switch (control) {
     case '0':
-      if (any_line_) bytes += '\n';
-      bytes += '\n';
+      if (any_line_) bytes_ += '\n';
+      bytes_ += '\n';
       break;
     case '1':
-      bytes += '\f';
+      bytes_ += '\f';
       break;
     case '+':
       break;
     default:  // blank, and any other character, advance one line
-      if (any_line_) bytes += '\n';
+      if (any_line_) bytes_ += '\n';
       break;
   }
-  bytes.append(text);
-  bytes += '\r';
+  bytes_.append(text);
+  bytes_ += '\r';
   any_line_ = true;
-  sink_.write(bytes);
+  sink_.write(bytes_);
 }
 
 void ReportWriter::close() {

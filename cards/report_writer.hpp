@@ -78,6 +78,8 @@ class ReportWriter {
   ByteSink& sink_;
   bool any_line_ = false;
   bool closed_ = false;
+  std::string line_;   // the line being built, reused
+  std::string bytes_;  // the line with its carriage-control bytes, reused
 };
 
 }  // namespace deckgeom
