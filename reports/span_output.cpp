@@ -126,6 +126,7 @@ void write_point_row(ProblemContext& problem, SpanContext& ctx, int t, const Spa
   const bool on_bent = t == kBackBentEntry || t == kAheadBentEntry;
 
   std::vector<ReportValue> row;
+  row.reserve(24);  // one allocation for the whole row
   if (on_bent) {
     row.emplace_back(tl.tl_word2);
   } else {
