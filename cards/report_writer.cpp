@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "cards/fixed_point.hpp"
+
 namespace deckgeom {
 
 ReportValue truncated_integer(double value) {
@@ -15,10 +17,6 @@ ReportValue truncated_integer(double value) {
 }
 
 namespace {
-
-// The longest fixed-point text of a double: 309 integer digits, the point and
-// the decimals of any layout.
-constexpr std::size_t max_real_text = 400;
 
 // Writes the `width` characters of an Iw field of `value` to out.
 void put_integer(char* out, std::int64_t value, std::size_t width) {
@@ -41,9 +39,9 @@ void put_real(char* out, double value, std::size_t width, int decimals) {
   }
   // Exact decimal rounding of the binary value; %.*f would do the same but
   // depends on the C locale's decimal point.
-  char buf[max_real_text + 2];
-  auto [end, ec] = std::to_chars(buf, buf + max_real_text, std::fabs(value), std::chars_format::fixed, decimals);
-  if (ec != std::errc()) {
+  char buf[fixed_point_room + 1];
+  char* end = fixed_point_digits(buf, std::fabs(value), decimals);
+  if (end == nullptr) {
     std::memset(out, '*', width);
     return;
   }

@@ -6,10 +6,10 @@
 # of this machine, measured in the same run. Each is timed RUNS times (default
 # 3) and the best time is kept, since shared machines are noisy.
 #
-#   tools/bench.sh [PROBLEMS] [RUNS]     (PROBLEMS default 700: a report of about 60 MB)
+#   tools/bench.sh [PROBLEMS] [RUNS]     (PROBLEMS default 330: a report of about 60 MB)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-problems=${1:-700}
+problems=${1:-330}
 runs=${2:-3}
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKGEOM_TESTS=OFF >/dev/null

@@ -13,7 +13,7 @@ coordinate requests. The geometry is kept where every problem runs clean.
 
 Example, a deck whose report is just over 50 MB:
 
-    tools/gendeck.py --seed 1 --problems 330 --out bench.cards
+    tools/gendeck.py --seed 1 --problems 290 --out bench.cards
     build/deckgeom bench.cards bench.rpt
 """
 
@@ -364,8 +364,8 @@ SPAN_WORDS = ["SPAN", "UNIT", "SPAN"]
 # Problem generation
 
 
-class Problem:
-    pass
+class Record:
+    """A plain bag of named values."""
 
 
 def pick_weighted(rng, items):
@@ -384,7 +384,7 @@ def r2(x):
 
 def plan_bridge(rng):
     """Span lengths, bent skews and the station window of the bridge."""
-    p = Problem()
+    p = Record()
     p.nspans = rng.randint(2, 5)
     p.span_len = []
     for _ in range(p.nspans):
@@ -468,7 +468,7 @@ def plan_alignment(rng, p, attempt):
     ref_dist = 0.0
     if not degrees[1] > 0:
         ref_dist = rng.choice([0.0, 0.0, r2(rng.uniform(2000.0, 20000.0)), 5000.0])
-    a = Problem()
+    a = Record()
     a.config = config
     a.back, a.ahead, a.ref_sta, a.ref, a.ref_dist = back, ahead, ref_sta, ref, ref_dist
     a.pc, a.pt, a.curves = pc, pt, curves
@@ -479,8 +479,8 @@ def plan_alignment(rng, p, attempt):
     return a
 
 
-class Bent:
-    pass
+class Bent(Record):
+    """A bent: its card values and its line in plan (point, direction, crossing station)."""
 
 
 def build_bents(rng, p, al):
@@ -492,7 +492,7 @@ def build_bents(rng, p, al):
     skew = p.base_skew
     prev_ahead = None
     for i in range(p.nspans):
-        span = Problem()
+        span = Record()
         # Back bent
         if prev_ahead is None:
             sk = dms(skew)
@@ -555,7 +555,7 @@ def make_bent(rng, g, kind, sta, sk, back_bent):
     if kind == "PARL":
         # parallel to a skew line at a reference station, a normal distance ahead
         if back_bent is not None and rng.random() < 0.6 and back_bent.type != "SAME":
-            ref = back_bent.sta
+            ref = r2(back_bent.sta)
             ref_skew_rad = back_bent.phi - g.eval(ref)[2]
             sk = dms(ref_skew_rad / DEG2RAD)
             skew_rad = dms_rad(*sk)
@@ -597,7 +597,7 @@ def make_bent(rng, g, kind, sta, sk, back_bent):
 
 
 def plan_profile(rng, al):
-    pr = Problem()
+    pr = Record()
     back, ahead = al.back, al.ahead
     pr.pviz = r2(back - rng.choice([0.0, 0.0, 0.0, 25.0, 50.0, 100.0]))
     pr.elev = r2(rng.uniform(80.0, 2800.0))
@@ -627,7 +627,7 @@ def plan_profile(rng, al):
 
 
 def plan_crown(rng, p, al):
-    cr = Problem()
+    cr = Record()
     cr.kind = pick_weighted(rng, [("LVL", 1), ("PAR", 2), ("CONS", 3), ("TABLE", 6)])
     wl, wr = p.wl, p.wr
     cr.code = {"LVL": "LVL", "PAR": "PAR"}.get(cr.kind, rng.choice(["LAN", "LAN", "LN2", "   "]))
@@ -662,30 +662,35 @@ def plan_crown(rng, p, al):
         cr.values = [e1, mid[0], piv, mid[1], e4, 0.0, 0.0, 0.0, 0.0, 0.0]
     cr.two_groups = two_groups
     normal = rng.choice([0.24, 0.24, 0.18, 0.25, 0.3])
+    full = round(rng.uniform(0.36, 0.96), 2)
 
-    def state(sup):
-        if sup is None:  # normal crown: rising toward the crown on both sides
-            if two_groups:
-                return [normal, normal, normal, -normal, -normal, -normal]
-            return [normal] * 3 + [0.0] * 3
-        return [sup] * 6
+    def state(level):
+        """Lane slopes (inches per foot) from normal crown (0) to full superelevation (1).
+
+        The inside lanes rise toward the crown; the outside lanes lose their
+        adverse crown and turn up with them."""
+        inside = round(normal + level * (full - normal), 2)
+        if not two_groups:
+            return [inside] * 3 + [0.0] * 3
+        outside = round(-normal + level * (full + normal), 2)
+        return [inside] * 3 + [outside] * 3
 
     if cr.kind == "CONS":
-        sup = None if rng.random() < 0.5 else round(rng.uniform(0.24, 0.96), 2)
-        cr.rows = [("CONS", 0.0, [round(v, 4) for v in state(sup)])]
+        cr.rows = [("CONS", 0.0, state(rng.choice([0.0, 0.0, 1.0, 0.5])))]
         return cr
     nrows = rng.randint(2, 10)
     inner_sta = sorted({r2(rng.uniform(al.back + 1.0, al.ahead - 1.0)) for _ in range(nrows - 2)})
     stations = [al.back] + inner_sta + [al.ahead]
-    full = round(rng.uniform(0.36, 0.96), 2)
+    # run-in, full superelevation through the middle, run-out
+    start, ramp = rng.uniform(0.0, 0.25), rng.uniform(0.1, 0.3)
     rows = []
     for i, st in enumerate(stations):
         word = "STAR" if i == 0 else ("FINI" if i == len(stations) - 1 else "    ")
-        pick = rng.random()
-        sup = None if pick < 0.35 else (full if pick < 0.8 else round(full * rng.uniform(0.2, 0.9), 2))
-        slopes = state(sup)
-        if rng.random() < 0.2:
-            slopes = [round(v + rng.choice([-0.06, 0.06]), 2) for v in slopes]
+        f = (st - al.back) / (al.ahead - al.back)
+        level = max(0.0, min(1.0, (min(f, 1.0 - f) - start) / ramp))
+        slopes = state(level)
+        if rng.random() < 0.15:  # a shoulder lane sloped on its own
+            slopes[0] = round(slopes[0] + rng.choice([-0.06, 0.06]), 2)
         rows.append((word, st, slopes))
     cr.rows = rows
     return cr
@@ -695,11 +700,10 @@ def plan_crown(rng, p, al):
 # Longitudinal lines
 
 
-class Line:
-    pass
+class Line(Record):
+    """A longitudinal line: card values and nominal offset."""
 
 
-BASE_TYPES = ("CRD", "ARC", "COR", "STP", "CTP", "COS")
 STRAIGHT_TYPES = ("CRD", "COR", "STP", "PAR", "PIA", "PIB")
 
 
@@ -859,11 +863,11 @@ def span_tlines(rng, p, al, span, lines, rule):
     return out
 
 
-class TLine:
-    pass
+class TLine(Record):
+    """A T-line card's values."""
 
 
-def value_for(rng, word, letter, t, L):
+def value_for(word, letter, t, L):
     if word == "PROP":
         return round(t if letter == "B" else t - 1.0, 3)
     return r2(t * L if letter == "B" else -(1.0 - t) * L)
@@ -880,7 +884,7 @@ def make_tline(rng, g, kind, t, L, sta_t, skew_t, bb, ab, lines, straight, by_of
     if kind == "CONS":
         tl.line, tl.code = "CONS", rng.choice(["PROP", "PROP", "DIST"])
         tl.b1 = rng.choice(["B", "B", "A"])
-        tl.s = value_for(rng, tl.code, tl.b1, t, L)
+        tl.s = value_for(tl.code, tl.b1, t, L)
         tl.remarks = rng.choice(["DIAPHRAGM", f"{t:.2f} SPAN", "MIDSPAN" if abs(t - 0.5) < 0.05 else "CROSS FRAME",
                                  "SPLICE", "DRAIN"])
         return tl
@@ -916,7 +920,7 @@ def make_tline(rng, g, kind, t, L, sta_t, skew_t, bb, ab, lines, straight, by_of
         bent = bb if tl.b1 == "B" else ab
         rl = rng.choice(lines)
         tl.rl1 = rl.no
-        tl.s = value_for(rng, tl.code, tl.b1, t, L)
+        tl.s = value_for(tl.code, tl.b1, t, L)
         if not g.transverse_ok(x + rl.off * math.cos(th), y + rl.off * math.sin(th), bent.phi, dmin, dmax):
             return None
         tl.remarks = rng.choice(["DIAPHRAGM", "PARALLEL LINE", "CROSS FRAME"])
@@ -926,7 +930,7 @@ def make_tline(rng, g, kind, t, L, sta_t, skew_t, bb, ab, lines, straight, by_of
         tl.line, tl.code = "ANGL", rng.choice(["DIST", "PROP"])
         tl.b1 = rng.choice(["B", "A"])
         tl.rl1 = rl.no
-        tl.s = value_for(rng, tl.code, tl.b1, t, L)
+        tl.s = value_for(tl.code, tl.b1, t, L)
         ang = 90.0 + rng.choice([0.0, 0.0, rng.uniform(-8.0, 8.0)])
         if rng.random() < 0.3 and ang < 99.0:
             ang = -ang
@@ -941,19 +945,19 @@ def make_tline(rng, g, kind, t, L, sta_t, skew_t, bb, ab, lines, straight, by_of
     if kind == "PTPT":
         lo_lines = by_off[:max(1, len(by_off) // 3)]
         hi_lines = by_off[-max(1, len(by_off) // 3):]
-        r1, r2_ = rng.choice(lo_lines), rng.choice(hi_lines)
-        if r2_.off - r1.off < 10.0:
+        ra, rb = rng.choice(lo_lines), rng.choice(hi_lines)
+        if rb.off - ra.off < 10.0:
             return None
         if rng.random() < 0.5:
-            r1, r2_ = r2_, r1
+            ra, rb = rb, ra
         tl.line, tl.code = "PTPT", rng.choice(["PROP", "PROP", "DIST"])
         tl.b1 = rng.choice(["B", "A"])
         tl.b2 = tl.b1
-        tl.rl1, tl.rl2 = r1.no, r2_.no
-        tl.s = value_for(rng, tl.code, tl.b1, t, L)
+        tl.rl1, tl.rl2 = ra.no, rb.no
+        tl.s = value_for(tl.code, tl.b1, t, L)
         tl.a = tl.s
         phi = th + skew_t
-        if not g.transverse_ok(x + r1.off * math.cos(th), y + r1.off * math.sin(th), phi, dmin, dmax):
+        if not g.transverse_ok(x + ra.off * math.cos(th), y + ra.off * math.sin(th), phi, dmin, dmax):
             return None
         tl.remarks = rng.choice(["POINT TO POINT", "MIDSPAN", "DIAPHRAGM"])
         return tl
