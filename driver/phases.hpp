@@ -11,18 +11,24 @@
 #include "cards/card_reader.hpp"
 #include "cards/report_writer.hpp"
 #include "cards/word.hpp"
+#include "driver/run_observer.hpp"
 
 namespace deckgeom {
 
 // An error that ends one problem; the run goes on with the next problem.
 class ProblemError : public std::exception {
  public:
-  explicit ProblemError(int error_no) : error_no_(error_no), what_("problem error " + std::to_string(error_no)) {}
+  // `cause` says in plain words what is wrong with the deck, for a designer
+  // looking for the card at fault.
+  explicit ProblemError(int error_no, std::string cause = {})
+      : error_no_(error_no), cause_(std::move(cause)), what_("problem error " + std::to_string(error_no)) {}
   int error_no() const { return error_no_; }
+  const std::string& cause() const { return cause_; }
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
   int error_no_;
+  std::string cause_;
   std::string what_;
 };
 
@@ -39,6 +45,9 @@ struct ProblemContext {
   CardReader& cards;
   ReportWriter& report;
   const TitleState& title;
+  RunObserver* observer = nullptr;  // outputs beside the report; none when null
+
+  RunObserver& outputs() const { return observer != nullptr ? *observer : no_observer(); }
 };
 
 class Phases {

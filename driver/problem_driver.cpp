@@ -24,8 +24,8 @@ bool calls_for_continuation(const Word& last_word) { return last_word == kw::con
 
 class Driver {
  public:
-  Driver(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases)
-      : cards_(cards), report_(report), stamp_(stamp), phases_(phases) {}
+  Driver(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases, RunObserver& observer)
+      : cards_(cards), report_(report), stamp_(stamp), phases_(phases), observer_(observer) {}
 
   void run() {
     auto card = cards_.read(title_card, EndOfCards::not_allowed);
@@ -40,6 +40,7 @@ class Driver {
   ReportWriter& report_;
   const RunStamp& stamp_;
   Phases& phases_;
+  RunObserver& observer_;
   TitleState title_;
 
   void take_first_title(const CardValues& card) {
@@ -83,13 +84,16 @@ class Driver {
         if (title_.card_code != kw::star) throw ProblemError(1);
         last_word = title_.title_words[19];
       }
-      ProblemContext problem{cards_, report_, title_};
+      ProblemContext problem{cards_, report_, title_, &observer_};
       phases_.alignment(problem);
       phases_.span(problem);
     } catch (const ProblemError& error) {
       report_.write(error_line, {static_cast<std::int64_t>(error.error_no()), title_.problem_no});
+      const ProblemFailure failure{title_.problem_no, error.error_no(), cards_.line_number(), error.cause()};
+      observer_.problem_done(title_.problem_no, &failure);
       return skip_to_next_problem();
     }
+    observer_.problem_done(title_.problem_no, nullptr);
     auto next = cards_.read(title_card, EndOfCards::allowed);
     if (!next) return false;
     take_first_title(*next);
@@ -110,8 +114,9 @@ class Driver {
 
 }  // namespace
 
-void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases) {
-  Driver(cards, report, stamp, phases).run();
+void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
+              RunObserver& observer) {
+  Driver(cards, report, stamp, phases, observer).run();
 }
 
 }  // namespace deckgeom

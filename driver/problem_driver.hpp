@@ -12,7 +12,9 @@
 
 namespace deckgeom {
 
-// Runs every problem of the deck. Fatal card errors propagate as FatalCardError.
-void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases);
+// Runs every problem of the deck, telling `observer` of every row, span and
+// problem end. Fatal card errors propagate as FatalCardError.
+void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
+              RunObserver& observer = no_observer());
 
 }  // namespace deckgeom

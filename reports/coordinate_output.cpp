@@ -6,6 +6,7 @@
 #include "cards/print_forms.hpp"
 #include "geometry/deck_elevation.hpp"
 #include "geometry/point_location.hpp"
+#include "reports/result_record.hpp"
 
 namespace deckgeom {
 namespace {
@@ -46,17 +47,32 @@ void write_coordinate_output(ProblemContext& problem, SpanContext& ctx) {
 
     const PointLocation where = locate_point(ctx.model, x_ft, y_ft);
     const DeckElevation elevation = elevation_at(ctx.model, where.sta, where.offset);
-    const StationForm station = format_station(where.sta);
 
-    std::vector<ReportValue> row{std::int64_t{card.integer(kPointNo)},
+    ResultRecord rec;
+    rec.problem_no = problem.title.problem_no;
+    rec.span_id = header.span_id;
+    rec.kind = RowKind::coordinate_point;
+    rec.point_no = card.integer(kPointNo);
+    rec.station_ft = where.sta;
+    rec.elevation_ft = elevation.elev;
+    rec.elev_flag = elevation.elev_flag;
+    rec.offset_ft = where.offset;
+    rec.x_ft = x_ft;
+    rec.y_ft = y_ft;
+    for (std::size_t i = 0; i < kRemarkWords; ++i) rec.remarks.append(card.word(kRemarks + i).chars.data(), 4);
+    rec.type.assign(card.word(kLabel).chars.data(), 4);
+    problem.outputs().row(rec);
+
+    const StationForm station = format_station(rec.station_ft);
+    std::vector<ReportValue> row{std::int64_t{rec.point_no},
                                  station.hundreds,
                                  station.tens,
                                  station.rest,
-                                 elevation.elev,
-                                 Word::of_char(elevation.elev_flag),
-                                 where.offset,
-                                 x_ft,
-                                 y_ft,
+                                 rec.elevation_ft,
+                                 Word::of_char(rec.elev_flag),
+                                 rec.offset_ft,
+                                 rec.x_ft,
+                                 rec.y_ft,
                                  card.word(kLabel)};
     for (std::size_t i = 0; i < kRemarkWords; ++i) row.emplace_back(card.word(kRemarks + i));
     problem.report.write(point_row, row);

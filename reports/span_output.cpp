@@ -11,6 +11,7 @@
 #include "geometry/crossing.hpp"
 #include "geometry/deck_elevation.hpp"
 #include "geometry/taper_spiral.hpp"
+#include "reports/result_record.hpp"
 
 namespace deckgeom {
 namespace {
@@ -119,39 +120,68 @@ double dist_to_prev(SpanState& span, int n, int t, const SpanPoint& point) {
 
 // The elevation, the station and angle forms and the row of line n's point
 // on transverse line t (a bent for entries 21 and 22), with its overprint.
-void write_point_row(ProblemContext& problem, SpanContext& ctx, int t, const SpanPoint& point, double dist_pp) {
+void write_point_row(ProblemContext& problem, SpanContext& ctx, int n, int t, const SpanPoint& point,
+                     double dist_pp) {
   const DeckElevation elevation = elevation_at(ctx.model, point.sta, point.offset);
-  const AngleForm angle = format_angle(point.skew);
   const TLine& tl = ctx.span.tline(t);
   const bool on_bent = t == kBackBentEntry || t == kAheadBentEntry;
+
+  ResultRecord rec;
+  rec.problem_no = problem.title.problem_no;
+  rec.span_id = ctx.span.header.span_id;
+  rec.kind = on_bent ? RowKind::bent : RowKind::tline;
+  if (on_bent) rec.bent_no = tl.tl_word2;
+  else rec.tline_no = t;
+  rec.line_no = n;
+  rec.line_type = ctx.span.line(n).line_type;
+  rec.station_ft = point.sta;
+  rec.elevation_ft = elevation.elev;
+  rec.elev_flag = elevation.elev_flag;
+  rec.offset_ft = point.offset;
+  rec.dist_back_ft = point.dist;
+  rec.dist_prev_ft = dist_pp;
+  rec.angle_rad = point.skew;
+  rec.angle = format_angle(point.skew);
+  rec.x_ft = point.x;
+  rec.y_ft = point.y;
+  // Remarks print as three words and the first two characters of the fourth.
+  for (std::size_t k = 0; k < tl.tl_remarks.size(); ++k) {
+    rec.remarks.append(tl.tl_remarks[k].chars.data(), k + 1 < tl.tl_remarks.size() ? 4 : 2);
+  }
+  rec.type.assign(tl.tl_code.chars.data(), 4);
+  if (!on_bent) {
+    rec.type += '/';
+    rec.type.append(tl.tl_word2.chars.data(), 4);
+  }
+  problem.outputs().row(rec);
 
   std::vector<ReportValue> row;
   row.reserve(24);  // one allocation for the whole row
   if (on_bent) {
-    row.emplace_back(tl.tl_word2);
+    row.emplace_back(rec.bent_no);
   } else {
-    row.emplace_back(std::int64_t{t});
+    row.emplace_back(std::int64_t{rec.tline_no});
   }
-  push_station(row, point.sta);
-  row.emplace_back(elevation.elev);
-  row.emplace_back(Word::of_char(elevation.elev_flag));
-  row.emplace_back(point.offset);
-  row.emplace_back(point.dist);
-  row.emplace_back(dist_pp);
-  push_angle(row, angle);
-  row.emplace_back(point.x);
-  row.emplace_back(point.y);
+  push_station(row, rec.station_ft);
+  row.emplace_back(rec.elevation_ft);
+  row.emplace_back(Word::of_char(rec.elev_flag));
+  row.emplace_back(rec.offset_ft);
+  row.emplace_back(rec.dist_back_ft);
+  row.emplace_back(rec.dist_prev_ft);
+  push_angle(row, rec.angle);
+  row.emplace_back(rec.x_ft);
+  row.emplace_back(rec.y_ft);
   push_remarks(row, tl);
   row.emplace_back(tl.tl_code);
   if (!on_bent) row.emplace_back(tl.tl_word2);
   problem.report.write(on_bent ? bent_point_row : tline_point_row, row);
-  if (angle.needs_sign_overprint()) problem.report.write(point_sign_overprint);
+  if (rec.angle.needs_sign_overprint()) problem.report.write(point_sign_overprint);
 }
 
 // A point of line n measured to the previous line's point on t and printed.
 void write_measured_row(ProblemContext& problem, SpanContext& ctx, int n, int t, const SpanPoint& point) {
   const double dist_pp = dist_to_prev(ctx.span, n, t, point);
-  write_point_row(problem, ctx, t, point, dist_pp);
+  write_point_row(problem, ctx, n, t, point, dist_pp);
 }
 
 // Line n's point on one of the bents, as the bent solution stored it.
@@ -218,7 +248,7 @@ void write_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t) 
   if (tl.tl_kind <= 0) {
     // A CONS T-line is no line across the deck: its points are not measured
     // to each other and leave the kept points alone.
-    write_point_row(problem, ctx, t, distance_point(ctx, n, tl), 0.0);
+    write_point_row(problem, ctx, n, t, distance_point(ctx, n, tl), 0.0);
     return;
   }
   const LongLine& line = ctx.span.line(n);

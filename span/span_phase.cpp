@@ -39,6 +39,7 @@ void run_span_phase(ProblemContext& problem, SpanContext& ctx) {
   for (;;) {
     SpanHeader& header = ctx.span.header;
     read_span_header(problem, header);
+    problem.outputs().span_begins(ctx);
     if (header.span_key == kw::coor) {
       write_coordinate_output(problem, ctx);
     } else {
@@ -46,6 +47,7 @@ void run_span_phase(ProblemContext& problem, SpanContext& ctx) {
       read_bents(problem, ctx);
       solve_and_report_span(problem, ctx);
     }
+    problem.outputs().span_done(ctx);
     switch (end_of_span(ctx.span)) {
       case AfterSpan::end_of_phase:
         return;

@@ -108,7 +108,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 // The problems of every example deck, without their closing "9" cards,
 // `copies` times over, then the "9" card.
-std::string repeated_examples(int copies) {
+[[maybe_unused]] std::string repeated_examples(int copies) {
   std::string problems;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DECKGEOM_SOURCE_DIR) / "examples")) {
     if (entry.path().extension() != ".cards") continue;

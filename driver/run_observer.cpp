@@ -1,0 +1,10 @@
+#include "driver/run_observer.hpp"
+
+namespace deckgeom {
+
+RunObserver& no_observer() {
+  static RunObserver none;
+  return none;
+}
+
+}  // namespace deckgeom

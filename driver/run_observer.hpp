@@ -1,0 +1,45 @@
+// What a run tells the outputs beside the report (point files, XML, plan
+// drawings, the plain-words error lines) while it runs: every computed row,
+// the end of each span with its geometry, and the end of each problem, with
+// the error that ended it if any. The report itself does not depend on it.
+#pragma once
+
+#include <string>
+
+#include "cards/word.hpp"
+#include "reports/result_record.hpp"
+
+namespace deckgeom {
+
+struct SpanContext;
+
+// The error that ended a problem, with what is known of its cause.
+struct ProblemFailure {
+  Word problem_no;
+  int error_no = 0;
+  long card_line = 0;  // line number in the card file of the last card read
+  std::string cause;   // the cause in plain words; empty when none was given
+};
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // A span (or coordinate request) whose header has just been read; ctx
+  // stays valid until the problem is done.
+  virtual void span_begins(const SpanContext&) {}
+  // A computed row, just before the report prints it.
+  virtual void row(const ResultRecord&) {}
+  // A span (or coordinate request) whose rows are all computed; ctx holds
+  // the alignment and the span's tables.
+  virtual void span_done(const SpanContext&) {}
+  // The end of a problem: failure is null when it ran to its end.
+  virtual void problem_done(const Word& problem_no, const ProblemFailure* failure) {
+    (void)problem_no;
+    (void)failure;
+  }
+};
+
+// The observer of a run with no outputs beside the report.
+RunObserver& no_observer();
+
+}  // namespace deckgeom

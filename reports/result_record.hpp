@@ -1,0 +1,46 @@
+// One computed row of a run, as every output sees it: a longitudinal line's
+// point on a bent or on a T-line of a span, or a plan point of a coordinate
+// request. The span output report prints its rows from these records, and the
+// point files, the XML and the drawings read the very same records, so no
+// output can disagree with the report.
+#pragma once
+
+#include <string>
+
+#include "cards/print_forms.hpp"
+#include "cards/word.hpp"
+
+namespace deckgeom {
+
+enum class RowKind { bent, tline, coordinate_point };
+
+struct ResultRecord {
+  Word problem_no;                // columns 5-8 of the title card
+  Word span_id;                   // the span header's identifier ("01")
+  RowKind kind = RowKind::tline;
+  // The transverse line: for a bent the bent's number word (printed after
+  // "B"); for a T-line its number; for a coordinate point the point number.
+  Word bent_no;
+  int tline_no = 0;
+  int point_no = 0;
+  int line_no = 0;                // the longitudinal line; 0 for a coordinate point
+  Word line_type;                 // CRD, ARC, ...; blank for a coordinate point
+  double station_ft = 0.0;
+  double elevation_ft = 0.0;
+  char elev_flag = ' ';           // not blank: the point lies outside the lane data
+  double offset_ft = 0.0;         // DT TO ML
+  double dist_back_ft = 0.0;      // DT TO BT; 0 for a coordinate point
+  double dist_prev_ft = 0.0;      // DT TO PP; 0 for a coordinate point
+  double angle_rad = 0.0;         // crossing angle as computed; 0 for a coordinate point
+  AngleForm angle;                // the printed form of the crossing angle
+  double x_ft = 0.0;
+  double y_ft = 0.0;
+  std::string remarks;            // the transverse line's (or point card's) remarks, as printed
+  std::string type;               // bent type or T-line code as printed; the point's label
+};
+
+// The crossing angle as printed (degrees, minutes, seconds to a tenth), in
+// signed decimal degrees; NaN when the printed form holds asterisks.
+double printed_angle_degrees(const AngleForm& angle);
+
+}  // namespace deckgeom
