@@ -86,8 +86,9 @@ class TerminalConsole : public Console {
 // nothing more is written behind a gap.
 class ReportFileSink : public ByteSink {
  public:
-  ReportFileSink(int fd, std::string name, bool cut_on_first_write)
-      : fd_(fd), name_(std::move(name)), cut_pending_(cut_on_first_write) {
+  // `kind` names the file in diagnostics ("report file", "output file").
+  ReportFileSink(int fd, std::string name, bool cut_on_first_write, std::string kind = "report file")
+      : fd_(fd), name_(std::move(name)), kind_(std::move(kind)), cut_pending_(cut_on_first_write) {
     buffer_.reserve(capacity);
   }
   ~ReportFileSink() override {
@@ -144,11 +145,12 @@ class ReportFileSink : public ByteSink {
     int err = errno;
     failed_ = true;
     buffer_.clear();
-    throw FileError("cannot write report file " + name_ + ": " + std::strerror(err));
+    throw FileError("cannot write " + kind_ + " " + name_ + ": " + std::strerror(err));
   }
 
   int fd_;
   std::string name_;
+  std::string kind_;
   bool cut_pending_;
   bool failed_ = false;
   std::string buffer_;
@@ -191,6 +193,20 @@ class PosixFileSystem : public FileSystem {
       throw FileError("cannot create report file " + name + ": " + std::strerror(EISDIR));
     }
     return std::make_unique<ReportFileSink>(fd, name, existing);
+  }
+
+  std::unique_ptr<ByteSink> open_output(const std::string& name) override {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw FileError("cannot create output file " + name + ": " + std::strerror(errno));
+    return std::make_unique<ReportFileSink>(fd, name, false, "output file");
+  }
+
+  void make_directory(const std::string& name) override {
+    if (::mkdir(name.c_str(), 0777) == 0) return;
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    throw FileError("cannot create output folder " + name + ": " + std::strerror(err == EEXIST ? ENOTDIR : err));
   }
 
   std::string full_path(const std::string& name) override {

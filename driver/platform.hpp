@@ -37,6 +37,11 @@ class FileSystem {
   virtual std::unique_ptr<ByteSink> open_report(const std::string& name, bool existing) = 0;
   // The full path name of a file, for diagnostics.
   virtual std::string full_path(const std::string& name) = 0;
+  // Creates (or empties) a file named on the command line for an output
+  // beside the report; failures throw FileError.
+  virtual std::unique_ptr<ByteSink> open_output(const std::string& name) = 0;
+  // Creates a folder for outputs unless it exists; failures throw FileError.
+  virtual void make_directory(const std::string& name) = 0;
 };
 
 class Clock {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "driver/command_line.hpp"
 #include "driver/phases.hpp"
 #include "driver/platform.hpp"
 #include "driver/setio.hpp"
@@ -12,6 +13,9 @@
 namespace deckgeom {
 
 // Returns the process exit status.
-int run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases);
+// Returns the process exit status. The outputs in `extra` are created once the
+// report is open (after any overwrite question) and written as the run goes.
+int run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
+                const ExtraOutputs& extra = {});
 
 }  // namespace deckgeom

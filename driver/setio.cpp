@@ -49,6 +49,7 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given) {
                          "file not found, unit " + std::to_string(card_unit) + ", file " + names.cards);
   }
   files.card_path = platform.files.full_path(names.cards);
+  files.card_name = names.cards;
 
   const bool exists = platform.files.exists(names.report);
   if (exists) {

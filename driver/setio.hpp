@@ -21,6 +21,7 @@ struct FileNames {
 struct OpenedFiles {
   std::unique_ptr<LineSource> cards;
   std::string card_path;  // full path, for diagnostics
+  std::string card_name;  // as the designer named it
   std::unique_ptr<ByteSink> report;
 };
 

@@ -47,6 +47,8 @@ class FakeFiles : public FileSystem {
     return std::make_unique<StringSink>();
   }
   std::string full_path(const std::string& name) override { return "/work/" + name; }
+  std::unique_ptr<ByteSink> open_output(const std::string&) override { return std::make_unique<StringSink>(); }
+  void make_directory(const std::string&) override {}
 
  private:
   std::string resolve(const std::string& name) const {

@@ -20,11 +20,15 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
   ScratchDir dir;
   ProcessResult help = run_deckgeom(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: deckgeom [CARD_FILE REPORT_FILE]"), std::string::npos);
+  EXPECT_NE(help.out.find("usage: deckgeom [OPTIONS] [CARD_FILE REPORT_FILE]"), std::string::npos);
+  for (const char* option : {"--csv FILE", "--pnezd FILE", "--landxml FILE", "--svg DIR", "--explain", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+  }
   ProcessResult version = run_deckgeom(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("deckgeom ", 0), 0u);
-  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"only-one"}, {"a", "b", "c"}, {"-x", "y"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"only-one"}, {"a", "b", "c"}, {"-x", "y"},
+                                        {"--csv"}, {"--help", "a", "b"}, {"--explain", "a"}}) {
     ProcessResult r = run_deckgeom(dir, args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("usage: deckgeom"), std::string::npos);

@@ -1,0 +1,34 @@
+// The command line: the two file names (or none, for the dialogue at the
+// terminal) and the outputs asked for beside the report.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "driver/setio.hpp"
+
+namespace deckgeom {
+
+// Outputs beside the report; an empty name asks for none.
+struct ExtraOutputs {
+  std::string csv;      // --csv FILE
+  std::string pnezd;    // --pnezd FILE
+  std::string landxml;  // --landxml FILE
+  std::string svg_dir;  // --svg DIR
+  bool explain = false;  // --explain
+};
+
+struct CommandLine {
+  enum class Action { run, help, version, usage_error };
+  Action action = Action::run;
+  std::optional<FileNames> names;  // none: ask at the terminal
+  ExtraOutputs extra;
+  std::string error;  // what is wrong, for usage_error
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The --help text: usage and one line for each option.
+std::string usage_text();
+
+}  // namespace deckgeom

@@ -1,0 +1,33 @@
+// The outputs a run writes beside its report, asked for on the command line:
+// each one is told of every row, span and problem end, in that order.
+#pragma once
+
+#include <vector>
+
+#include "driver/run_observer.hpp"
+
+namespace deckgeom {
+
+class OutputSet : public RunObserver {
+ public:
+  void add(RunObserver& output) { outputs_.push_back(&output); }
+  bool empty() const { return outputs_.empty(); }
+
+  void span_begins(const SpanContext& ctx) override {
+    for (RunObserver* o : outputs_) o->span_begins(ctx);
+  }
+  void row(const ResultRecord& rec) override {
+    for (RunObserver* o : outputs_) o->row(rec);
+  }
+  void span_done(const SpanContext& ctx) override {
+    for (RunObserver* o : outputs_) o->span_done(ctx);
+  }
+  void problem_done(const Word& problem_no, const ProblemFailure* failure) override {
+    for (RunObserver* o : outputs_) o->problem_done(problem_no, failure);
+  }
+
+ private:
+  std::vector<RunObserver*> outputs_;
+};
+
+}  // namespace deckgeom
