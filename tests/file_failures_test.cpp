@@ -89,7 +89,9 @@ TEST(HostileDecks, BytesThatAreNoDeck) {
   const std::string report = dir.read("runaway.rpt");
   EXPECT_NE(report.find("RUNAWAYzzzz"), std::string::npos);
   EXPECT_LT(report.size(), 2000u);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own memory would hide it
   EXPECT_LT(r.peak_rss_kb, 6 * 1024) << "the runaway card was held in memory";
+#endif
 
   // NUL bytes and bytes above 127 in a card: text fields take them as they
   // are; a number field holding them is a conversion error.
