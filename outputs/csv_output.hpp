@@ -1,6 +1,11 @@
-// --csv: every computed point as one row of an RFC 4180 table with a header
-// row, numbers as the report prints them.
+// --csv: every computed point (bent rows, T-line rows, coordinate points) as
+// one row of an RFC 4180 table with a header row, each number with the digits
+// the report prints for it. Rows are written as they are computed; nothing is
+// held back.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "cards/report_writer.hpp"
 #include "driver/run_observer.hpp"
@@ -11,11 +16,26 @@ class CsvOutput : public RunObserver {
  public:
   explicit CsvOutput(ByteSink& sink);
   void row(const ResultRecord& rec) override;
-  // Writes what is left and flushes the sink.
+  // Writes the header row when no point came, and flushes the sink.
   void finish();
 
+  // The header row, CRLF included.
+  static const std::string& header();
+
  private:
+  void put_field(std::string_view field);
+  void end_row();
+  void write_header_once();
+
   ByteSink& sink_;
+  bool header_written_ = false;
+  bool finished_ = false;
+  bool first_field_ = true;
+  std::string line_;  // the row being built, reused
 };
+
+// A field as RFC 4180 writes it: quoted when it holds a comma, a double
+// quote, CR or LF, with its double quotes doubled.
+std::string csv_field(std::string_view text);
 
 }  // namespace deckgeom

@@ -1,11 +1,139 @@
 #include "outputs/landxml_output.hpp"
 
+#include "outputs/pnezd_output.hpp"
+#include "outputs/printed_values.hpp"
+
 namespace deckgeom {
+namespace {
 
-LandXmlOutput::LandXmlOutput(ByteSink& sink) : sink_(sink) {}
+constexpr const char* kNamespace = "http://www.landxml.org/schema/LandXML-1.2";
+// The schema requires a date and a time on the root; fixed, not the run's.
+constexpr const char* kFixedDate = "1970-01-01";
+constexpr const char* kFixedTime = "00:00:00";
+constexpr const char* kIndent = "  ";
+// Depth of a CgPoint under LandXML and CgPoints, for its indentation.
+constexpr unsigned kPointDepth = 2;
+// Stands in the skeleton document where the points go; the text is cut there.
+constexpr const char* kPointsMarker = "points";
 
-void LandXmlOutput::row(const ResultRecord&) {}
+// Collects the text pugixml writes.
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
 
-void LandXmlOutput::finish() { sink_.finish(); }
+ private:
+  std::string& out_;
+};
+
+// Length of the valid UTF-8 character at the start of s (1 to 4), or 0 when
+// its bytes are no valid character for an XML document (an overlong form, a
+// surrogate, U+FFFE, U+FFFF, beyond U+10FFFF, or a cut sequence).
+std::size_t utf8_character_length(std::string_view s) {
+  auto byte = [&s](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+  auto cont = [&byte](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+    return byte(i) >= lo && byte(i) <= hi;
+  };
+  const unsigned b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+  if (b0 == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if (b0 == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;  // no surrogates
+  if (b0 == 0xEF && byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)) return 0;  // U+FFFE, U+FFFF
+  if (b0 >= 0xE1 && b0 <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (b0 == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (b0 >= 0xF1 && b0 <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (b0 == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
+}  // namespace
+
+std::string xml_safe_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t n = utf8_character_length(text);
+    if (n == 0) {
+      out += '?';
+      text.remove_prefix(1);
+    } else if (n == 1 && static_cast<unsigned char>(text[0]) < 0x20) {
+      out += ' ';
+      text.remove_prefix(1);
+    } else {
+      out.append(text.substr(0, n));
+      text.remove_prefix(n);
+    }
+  }
+  return out;
+}
+
+LandXmlOutput::LandXmlOutput(ByteSink& sink) : sink_(sink) {
+  // The whole document without its points, written by pugixml and cut where
+  // the points go into the part before them and the part after them.
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node root = doc.append_child("LandXML");
+  root.append_attribute("xmlns") = kNamespace;
+  root.append_attribute("version") = "1.2";
+  root.append_attribute("date") = kFixedDate;
+  root.append_attribute("time") = kFixedTime;
+  pugi::xml_node imperial = root.append_child("Units").append_child("Imperial");
+  imperial.append_attribute("linearUnit") = "USSurveyFoot";
+  imperial.append_attribute("areaUnit") = "squareFoot";
+  imperial.append_attribute("volumeUnit") = "cubicFeet";
+  imperial.append_attribute("temperatureUnit") = "fahrenheit";
+  imperial.append_attribute("pressureUnit") = "inHG";
+  imperial.append_attribute("angularUnit") = "decimal degrees";
+  imperial.append_attribute("directionUnit") = "decimal degrees";
+  root.append_child("CgPoints").append_child(pugi::node_comment).set_value(kPointsMarker);
+
+  std::string text;
+  StringWriter writer(text);
+  doc.save(writer, kIndent, pugi::format_indent, pugi::encoding_utf8);
+  const std::string marker = std::string("<!--") + kPointsMarker + "-->";
+  const std::size_t at = text.find(marker);
+  const std::size_t line_begin = text.rfind('\n', at) + 1;
+  const std::size_t line_end = text.find('\n', at) + 1;
+  head_ = text.substr(0, line_begin);
+  tail_ = text.substr(line_end);
+}
+
+void LandXmlOutput::write_head_once() {
+  if (head_written_) return;
+  head_written_ = true;
+  sink_.write(head_);
+}
+
+void LandXmlOutput::row(const ResultRecord& rec) {
+  write_head_once();
+  const long number = ++point_no_;
+  const PrintedPoint p = printed_point(rec);
+  // A point with no plan position to print has no place in the document;
+  // its number stays taken, so that names keep matching the point file.
+  if (p.y_ft.empty() || p.x_ft.empty()) return;
+  std::string position = p.y_ft + " " + p.x_ft;
+  if (!p.elevation_ft.empty()) position += " " + p.elevation_ft;
+
+  point_.reset();
+  pugi::xml_node point = point_.append_child("CgPoint");
+  point.append_attribute("name") = std::to_string(number).c_str();
+  point.append_attribute("desc") = xml_safe_text(pnezd_description(rec)).c_str();
+  point.text().set(position.c_str());
+  text_.clear();
+  StringWriter writer(text_);
+  point.print(writer, kIndent, pugi::format_indent, pugi::encoding_utf8, kPointDepth);
+  sink_.write(text_);
+}
+
+void LandXmlOutput::finish() {
+  if (finished_) return;
+  finished_ = true;
+  write_head_once();
+  sink_.write(tail_);
+  sink_.finish();
+}
 
 }  // namespace deckgeom

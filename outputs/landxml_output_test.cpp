@@ -1,0 +1,91 @@
+#include "outputs/landxml_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "outputs/output_test_records.hpp"
+
+namespace deckgeom {
+namespace {
+
+constexpr const char* kLandXmlNamespace = "http://www.landxml.org/schema/LandXML-1.2";
+
+pugi::xml_document parsed(const std::string& bytes) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default,
+                                                        pugi::encoding_utf8);
+  EXPECT_TRUE(result) << result.description() << " at " << result.offset << "\n" << bytes;
+  return doc;
+}
+
+TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
+  StringSink sink;
+  LandXmlOutput xml(sink);
+  xml.row(testing::bent_record());
+  xml.row(testing::tline_record());  // no X to print: left out, its number stays taken
+  ResultRecord point = testing::coordinate_record();
+  point.elevation_ft = 1.0e12;  // asterisks: a point in plan only
+  xml.row(point);
+  xml.finish();
+
+  const pugi::xml_document doc = parsed(sink.bytes());
+  const pugi::xml_node root = doc.child("LandXML");
+  EXPECT_STREQ(root.attribute("xmlns").value(), kLandXmlNamespace);
+  EXPECT_STREQ(root.attribute("version").value(), "1.2");
+  EXPECT_STREQ(root.child("Units").child("Imperial").attribute("linearUnit").value(), "USSurveyFoot");
+
+  struct Expected {
+    const char* name;
+    const char* desc;
+    const char* text;
+  } expected[] = {
+      {"1", "0012 S01 L3 B2", "9986.5000 40.0000 815.7633"},
+      {"3", "0012 P3 P3", "9990.0000 35.5000"},
+  };
+  std::size_t i = 0;
+  for (const pugi::xml_node p : root.child("CgPoints").children()) {
+    ASSERT_LT(i, std::size(expected));
+    EXPECT_STREQ(p.name(), "CgPoint");
+    EXPECT_STREQ(p.attribute("name").value(), expected[i].name);
+    EXPECT_STREQ(p.attribute("desc").value(), expected[i].desc);
+    EXPECT_STREQ(p.child_value(), expected[i].text);
+    ++i;
+  }
+  EXPECT_EQ(i, std::size(expected));
+  // No clock in the file: the same deck always gives the same bytes.
+  EXPECT_STREQ(root.attribute("date").value(), "1970-01-01");
+  EXPECT_STREQ(root.attribute("time").value(), "00:00:00");
+}
+
+TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
+  StringSink sink;
+  LandXmlOutput xml(sink);
+  ResultRecord point = testing::coordinate_record();
+  // A control character, a byte that begins no UTF-8 character, a cut
+  // two-byte character, markup characters, and a valid degree sign.
+  point.type = "A\x01\xff<";
+  point.problem_no = "&\"\xC2";
+  xml.row(point);
+  point.type = "\xC2\xB0";
+  xml.row(point);
+  xml.finish();
+  const pugi::xml_document doc = parsed(sink.bytes());
+  const pugi::xml_node first = doc.child("LandXML").child("CgPoints").first_child();
+  EXPECT_STREQ(first.attribute("desc").value(), "&\"? P3 A ?<");
+  EXPECT_STREQ(first.next_sibling().attribute("desc").value(), "&\"? P3 \xC2\xB0");
+}
+
+TEST(LandXmlOutput, CompleteWithoutPointsAndAfterAStoppedRun) {
+  StringSink sink;
+  LandXmlOutput xml(sink);
+  xml.finish();
+  xml.finish();  // once more after a failure: the closing tags are not repeated
+  const pugi::xml_document doc = parsed(sink.bytes());
+  EXPECT_TRUE(doc.child("LandXML").child("CgPoints"));
+  EXPECT_FALSE(doc.child("LandXML").child("CgPoints").first_child());
+  EXPECT_EQ(sink.bytes().find("</LandXML>"), sink.bytes().rfind("</LandXML>"));
+}
+
+}  // namespace
+}  // namespace deckgeom

@@ -1,0 +1,137 @@
+#include "outputs/printed_values.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <variant>
+
+#include "cards/fixed_point.hpp"
+#include "cards/report_writer.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Widths of the station's fields: I7 hundreds, F6.4 feet within the ten.
+constexpr int kStationHundredsWidth = 7;
+constexpr int kStationRestWidth = 6;
+
+bool all_zero_digits(std::string_view digits) {
+  for (char c : digits) {
+    if (c != '0' && c != '.') return false;
+  }
+  return true;
+}
+
+// The whole number as text, without a sign (a station's hundreds are far
+// from the end of the 64-bit range).
+std::string magnitude_text(std::int64_t n) { return std::to_string(n < 0 ? -n : n); }
+
+}  // namespace
+
+std::string trim_right(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string trim(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return std::string();
+  return trim_right(text.substr(begin));
+}
+
+std::string printed_real(double value, int width, int decimals) {
+  std::string field = edit_real(value, width, decimals);
+  if (field.find('*') != std::string::npos) return std::string();
+  field = trim(field);
+  // A field too narrow for the leading zero of a value below one drops it;
+  // as a plain number it is put back.
+  if (!field.empty() && field[0] == '.') field.insert(0, 1, '0');
+  if (field.size() >= 2 && field[0] == '-' && field[1] == '.') field.insert(1, 1, '0');
+  return field;
+}
+
+std::string printed_station_ft(double station_ft) {
+  const StationForm form = format_station(station_ft);
+  const auto* hundreds = std::get_if<std::int64_t>(&form.hundreds);
+  const auto* tens = std::get_if<std::int64_t>(&form.tens);
+  const auto* rest = std::get_if<double>(&form.rest);
+  if (hundreds == nullptr || tens == nullptr || rest == nullptr) return std::string();
+  if (edit_integer(*hundreds, kStationHundredsWidth).find('*') != std::string::npos) return std::string();
+  const std::string rest_text = printed_real(*rest, kStationRestWidth, kPrintedDecimals);
+  if (rest_text.empty()) return std::string();
+  // Hundreds, the tens digit and the feet within the ten, written as one
+  // number: 12 + 1 + 0.0000 is 1210.0000, 0 + 0 + 5.5000 is 5.5000.
+  std::string digits;
+  if (*hundreds != 0) digits = magnitude_text(*hundreds);
+  if (!digits.empty() || *tens != 0) digits += magnitude_text(*tens);
+  digits += rest_text;
+  // The sign rides on the hundreds; a station between -100 and 0 has none
+  // there, so it is taken from the station itself.
+  const bool negative = *hundreds < 0 || (*hundreds == 0 && station_ft < 0.0 && !all_zero_digits(digits));
+  return negative ? "-" + digits : digits;
+}
+
+std::string printed_angle_deg(const AngleForm& angle) {
+  const double degrees = printed_angle_degrees(angle);
+  if (!std::isfinite(degrees)) return std::string();
+  char buf[fixed_point_room];
+  char* end = fixed_point_digits(buf, std::fabs(degrees), kAngleDegreeDecimals);
+  if (end == nullptr) return std::string();
+  const std::string digits(static_cast<const char*>(buf), static_cast<const char*>(end));
+  // A printed "-0-00-00.0" is zero, written without a sign.
+  return degrees < 0.0 && !all_zero_digits(digits) ? "-" + digits : digits;
+}
+
+PrintedPoint printed_point(const ResultRecord& rec) {
+  PrintedPoint p;
+  p.station_ft = printed_station_ft(rec.station_ft);
+  p.elevation_ft = printed_real(rec.elevation_ft, kElevationFieldWidth, kPrintedDecimals);
+  if (rec.elev_flag != ' ') p.outside_section.assign(1, rec.elev_flag);
+  p.offset_ft = printed_real(rec.offset_ft, kDistanceFieldWidth, kPrintedDecimals);
+  if (rec.kind != RowKind::coordinate_point) {
+    p.dist_back_ft = printed_real(rec.dist_back_ft, kDistanceFieldWidth, kPrintedDecimals);
+    p.dist_prev_ft = printed_real(rec.dist_prev_ft, kDistanceFieldWidth, kPrintedDecimals);
+    p.angle_deg = printed_angle_deg(rec.angle);
+  }
+  p.x_ft = printed_real(rec.x_ft, kCoordinateFieldWidth, kPrintedDecimals);
+  p.y_ft = printed_real(rec.y_ft, kCoordinateFieldWidth, kPrintedDecimals);
+  return p;
+}
+
+std::string transverse_line_name(const ResultRecord& rec) {
+  switch (rec.kind) {
+    case RowKind::bent:
+      // The report prints the first two characters of the bent's number word.
+      return trim_right("B " + trim(std::string_view(rec.bent_no.chars.data(), 2)));
+    case RowKind::tline:
+      return "T " + std::to_string(rec.tline_no);
+    case RowKind::coordinate_point:
+      break;
+  }
+  return "P " + std::to_string(rec.point_no);
+}
+
+std::string point_description(const ResultRecord& rec) {
+  std::string text;
+  auto add = [&text](const std::string& word) {
+    if (word.empty()) return;
+    if (!text.empty()) text += ' ';
+    text += word;
+  };
+  add(trim(rec.problem_no.str()));
+  if (rec.kind == RowKind::coordinate_point) {
+    add("P" + std::to_string(rec.point_no));
+    add(trim(rec.type));
+    return text;
+  }
+  const std::string span = trim(rec.span_id.str());
+  if (!span.empty()) add("S" + span);
+  add("L" + std::to_string(rec.line_no));
+  if (rec.kind == RowKind::bent) {
+    add("B" + trim(std::string_view(rec.bent_no.chars.data(), 2)));
+  } else {
+    add("T" + std::to_string(rec.tline_no));
+  }
+  return text;
+}
+
+}  // namespace deckgeom
