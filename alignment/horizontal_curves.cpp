@@ -4,6 +4,7 @@
 
 #include "alignment/location.hpp"
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 
 namespace deckgeom {
 namespace {
@@ -26,6 +27,14 @@ constexpr int kReferenceOutsideMainError = 2;
 constexpr double kDefaultRefDistFt = 10000.0;
 
 bool is_tangent_kind(int kind) { return kind == kPlanLineYofX || kind == kPlanLineXofY; }
+
+// Curve no. k (1 to 3) as punched, for error causes.
+std::string curve_text(const HorizontalAlignment& h, int k) {
+  const DmsAngle& c = h.curve_dms[static_cast<std::size_t>(k - 1)];
+  return "curve no. " + std::to_string(k) + " (" + dms_text(c.deg, c.min, c.sec) + ")";
+}
+
+const std::string kCurveCard = "horizontal curve card \"2\": ";
 
 // Derives the plan form of a segment whose radius, anchor point, anchor
 // angle and centre are in place: a circle about its centre, or the tangent
@@ -73,7 +82,8 @@ void build_segment(AlignmentModel& model, int k) {
   } else if (seg.degree == 0.0) {
     radius = main.radius();
   } else {
-    throw ProblemError(kCurveCardError);
+    throw ProblemError(kCurveCardError,
+                       kCurveCard + curve_text(model.horizontal, k) + " has a negative degree of curve");
   }
   // A curve off a main tangent: carry the centre along the tangent to the junction.
   if (main.degree == 0.0) {
@@ -92,7 +102,10 @@ double curve_radius_ft(double degree_rad_per_100ft) { return 100.0 / degree_rad_
 
 void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   const CardValues card = *problem.cards.read(curve_card, EndOfCards::not_allowed);
-  if (card.word(0) != kw::two) throw ProblemError(kCurveCardError);
+  if (card.word(0) != kw::two) {
+    throw ProblemError(kCurveCardError,
+                       "horizontal curve card \"2\" expected, but column 1 holds " + quoted(card.word(0)));
+  }
 
   Location& loc = model.location;
   HorizontalAlignment& h = model.horizontal;
@@ -112,13 +125,21 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   AlignSeg& main = model.segment(kMainSeg);
   AlignSeg& ahead = model.segment(kAheadSeg);
 
-  if (h.pc_sta > h.pt_sta) throw ProblemError(kCurveCardError);
+  if (h.pc_sta > h.pt_sta) {
+    throw ProblemError(kCurveCardError, kCurveCard + "the P.C. station " + fixed(h.pc_sta) +
+                                            " lies after the P.T. station " + fixed(h.pt_sta));
+  }
   if (h.pc_sta == h.pt_sta) {  // no curve stations given: the main segment covers the whole alignment
     h.pc_sta = loc.back_sta;
     h.pt_sta = loc.ahead_sta;
   }
   main.end_sta = h.pt_sta;
-  if (loc.ref_sta < h.pc_sta || loc.ref_sta > h.pt_sta) throw ProblemError(kReferenceOutsideMainError);
+  if (loc.ref_sta < h.pc_sta || loc.ref_sta > h.pt_sta) {
+    throw ProblemError(kReferenceOutsideMainError,
+                       kCurveCard + "the reference station " + fixed(loc.ref_sta) +
+                           " of the location card lies outside the main segment, from the P.C. station " +
+                           fixed(h.pc_sta) + " to the P.T. station " + fixed(h.pt_sta));
+  }
 
   back.degree = dms_to_rad(c1);
   main.degree = dms_to_rad(c2);
@@ -134,7 +155,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     if (loc.ref_dist <= 0.0) loc.ref_dist = kDefaultRefDistFt;
     main.form.radius = loc.ref_dist;
   } else {
-    throw ProblemError(kCurveCardError);
+    throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 2) + " has a negative degree of curve");
   }
   main.center_x = 0.0;
   main.center_y = 0.0;
@@ -144,40 +165,44 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
 
   // Back segment: absent when the main segment reaches back to BACK_STA or when
   // two tangents would meet (the main tangent then runs back to BACK_STA).
-  const auto back_absent = [&] {
+  const auto back_absent = [&](const std::string& why) {
     back.form.kind = kPlanNone;
     h.pc_sta = loc.back_sta;
-    if (back.degree != 0.0) throw ProblemError(kCurveCardError);
+    if (back.degree != 0.0) throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 1) + why);
   };
   if (loc.back_sta >= h.pc_sta) {
-    back_absent();
+    back_absent(" is given, but the alignment has no back segment: the P.C. station " + fixed(h.pc_sta) +
+                " does not lie after the back station " + fixed(loc.back_sta));
   } else if (back.degree + main.degree > 0.0) {
     back.end_sta = h.pc_sta;
     back.anchor_sta = h.pc_sta;
     build_segment(model, kBackSeg);
   } else if (back.degree + main.degree == 0.0) {
-    back_absent();
+    back_absent(" has a negative degree of curve that cancels " + curve_text(h, 2) + ": no back segment is left");
   } else {
-    throw ProblemError(kCurveCardError);
+    throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 1) + " has a negative degree of curve that outweighs " +
+                                            curve_text(h, 2));
   }
 
   // Ahead segment, the mirror of the back segment.
-  const auto ahead_absent = [&] {
+  const auto ahead_absent = [&](const std::string& why) {
     ahead.form.kind = kPlanNone;
     h.pt_sta = loc.ahead_sta;
     main.end_sta = h.pt_sta;
-    if (ahead.degree != 0.0) throw ProblemError(kCurveCardError);
+    if (ahead.degree != 0.0) throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 3) + why);
   };
   if (h.pt_sta >= loc.ahead_sta) {
-    ahead_absent();
+    ahead_absent(" is given, but the alignment has no ahead segment: the P.T. station " + fixed(h.pt_sta) +
+                 " does not lie before the ahead station " + fixed(loc.ahead_sta));
   } else if (main.degree + ahead.degree > 0.0) {
     ahead.end_sta = loc.ahead_sta;
     ahead.anchor_sta = h.pt_sta;
     build_segment(model, kAheadSeg);
   } else if (main.degree + ahead.degree == 0.0) {
-    ahead_absent();
+    ahead_absent(" has a negative degree of curve that cancels " + curve_text(h, 2) + ": no ahead segment is left");
   } else {
-    throw ProblemError(kCurveCardError);
+    throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 3) + " has a negative degree of curve that outweighs " +
+                                            curve_text(h, 2));
   }
 }
 

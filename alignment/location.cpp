@@ -1,6 +1,7 @@
 #include "alignment/location.hpp"
 
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 
 namespace deckgeom {
 namespace {
@@ -23,7 +24,10 @@ double dms_to_rad(const DmsAngle& angle) { return DEG2RAD * (angle.deg + (angle.
 
 void read_location(ProblemContext& problem, AlignmentModel& model) {
   const CardValues card = *problem.cards.read(location_card, EndOfCards::not_allowed);
-  if (card.word(0) != kw::one) throw ProblemError(kWrongLocationCard);
+  if (card.word(0) != kw::one) {
+    throw ProblemError(kWrongLocationCard,
+                       "location card \"1\" expected, but column 1 holds " + quoted(card.word(0)));
+  }
 
   Location& loc = model.location;
   loc.back_sta = card.real(1);

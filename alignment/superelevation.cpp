@@ -1,6 +1,7 @@
 #include "alignment/superelevation.hpp"
 
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 
 namespace deckgeom {
 namespace {
@@ -40,7 +41,11 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
 
   for (int r = 1; r <= kMaxRows; ++r) {
     const CardValues card = *problem.cards.read(superelevation_card, EndOfCards::not_allowed);
-    if (card.word(0) != kw::six) throw ProblemError(kSuperelevationError);
+    const std::string card_name = "superelevation card " + std::to_string(r) + ": ";
+    if (card.word(0) != kw::six) {
+      throw ProblemError(kSuperelevationError, "superelevation card " + std::to_string(r) +
+                                                   " (\"6\") expected, but column 1 holds " + quoted(card.word(0)));
+    }
     const Word desc = card.word(1);
     entry(se.se_sta, r) = card.real(3);
     for (int j = 1; j <= kLanes; ++j) se.slope_at(j, r) = card.real(3 + static_cast<std::size_t>(j));
@@ -51,19 +56,32 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
 
     if (desc == kw::cons) {
       crown.crown_kind = kCrownLanesConstant;
-      if (r != 1) throw ProblemError(kSuperelevationError);
+      if (r != 1) {
+        throw ProblemError(kSuperelevationError,
+                           card_name + "\"CONS\" may only stand on the first superelevation card");
+      }
       set_constant_slopes(crown, se, 1, 1);
       if (crown.lane_groups == 2) set_constant_slopes(crown, se, 4, 2);
       return;
     }
     if (desc == kw::star_word) {
-      if (r != 1) throw ProblemError(kSuperelevationError);
+      if (r != 1) {
+        throw ProblemError(kSuperelevationError,
+                           card_name + "\"STAR\" may only stand on the first superelevation card");
+      }
       continue;
     }
-    if (r == 1) throw ProblemError(kSuperelevationError);  // a table starts with "STAR"
+    if (r == 1) {  // a table starts with "STAR"
+      throw ProblemError(kSuperelevationError,
+                         card_name + "the table opens with " + quoted(desc) + ", not \"CONS\" or \"STAR\"");
+    }
 
     const double ds = entry(se.se_sta, r) - entry(se.se_sta, r - 1);
-    if (ds <= 0.0) throw ProblemError(kSuperelevationError);  // stations must strictly increase
+    if (ds <= 0.0) {  // stations must strictly increase
+      throw ProblemError(kSuperelevationError, card_name + "the station " + fixed(entry(se.se_sta, r)) +
+                                                   " does not lie after the station " +
+                                                   fixed(entry(se.se_sta, r - 1)) + " of the card before");
+    }
     for (int j = 1; j <= kLanes; ++j) se.rate_at(j, r - 1) = (se.slope_at(j, r) - se.slope_at(j, r - 1)) / ds;
 
     if (r < kMaxRows && desc == kw::blank) continue;
@@ -71,9 +89,16 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
       se.se_intervals = r - 1;
       return;
     }
-    throw ProblemError(kSuperelevationError);  // an unknown word, or no "FINI" by the last row
+    if (desc == kw::blank) {
+      throw ProblemError(kSuperelevationError,
+                         card_name + "no \"FINI\" by the tenth card: a table holds at most ten superelevation cards");
+    }
+    throw ProblemError(kSuperelevationError, card_name + "the word " + quoted(desc) +
+                                                 " is none of \"CONS\", \"STAR\", \"FINI\" or a blank");
   }
-  throw ProblemError(kInternalConsistencyError);  // not reached: the tenth row always ends the loop
+  // Not reached: the tenth row always ends the loop.
+  throw ProblemError(kInternalConsistencyError,
+                     "internal check failed: the superelevation table ran past its ten cards");
 }
 
 }  // namespace deckgeom

@@ -1,6 +1,7 @@
 #include "alignment/vertical_profile.hpp"
 
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 
 namespace deckgeom {
 namespace {
@@ -45,14 +46,19 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   Profile& p = model.profile;
 
   const CardValues pvi = *problem.cards.read(pvi_card, EndOfCards::not_allowed);
-  if (pvi.word(0) != kw::three) throw ProblemError(kPviCardError);
+  if (pvi.word(0) != kw::three) {
+    throw ProblemError(kPviCardError, "vertical curve card \"3\" expected, but column 1 holds " + quoted(pvi.word(0)));
+  }
   entry(p.profile_sta, 1) = pvi.real(1);  // PVI Z
   entry(p.profile_sta, 2) = pvi.real(2);  // PVI 1
   entry(p.profile_sta, 4) = pvi.real(3);  // PVI 2
   problem.report.write(pvi_echo, {pvi.real(1), pvi.real(2), pvi.real(3)});
 
   const CardValues grades = *problem.cards.read(grade_card, EndOfCards::not_allowed);
-  if (grades.word(0) != kw::four) throw ProblemError(kGradeCardError);
+  if (grades.word(0) != kw::four) {
+    throw ProblemError(kGradeCardError,
+                       "grade card \"4\" expected, but column 1 holds " + quoted(grades.word(0)));
+  }
   entry(p.profile_elev, 1) = grades.real(1);
   entry(p.profile_grade, 1) = grades.real(2);
   entry(p.vc_length, 1) = grades.real(3);
@@ -71,7 +77,10 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
 
   const double ahead_sta = model.location.ahead_sta;
   const double lvc1 = entry(p.vc_length, 1);
-  if (lvc1 < 0.0) throw ProblemError(kGradeCardError);
+  if (lvc1 < 0.0) {
+    throw ProblemError(kGradeCardError, "grade card \"4\": the length LVC 1 of the first vertical curve is " +
+                                            fixed(lvc1, 3) + ", below zero");
+  }
   if (lvc1 == 0.0) {  // a single grade line from PVI Z
     entry(p.profile_sta, 2) = ahead_sta;
     return;
@@ -79,7 +88,10 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   build_vertical_curve(p, 1, 2, 3, 1);
 
   const double lvc2 = entry(p.vc_length, 2);
-  if (lvc2 < 0.0) throw ProblemError(kGradeCardError);
+  if (lvc2 < 0.0) {
+    throw ProblemError(kGradeCardError, "grade card \"4\": the length LVC 2 of the second vertical curve is " +
+                                            fixed(lvc2, 3) + ", below zero");
+  }
   if (lvc2 == 0.0) {  // grade 1-2 runs on to the end
     entry(p.profile_sta, 4) = ahead_sta;
     return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 
 namespace deckgeom {
 namespace {
@@ -75,13 +76,22 @@ class Driver {
     write_page_header();
     write_title(title_echo, 18);
     try {
-      if (title_.card_code != kw::star || title_.program_code != kw::b02) throw ProblemError(1);
+      if (title_.card_code != kw::star) {
+        throw ProblemError(1, "first title card: column 1 holds " + quoted(title_.card_code) + ", not \"*\"");
+      }
+      if (title_.program_code != kw::b02) {
+        throw ProblemError(1, "first title card: columns 2-4 hold " + quoted(title_.program_code) +
+                                  ", not the program code \"B02\"");
+      }
       Word last_word = title_.title_words[17];
       while (calls_for_continuation(last_word)) {
         auto card = cards_.read(title_card, EndOfCards::not_allowed);
         take_continuation(*card);
         write_title(continuation_echo, 20);
-        if (title_.card_code != kw::star) throw ProblemError(1);
+        if (title_.card_code != kw::star) {
+          throw ProblemError(1, "continuation title card: column 1 holds " + quoted(title_.card_code) +
+                                    ", not \"*\" (the title card before it ends in \"CONT\")");
+        }
         last_word = title_.title_words[19];
       }
       ProblemContext problem{cards_, report_, title_, &observer_};
@@ -89,7 +99,8 @@ class Driver {
       phases_.span(problem);
     } catch (const ProblemError& error) {
       report_.write(error_line, {static_cast<std::int64_t>(error.error_no()), title_.problem_no});
-      const ProblemFailure failure{title_.problem_no, error.error_no(), cards_.line_number(), error.cause()};
+      const long card_line = error.card_line() > 0 ? error.card_line() : cards_.line_number();
+      const ProblemFailure failure{title_.problem_no, error.error_no(), card_line, error.cause()};
       observer_.problem_done(title_.problem_no, &failure);
       return skip_to_next_problem();
     }

@@ -17,7 +17,7 @@ struct SpanContext;
 struct ProblemFailure {
   Word problem_no;
   int error_no = 0;
-  long card_line = 0;  // line number in the card file of the last card read
+  long card_line = 0;  // line number in the card file of the card at fault (often the last card read)
   std::string cause;   // the cause in plain words; empty when none was given
 };
 

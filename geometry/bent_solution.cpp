@@ -4,6 +4,7 @@
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 #include "driver/phases.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
@@ -56,7 +57,17 @@ void store_bent_point(LongLine& line, int b, const SpanPoint& point) {
 // A taper spiral's constant divides by its magnitude; a constant of zero (or
 // not a number) describes no spiral.
 void require_spiral_constant(double a_ft_per_rad) {
-  if (a_ft_per_rad == 0.0 || !std::isfinite(a_ft_per_rad)) throw ProblemError(kInternalConsistencyError);
+  if (a_ft_per_rad == 0.0 || !std::isfinite(a_ft_per_rad)) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: an RLG taper spiral placed radially has "
+                                                  "the taper " + fixed(a_ft_per_rad));
+  }
+}
+
+// A line's span state that none of the solution's paths takes.
+ProblemError unknown_span_state(int n, int state) {
+  return ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
+                                                     " has the span state " + std::to_string(state) +
+                                                     ", which no solution on the bents takes");
 }
 
 // The chord: the straight line through the line's two bent points, for the
@@ -94,7 +105,12 @@ void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double li
     chord_rule(ctx, line, keep);
   } else if (line.line_back.seg == line.line_ahead.seg) {
     const AlignSeg& seg = ctx.model.segment(line.line_ahead.seg);
-    if (seg.seg_kind() < 0) throw ProblemError(kInternalConsistencyError);
+    if (seg.seg_kind() < 0) {
+      throw ProblemError(kInternalConsistencyError, "internal check failed: both bent points of line " +
+                                                        std::to_string(n) + " lie on alignment segment " +
+                                                        std::to_string(line.line_ahead.seg) +
+                                                        ", which has no plan form");
+    }
     if (seg.seg_kind() > 0) {
       chord_rule(ctx, line, keep);
     } else {
@@ -168,7 +184,7 @@ void solve_by_own_state(SpanContext& ctx, int n, double line_offset_ft, Word rul
   } else if (state == kFollowsSurveyLine) {
     solve_following(ctx, n, line_offset_ft, rule_type);
   } else {
-    throw ProblemError(kInternalConsistencyError);
+    throw unknown_span_state(n, state);
   }
 }
 
@@ -232,7 +248,9 @@ void radial_ahead(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSke
   } else if (line.line_span_state == kFollowsSurveyLine) {
     finish_following(ctx, n, point, line_offset_ft, ref.line_type, keep);
   } else {
-    throw ProblemError(kInternalConsistencyError);
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line " + std::to_string(n) +
+                                                      " placed radially on the ahead bent has the span state " +
+                                                      std::to_string(line.line_span_state));
   }
 }
 
@@ -247,7 +265,9 @@ void own_back(SpanContext& ctx, int n, double line_offset_ft) {
     const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
     store_bent_point(ctx.span.line(n), kBackBent, back);
   } else {
-    throw ProblemError(kInternalConsistencyError);
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line " + std::to_string(n) +
+                                                      " crossed as a line of its own on the back bent has the span "
+                                                      "state " + std::to_string(state));
   }
 }
 
@@ -264,8 +284,19 @@ void own_ahead(SpanContext& ctx, int n, double line_offset_ft, Word rule_type, K
     store_bent_point(ctx.span.line(n), kAheadBent, ahead);
     finish_following(ctx, n, ahead, line_offset_ft, rule_type, keep);
   } else {
-    throw ProblemError(kInternalConsistencyError);
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line " + std::to_string(n) +
+                                                      " crossed as a line of its own on the ahead bent has the span "
+                                                      "state " + std::to_string(state));
   }
+}
+
+// The error of a bent card whose C column is negative: it says nothing of how
+// the RLG line n is placed on the bent.
+ProblemError rlg_rule_error(const SpanContext& ctx, int t, int rule, int n) {
+  return ProblemError(kRlgRuleError, "the C column holds " + std::to_string(rule) +
+                                         ", but the RLG line " + std::to_string(n) +
+                                         " is placed on the bent by a C of 0 (radially) or more (as a line)")
+      .at_card(transverse_card_name(t), ctx.span.tline(t).tl_card_line);
 }
 
 // RLG line n with its reference line r solved: each bent's C column says
@@ -277,10 +308,15 @@ void solve_rlg(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& 
   // An RLG line whose reference line still follows the survey line follows
   // it too, under the reference line's type.
   const Word rule_type = ctx.span.line(r).line_type;
-  if (back_rule < 0) throw ProblemError(kRlgRuleError);
+  if (back_rule < 0) throw rlg_rule_error(ctx, kBackBentEntry, back_rule, n);
   if (back_rule == 0) {
     radial_back(ctx, n, r, keep);
-    if (ahead_rule < 0) throw ProblemError(kInternalConsistencyError);
+    if (ahead_rule < 0) {
+      throw ProblemError(kInternalConsistencyError, "internal check failed: the C column " +
+                                                        std::to_string(ahead_rule) + ", found after the RLG line " +
+                                                        std::to_string(n) + " was placed radially on the back bent")
+          .at_card("ahead bent card", ctx.span.tline(kAheadBentEntry).tl_card_line);
+    }
     if (ahead_rule == 0) {
       radial_ahead(ctx, n, r, line_offset_ft, keep);
     } else {
@@ -292,7 +328,7 @@ void solve_rlg(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& 
     solve_by_own_state(ctx, n, line_offset_ft, rule_type);
     return;
   }
-  if (ahead_rule < 0) throw ProblemError(kRlgRuleError);
+  if (ahead_rule < 0) throw rlg_rule_error(ctx, kAheadBentEntry, ahead_rule, n);
   own_back(ctx, n, line_offset_ft);
   radial_ahead(ctx, n, r, line_offset_ft, keep);
 }
@@ -328,20 +364,35 @@ void make_parallel(SpanContext& ctx, int n, int r, double line_offset_ft) {
 Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& keep) {
   LongLine& line = ctx.span.line(n);
   const int r = line.line_ref;
-  if (r < 1 || r > ctx.span.num_lines) throw ProblemError(kReferenceLineError);
+  if (r < 1 || r > ctx.span.num_lines) {
+    throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line's reference line " +
+                                                std::to_string(r) + " is no line of the set, 1 to " +
+                                                std::to_string(ctx.span.num_lines) + ", when the bents are solved");
+  }
   const LongLine& ref = ctx.span.line(r);
-  if (ref.line_ref != 0) throw ProblemError(kReferenceLineError);
+  if (ref.line_ref != 0) {
+    throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line refers to line " +
+                                                std::to_string(r) + ", which itself refers to line " +
+                                                std::to_string(ref.line_ref) +
+                                                ": a reference line may not refer to another line");
+  }
   if (ref.line_solved == kUnsolved) {
     solve_line(ctx, r);
     return Step::restart;
   }
-  if (ref.line_solved != kSolved) throw ProblemError(kInternalConsistencyError);
+  if (ref.line_solved != kSolved) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the reference line " + std::to_string(r) +
+                                                      " has the solution mark " + std::to_string(ref.line_solved));
+  }
   line_offset_ft = line.line_dr + ref.line_dr;
   if (line.line_type == kw::rlg) {
     solve_rlg(ctx, n, r, line_offset_ft, keep);
     return Step::done;
   }
-  if (ref.line_span_kind <= 0) throw ProblemError(kReferenceLineError);  // not straight in this span
+  if (ref.line_span_kind <= 0) {  // not straight in this span
+    throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line is laid parallel to line " +
+                                                std::to_string(r) + ", which is not straight in this span");
+  }
   make_parallel(ctx, n, r, line_offset_ft);
   return Step::restart;
 }
@@ -361,8 +412,10 @@ Step solve_pass(SpanContext& ctx, int n, double& line_offset_ft) {
   } else if (state == kFollowsSurveyLine &&
              (line.line_type == kw::par || line.line_type == kw::pia || line.line_type == kw::pib)) {
     return reference_path(ctx, n, line_offset_ft, keep);
-  } else {
-    throw ProblemError(kInternalConsistencyError);  // no line of this type depends on the bents
+  } else {  // no line of this type depends on the bents
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the " + quoted(line.line_type) +
+                                                      " line " + std::to_string(n) + " in the span state " +
+                                                      std::to_string(state) + " is left to the bents");
   }
   return Step::done;
 }
@@ -370,9 +423,13 @@ Step solve_pass(SpanContext& ctx, int n, double& line_offset_ft) {
 }  // namespace
 
 void solve_line(SpanContext& ctx, int n) {
-  double line_offset_ft = ctx.span.line(n).line_dr;
-  while (solve_pass(ctx, n, line_offset_ft) == Step::restart) {
-  }
+  on_card(
+      ctx.span.line(n).line_card_line, [n] { return "line card " + std::to_string(n); },
+      [&] {
+        double line_offset_ft = ctx.span.line(n).line_dr;
+        while (solve_pass(ctx, n, line_offset_ft) == Step::restart) {
+        }
+      });
   ctx.span.line(n).line_solved = kSolved;
 }
 
@@ -387,7 +444,10 @@ void solve_bents(SpanContext& ctx) {
   for (int n = 1; n <= num_lines; ++n) {
     const int solved = ctx.span.line(n).line_solved;
     if (solved == kSolved) continue;  // solved earlier as another line's reference
-    if (solved != kUnsolved) throw ProblemError(kInternalConsistencyError);
+    if (solved != kUnsolved) {
+      throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
+                                                        " has the solution mark " + std::to_string(solved));
+    }
     solve_line(ctx, n);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 #include "driver/phases.hpp"
 #include "geometry/plan_line.hpp"
 #include "geometry/point_location.hpp"
@@ -29,6 +30,22 @@ double survey_direction_at(const AlignmentModel& model, const SpanPoint& point) 
   return seg.form.dir_angle;
 }
 
+// The card of transverse line t and what it was to cross, for error causes:
+// "back bent card, crossing line 3".
+std::string crossing_card(int t, CrossingMode mode, int placed_line, int crossed_line) {
+  std::string text = transverse_card_name(t) + ", crossing ";
+  if (mode == CrossingMode::survey) return text + "the survey line";
+  text += "line " + std::to_string(crossed_line);
+  if (crossed_line != placed_line) text += " for line " + std::to_string(placed_line);
+  return text;
+}
+
+// A circle of the plan as error causes describe it.
+std::string circle_text(const PlanElement& circle) {
+  return "the circle of radius " + fixed(std::sqrt(circle.radius_sq)) + " about (" + fixed(circle.coef_a) + ", " +
+         fixed(circle.coef_b) + ")";
+}
+
 }  // namespace
 
 PlanElement circle_element(double centre_x_ft, double centre_y_ft, double radius_sq_ft2) {
@@ -42,7 +59,10 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
   const double m = t.tl_coef_a;
   const double c = t.tl_coef_b;
   // A transverse line given by distances along the lines has no plan form.
-  if (!is_line_kind(o)) throw ProblemError(kInternalConsistencyError);
+  if (!is_line_kind(o)) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the transverse line has no plan form "
+                                                  "(kind " + std::to_string(o) + ")");
+  }
 
   PlanXY point;
   if (element.kind == kPlanCircle) {
@@ -52,7 +72,9 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
     const double w = vc - c;
     const double g = m * uc - w;
     const double disc = q * element.radius_sq - g * g;
-    if (disc < 0.0) throw ProblemError(kNoCrossingError);  // t misses the circle
+    if (disc < 0.0) {  // t misses the circle
+      throw ProblemError(kNoCrossingError, "the transverse line misses " + circle_text(element));
+    }
     const double h = std::sqrt(disc);
     const double p = uc + m * w;
     const double u = root == CircleRoot::first ? (p + h) / q : (p - h) / q;
@@ -66,7 +88,10 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
       // 1, one of them below 1, so 1 − m·A vanishes only through rounding of
       // a slope to exactly ±1; that case is taken as parallel.
       const double denom = 1.0 - m * a;
-      if (denom == 0.0) throw ProblemError(kNoCrossingError);
+      if (denom == 0.0) {
+        throw ProblemError(kNoCrossingError, "the transverse line runs parallel to the line it is to cross, both "
+                                             "at 45 degrees to the plan axes");
+      }
       if (o == kPlanLineYofX) {
         point.x = (b + c * a) / denom;
         point.y = c + m * point.x;
@@ -75,22 +100,31 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
         point.y = b + a * point.x;
       }
     } else {
-      if (m - a == 0.0) throw ProblemError(kNoCrossingError);  // parallel (or the same line)
+      if (m - a == 0.0) {  // parallel (or the same line)
+        throw ProblemError(kNoCrossingError, "the transverse line runs parallel to (or along) the line it is to "
+                                             "cross");
+      }
       const double u = (b - c) / (m - a);
       const double v = c + m * u;
       point = from_axes(o, u, v);
     }
   } else {
-    throw ProblemError(kInternalConsistencyError);
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the line to cross has no plan form "
+                                                  "(kind " + std::to_string(element.kind) + ")");
   }
   // Coefficients out of all proportion (or not numbers) give no usable point.
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) throw ProblemError(kNoCrossingError);
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+    throw ProblemError(kNoCrossingError, "the transverse line meets the line it is to cross at no finite point");
+  }
   return point;
 }
 
 void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
                     const PlanElement& element, SpanPoint& point) {
-  if (element.kind < 0) throw ProblemError(kInternalConsistencyError);
+  if (element.kind < 0) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the crossing angle is asked of a line "
+                                                  "with no plan form (kind " + std::to_string(element.kind) + ")");
+  }
   const TLine& tl = ctx.span.tline(t);
 
   // A transverse line crosses a circle twice; the first crossing is dropped
@@ -123,13 +157,17 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
 
 SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
                      int crossed_line) {
-  const PlanXY xy = intersect_form(ctx.span.tline(t), element);
-  SpanPoint point;
-  point.x = xy.x;
-  point.y = xy.y;
-  point.take(locate_point(ctx.model, point.x, point.y));
-  crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
-  return point;
+  return on_card(
+      ctx.span.tline(t).tl_card_line, [&] { return crossing_card(t, mode, placed_line, crossed_line); },
+      [&] {
+        const PlanXY xy = intersect_form(ctx.span.tline(t), element);
+        SpanPoint point;
+        point.x = xy.x;
+        point.y = xy.y;
+        point.take(locate_point(ctx.model, point.x, point.y));
+        crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
+        return point;
+      });
 }
 
 SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t, n, n); }
@@ -137,7 +175,11 @@ SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t,
 SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
   const LongLine& line = ctx.span.line(n);
   PlanElement element;
-  if (line.line_span_kind < 0) throw ProblemError(kInternalConsistencyError);
+  if (line.line_span_kind < 0) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
+                                                      " has no plan form in this span to cross (kind " +
+                                                      std::to_string(line.line_span_kind) + ")");
+  }
   if (line.line_span_kind == kPlanCircle) {
     element = circle_element(line.line_coef_a, line.line_coef_b, line.line_radius_sq);
   } else {
@@ -167,7 +209,10 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
     const SpanPoint point = cross_form(ctx, t, element, mode, placed_line, crossed_line);
     if (point.seg == g) return point;
   }
-  throw ProblemError(kNoCrossingError);
+  const std::string curve = d == 0.0 ? "the survey line" : "the curve at offset " + fixed(d) + " from the survey line";
+  throw ProblemError(kNoCrossingError, "the transverse line meets " + curve +
+                                           " on none of the alignment segments (each crossing falls on another one)")
+      .at_card(crossing_card(t, mode, placed_line, crossed_line), ctx.span.tline(t).tl_card_line);
 }
 
 SpanPoint cross_survey_line(SpanContext& ctx, int t) {
@@ -186,7 +231,15 @@ SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double
   }
   // No distance, or a crossing right at the reference station (or a value
   // that is not a number): the side cannot be told.
-  throw ProblemError(kInternalConsistencyError);
+  if (e_ft == 0.0) {
+    throw ProblemError(kInternalConsistencyError,
+                       "the normal distance is zero: the side of the line at station " + fixed(ref_sta_ft) +
+                           " that the parallel line lies on cannot be told");
+  }
+  throw ProblemError(kInternalConsistencyError,
+                     "the parallel line at the normal distance " + fixed(e_ft) + " crosses the survey line at station " +
+                         fixed(first.sta) + ", not off the station " + fixed(ref_sta_ft) +
+                         " of the line it runs parallel to: its side cannot be told");
 }
 
 }  // namespace deckgeom

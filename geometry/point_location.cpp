@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
+#include "driver/cause_text.hpp"
 #include "driver/phases.hpp"
 #include "geometry/plan_line.hpp"
 
@@ -25,7 +26,8 @@ void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial
     return;
   }
   if (seg.seg_kind() != kPlanLineYofX && seg.seg_kind() != kPlanLineXofY) {
-    throw ProblemError(kInternalConsistencyError);
+    throw ProblemError(kInternalConsistencyError, "internal check failed: a point is located on an alignment "
+                                                  "segment of kind " + std::to_string(seg.seg_kind()));
   }
   // Tangent: project the anchor-to-point vector on the direction of travel;
   // a point whose direction from the pseudo-centre exceeds the anchor's
@@ -78,7 +80,9 @@ PointLocation locate_point(const AlignmentModel& model, double x_ft, double y_ft
   // Likewise across the P.T.
   if (main_says - 1 == where.seg) return accepted(trial, where);
 
-  throw ProblemError(kPointNotLocatedError);
+  throw ProblemError(kPointNotLocatedError, "the point (" + fixed(x_ft) + ", " + fixed(y_ft) +
+                                                ") lies on none of the alignment segments: each puts its station "
+                                                "on another one");
 }
 
 }  // namespace deckgeom

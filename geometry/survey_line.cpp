@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
+#include "driver/cause_text.hpp"
 #include "driver/phases.hpp"
 #include "geometry/plan_line.hpp"
 
@@ -57,7 +58,9 @@ SurveyPoint eval_station(const AlignmentModel& model, double station_ft) {
     }
     default:
       // An absent (or unknown) segment serving a station: the model is incomplete.
-      throw ProblemError(kInternalConsistencyError);
+      throw ProblemError(kInternalConsistencyError, "internal check failed: the station " + fixed(station_ft) +
+                                                        " falls on alignment segment " + std::to_string(where.seg) +
+                                                        ", which has no plan form");
   }
   return p;
 }

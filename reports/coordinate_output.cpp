@@ -4,6 +4,7 @@
 
 #include "cards/constants.hpp"
 #include "cards/print_forms.hpp"
+#include "driver/cause_text.hpp"
 #include "geometry/deck_elevation.hpp"
 #include "geometry/point_location.hpp"
 #include "reports/result_record.hpp"
@@ -37,16 +38,28 @@ void write_coordinate_output(ProblemContext& problem, SpanContext& ctx) {
   title.emplace_back(problem.title.problem_no);
   problem.report.write(coordinate_page, title);
 
-  if (header.num_tlines <= 0) throw ProblemError(kNoPointCardsError);
+  if (header.num_tlines <= 0) {
+    throw ProblemError(kNoPointCardsError, "\"COOR\" asks for " + std::to_string(header.num_tlines) +
+                                               " points, but a coordinate request needs at least one point card")
+        .at_card("span header card", header.span_card_line);
+  }
 
   for (int count = 1; count <= header.num_tlines; ++count) {
     const CardValues card = *problem.cards.read(point_card, EndOfCards::not_allowed);
-    if (card.word(kCode) != kw::c) throw ProblemError(kPointCardError);
+    const auto card_name = [count] { return "point card " + std::to_string(count); };
+    if (card.word(kCode) != kw::c) {
+      throw ProblemError(kPointCardError, "column 1 holds " + quoted(card.word(kCode)) + ", not \"C\"")
+          .at_card(card_name(), problem.cards.line_number());
+    }
     const double x_ft = card.real(kX);
     const double y_ft = card.real(kY);
 
-    const PointLocation where = locate_point(ctx.model, x_ft, y_ft);
-    const DeckElevation elevation = elevation_at(ctx.model, where.sta, where.offset);
+    PointLocation where;
+    DeckElevation elevation;
+    on_card(problem.cards.line_number(), card_name, [&] {
+      where = locate_point(ctx.model, x_ft, y_ft);
+      elevation = elevation_at(ctx.model, where.sta, where.offset);
+    });
 
     ResultRecord rec;
     rec.problem_no = problem.title.problem_no;

@@ -7,6 +7,7 @@
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
 #include "cards/print_forms.hpp"
+#include "driver/cause_text.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
 #include "geometry/deck_elevation.hpp"
@@ -73,7 +74,10 @@ void push_remarks(std::vector<ReportValue>& row, const TLine& tl) {
 // line's point out; a negative flag is no valid card value (error 16).
 bool skipped_on(const TLine& tl, int n) {
   const int flag = entry(tl.tl_skip, n);
-  if (flag < 0) throw ProblemError(kInternalConsistencyError);
+  if (flag < 0) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the skip flag " + std::to_string(flag) +
+                                                      " for line " + std::to_string(n));
+  }
   return flag > 0;
 }
 
@@ -253,7 +257,11 @@ void write_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t) 
   }
   const LongLine& line = ctx.span.line(n);
   if (line.line_type == kw::rlg) {
-    if (tl.tl_rlg_rule < 0) throw ProblemError(kInternalConsistencyError);
+    if (tl.tl_rlg_rule < 0) {
+      throw ProblemError(kInternalConsistencyError, "internal check failed: the C column " +
+                                                        std::to_string(tl.tl_rlg_rule) + " for the RLG line " +
+                                                        std::to_string(n));
+    }
     if (tl.tl_rlg_rule == 0) {
       write_measured_row(problem, ctx, n, t, radial_point(ctx, n, t));
       return;
@@ -262,24 +270,42 @@ void write_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t) 
   write_measured_row(problem, ctx, n, t, crossing_point(ctx, n, t));
 }
 
+// Runs `write` for the row of line n on transverse line t: an error there
+// is told from the bent or T card of t.
+template <typename Write>
+void on_row(SpanContext& ctx, int n, int t, Write write) {
+  on_card(
+      ctx.span.tline(t).tl_card_line,
+      [n, t] { return transverse_card_name(t) + ", point of line " + std::to_string(n); }, write);
+}
+
 void write_line_block(ProblemContext& problem, SpanContext& ctx, int n) {
   const LongLine& line = ctx.span.line(n);
   write_line_heading(problem, n, line);
 
-  if (!skipped_on(ctx.span.tline(kBackBentEntry), n)) {
-    write_measured_row(problem, ctx, n, kBackBentEntry, bent_point(line.line_back, 0.0));
-  }
+  on_row(ctx, n, kBackBentEntry, [&] {
+    if (!skipped_on(ctx.span.tline(kBackBentEntry), n)) {
+      write_measured_row(problem, ctx, n, kBackBentEntry, bent_point(line.line_back, 0.0));
+    }
+  });
 
   const int num_tlines = ctx.span.header.num_tlines;
-  if (num_tlines < 0 || num_tlines > kMaxTLines) throw ProblemError(kInternalConsistencyError);
+  if (num_tlines < 0 || num_tlines > kMaxTLines) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(num_tlines) +
+                                                      " T-lines in the span output, outside 0 to " +
+                                                      std::to_string(kMaxTLines));
+  }
   for (int t = 1; t <= num_tlines; ++t) {
-    if (skipped_on(ctx.span.tline(t), n)) continue;
-    write_tline_point(problem, ctx, n, t);
+    on_row(ctx, n, t, [&] {
+      if (!skipped_on(ctx.span.tline(t), n)) write_tline_point(problem, ctx, n, t);
+    });
   }
 
-  if (!skipped_on(ctx.span.tline(kAheadBentEntry), n)) {
-    write_measured_row(problem, ctx, n, kAheadBentEntry, bent_point(line.line_ahead, line.line_length));
-  }
+  on_row(ctx, n, kAheadBentEntry, [&] {
+    if (!skipped_on(ctx.span.tline(kAheadBentEntry), n)) {
+      write_measured_row(problem, ctx, n, kAheadBentEntry, bent_point(line.line_ahead, line.line_length));
+    }
+  });
 }
 
 }  // namespace
@@ -290,11 +316,19 @@ void span_output(ProblemContext& problem, SpanContext& ctx) {
   write_bent_row(problem, ctx, 2, kAheadBentEntry, kw::a);
 
   const int num_lines = ctx.span.num_lines;
-  if (num_lines < 0 || num_lines > kMaxLines) throw ProblemError(kInternalConsistencyError);
+  if (num_lines < 0 || num_lines > kMaxLines) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(num_lines) +
+                                                      " lines in the span output, outside 0 to " +
+                                                      std::to_string(kMaxLines));
+  }
   for (int n = 1; n <= num_lines; ++n) {
     const int line_skip = ctx.span.line(n).line_skip;
     if (line_skip > 0) continue;
-    if (line_skip < 0) throw ProblemError(kNegativeLineSkipError);
+    if (line_skip < 0) {
+      throw ProblemError(kNegativeLineSkipError, "the skip flag SK. is " + std::to_string(line_skip) +
+                                                     ", but only 0 (reported) and more (left out) have a meaning")
+          .at_card("line card " + std::to_string(n), ctx.span.line(n).line_card_line);
+    }
     write_line_block(problem, ctx, n);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "alignment/location.hpp"
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 #include "geometry/crossing.hpp"
 #include "geometry/survey_line.hpp"
 
@@ -74,17 +75,20 @@ void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewD
   if (card.integer(kSkew) < 0 && skew.deg == 0) problem.report.write(skew_sign_overprint);
 }
 
-void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
+// Bent card `bent_index`, just read into transverse line entry t: checked,
+// printed and built into the bent line.
+void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t, const CardValues& card) {
   SpanState& span = ctx.span;
   const AlignmentModel& model = ctx.model;
-  const int t = bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry;
   const Word expected_letter = bent_index == kBackBent ? kw::b : kw::a;
 
-  const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
   TLine& entry = span.tline(t);
   for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
   for (std::size_t i = 0; i < entry.tl_skip.size(); ++i) entry.tl_skip[i] = card.integer(kSkips + i);
-  if (card.word(kLetter) != expected_letter) throw ProblemError(kBentCardError);
+  if (card.word(kLetter) != expected_letter) {
+    throw ProblemError(kBentCardError,
+                       "column 1 holds " + quoted(card.word(kLetter)) + ", not " + quoted(expected_letter));
+  }
 
   const SkewDms skew_dms = split_skew_angle(card.integer(kSkew));
   write_bent_row(problem, card, skew_dms);
@@ -116,7 +120,9 @@ void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
     bent.normal_dist = sta_norm;
   } else if (type == kw::prev) {
     // Parallel to the back bent of this span, which is already stored.
-    if (bent_index != kAheadBent) throw ProblemError(kBentCardError);
+    if (bent_index != kAheadBent) {
+      throw ProblemError(kBentCardError, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
+    }
     const TLine& back = span.tline(kBackBentEntry);
     bent.kind = back.tl_kind;
     bent.coef_a = back.tl_coef_a;
@@ -134,14 +140,22 @@ void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
       bent.sta = station_ft;
       bent.skew = bent.dir_angle - line.point.radial;
     } else {
-      throw ProblemError(kBentCardError);
+      throw ProblemError(kBentCardError, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
+                                         "station: both are zero");
     }
   } else if (type == kw::same) {
     // The previous span's ahead bent, as it was stored. Nothing to take over
     // in the problem's first span; nor when no span of this problem has built
     // an ahead bent yet (only coordinate requests so far): entry 22 then holds
     // another problem's bent, or none.
-    if (span.span_ordinal == 1 || !span.ahead_bent_built) throw ProblemError(kBentCardError);
+    if (span.span_ordinal == 1) {
+      throw ProblemError(kBentCardError, "\"SAME\" in the problem's first span: there is no ahead bent of a span "
+                                         "before to take over");
+    }
+    if (!span.ahead_bent_built) {
+      throw ProblemError(kBentCardError, "\"SAME\", but no span of this problem has built an ahead bent to take "
+                                         "over (only coordinate requests came before)");
+    }
     const TLine& previous = span.tline(kAheadBentEntry);
     const BentCrossing& crossing = span.bent(kAheadBent);
     bent.kind = previous.tl_kind;
@@ -160,7 +174,8 @@ void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
     // stored above, and the back bent's remarks are left alone.
     if (t != kAheadBentEntry) entry.tl_remarks = previous.tl_remarks;
   } else {
-    throw ProblemError(kBentCardError);
+    throw ProblemError(kBentCardError, "the bent type " + quoted(type) +
+                                           " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"");
   }
 
   entry.tl_rlg_rule = rlg_rule;
@@ -181,6 +196,14 @@ void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
   crossing.bent_skew = bent.skew;
   crossing.bent_sta = bent.sta;
   if (bent_index == kAheadBent) span.ahead_bent_built = true;
+}
+
+void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
+  const int t = bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry;
+  const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
+  const long card_line = problem.cards.line_number();
+  ctx.span.tline(t).tl_card_line = card_line;
+  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, bent_index, t, card); });
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 #include "span/line_preparation.hpp"
 #include "span/line_resolution.hpp"
 
@@ -67,6 +69,9 @@ void store_line(LongLine& line, const LineCard& c, const PreparedLine& p) {
   line.line_radius_sq = p.radius_sq;
 }
 
+// Line card n as named in error causes.
+std::string line_card_name(int n) { return "line card " + std::to_string(n); }
+
 }  // namespace
 
 void start_span_phase(SpanContext& ctx) {
@@ -77,7 +82,10 @@ void start_span_phase(SpanContext& ctx) {
   } else if (sides == 0) {
     ctx.span.side_segs = 1;
   } else {
-    throw ProblemError(kInternalConsistencyError);
+    throw ProblemError(kInternalConsistencyError, "internal check failed: the back and ahead segment kinds " +
+                                                      std::to_string(ctx.model.segment(kBackSeg).seg_kind()) +
+                                                      " and " + std::to_string(ctx.model.segment(kAheadSeg).seg_kind()) +
+                                                      " tell no count of alignment segments");
   }
 }
 
@@ -85,24 +93,40 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
   problem.report.write(lines_page);
   for (int n = 1; n <= kMaxLines; ++n) {
     const LineCard c = line_card_of(*problem.cards.read(line_card, EndOfCards::not_allowed));
+    const long card_line = problem.cards.line_number();
     LongLine& line = ctx.span.line(n);
     line.line_remarks = c.remarks;
-    if (c.code != kw::seven || c.number != n) throw ProblemError(kLongLineError);
+    line.line_card_line = card_line;
+    if (c.code != kw::seven) {
+      throw ProblemError(kLongLineError, line_card_name(n) + " (\"7\") expected, but column 1 holds " + quoted(c.code));
+    }
+    if (c.number != n) {
+      throw ProblemError(kLongLineError,
+                         line_card_name(n) + " expected, but the card is numbered " + std::to_string(c.number));
+    }
     if (c.type == kw::end) {
       ctx.span.num_lines = n - 1;
       write_end_row(problem.report, c.number, c.type);
-      if (n == 1) throw ProblemError(kLongLineError);  // a set without lines
+      if (n == 1) {  // a set without lines
+        throw ProblemError(kLongLineError, "line card 1: the set ends (\"END\") before its first line");
+      }
       resolve_line_references(ctx);
       return;
     }
     line.line_skip = c.skip;
     line.line_type = c.type;
     write_line_row(problem.report, c);
-    store_line(line, c, prepare_line(ctx.model, ctx.span.side_segs, n, c));
+    const PreparedLine prepared = on_card(
+        card_line, [n] { return line_card_name(n); }, [&] { return prepare_line(ctx.model, ctx.span.side_segs, n, c); });
+    store_line(line, c, prepared);
   }
   // A full set: the next card may only close it.
   const CardValues end = *problem.cards.read(closing_card, EndOfCards::not_allowed);
-  if (end.word(2) != kw::end) throw ProblemError(kLongLineError);
+  if (end.word(2) != kw::end) {
+    throw ProblemError(kLongLineError, "the card after line card " + std::to_string(kMaxLines) + " has the type " +
+                                           quoted(end.word(2)) + ", not \"END\": a set holds at most " +
+                                           std::to_string(kMaxLines) + " lines");
+  }
   ctx.span.num_lines = kMaxLines;
   write_end_row(problem.report, end.integer(1), end.word(2));
   resolve_line_references(ctx);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 
 namespace deckgeom {
 namespace {
@@ -26,14 +27,21 @@ const EditLayout span_input_page(
 
 void read_span_header(ProblemContext& problem, SpanHeader& header) {
   const CardValues card = *problem.cards.read(span_header_card, EndOfCards::not_allowed);
-  if (card.word(0) != kw::eight) throw ProblemError(kSpanHeaderCodeError);
+  header.span_card_line = problem.cards.line_number();
+  if (card.word(0) != kw::eight) {
+    throw ProblemError(kSpanHeaderCodeError, "span header card \"8\" expected, but column 1 holds " +
+                                                 quoted(card.word(0)));
+  }
   header.span_key = card.word(1);
   header.span_id = card.word(2);
   header.num_tlines = card.integer(3);
   header.span_mode = card.word(4);
   for (std::size_t i = 0; i < header.span_title.size(); ++i) header.span_title[i] = card.word(5 + i);
   header.span_repeat = card.word(19);
-  if (header.span_key != kw::span && header.span_key != kw::coor) throw ProblemError(kSpanKeywordError);
+  if (header.span_key != kw::span && header.span_key != kw::coor) {
+    throw ProblemError(kSpanKeywordError, "span header card: the keyword " + quoted(header.span_key) +
+                                              " is neither \"SPAN\" nor \"COOR\"");
+  }
 }
 
 void write_span_input_page(ProblemContext& problem, const SpanHeader& header) {
@@ -45,7 +53,11 @@ void write_span_input_page(ProblemContext& problem, const SpanHeader& header) {
   for (const Word& w : header.span_title) values.emplace_back(w);
   values.emplace_back(header.span_repeat);
   problem.report.write(span_input_page, values);
-  if (header.num_tlines > kMaxTLines) throw ProblemError(kTooManyTLinesError);
+  if (header.num_tlines > kMaxTLines) {
+    throw ProblemError(kTooManyTLinesError, std::to_string(header.num_tlines) + " T-lines, but a span holds at most " +
+                                                std::to_string(kMaxTLines))
+        .at_card("span header card", header.span_card_line);
+  }
 }
 
 }  // namespace deckgeom

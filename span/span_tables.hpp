@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "alignment/table_entry.hpp"
 #include "cards/word.hpp"
@@ -58,6 +59,8 @@ struct LongLine {
   double line_length = 0.0;  // from its back-bent point to its ahead-bent point, ft
   LineBentPoint line_back;   // its point on the back bent
   LineBentPoint line_ahead;  // its point on the ahead bent
+
+  long line_card_line = 0;  // line number of the line's card in the card file
 };
 
 // A transverse line: a bent (entries 21, 22) or a T-line (1..20).
@@ -72,7 +75,16 @@ struct TLine {
   int tl_cons_kind = 0;    // CONS: 1 from the back bent, 2 from the ahead bent, 3 proportion; else 0
   std::array<Word, 4> tl_remarks{};
   std::array<int, kMaxLines> tl_skip{};  // flag n > 0 leaves line n out of this line's rows
+  long tl_card_line = 0;                 // line number of its bent or T card in the card file
 };
+
+// The card of transverse line t as a designer names it in an error cause:
+// "back bent card" (entry 21), "ahead bent card" (22), "T-line card t".
+inline std::string transverse_card_name(int t) {
+  if (t == kBackBentEntry) return "back bent card";
+  if (t == kAheadBentEntry) return "ahead bent card";
+  return "T-line card " + std::to_string(t);
+}
 
 // A span header card ("8").
 struct SpanHeader {
@@ -82,6 +94,7 @@ struct SpanHeader {
   Word span_mode;                     // "LAST" ends the problem after this span
   std::array<Word, 14> span_title{};  // 56 characters
   Word span_repeat;                   // "YES": a new set of lines follows
+  long span_card_line = 0;            // line number of the header card in the card file
 };
 
 // A bent's crossing with the survey line.

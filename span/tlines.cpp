@@ -6,6 +6,7 @@
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
+#include "driver/cause_text.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
 #include "geometry/plan_line.hpp"
@@ -91,11 +92,12 @@ void take_line(BuiltTLine& built, const PlanForm& line, double direction_rad) {
   built.dir_angle = direction_rad;
 }
 
-// The bent that a letter on a T card names: 1 back ("B"), 2 ahead ("A").
+// The bent that a letter on a PARL T card names: 1 back ("B"), 2 ahead ("A").
 int bent_of_letter(Word letter) {
   if (letter == kw::b) return kBackBent;
   if (letter == kw::a) return kAheadBent;
-  throw ProblemError(kTLineCardError);
+  throw ProblemError(kTLineCardError, "the PARL T-line is laid parallel to the bent " + quoted(letter) +
+                                          ", but the bents are \"B\" and \"A\"");
 }
 
 int bent_entry(int bent_index) { return bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry; }
@@ -144,10 +146,19 @@ void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, Buil
   const int n = card.integer(kLine1);
   const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), card.word(kWord2), card.word(kBent1));
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_kind < 0) throw ProblemError(kInternalConsistencyError);
-  if (line.line_span_kind == kPlanCircle) throw ProblemError(kTLineCardError);  // no direction to measure from
+  if (line.line_span_kind < 0) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
+                                                      " has no plan form in this span for the ANGL T-line");
+  }
+  if (line.line_span_kind == kPlanCircle) {  // no direction to measure from
+    throw ProblemError(kTLineCardError, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
+                                            ", which is not straight in this span");
+  }
   const double az = line.line_dir_angle + skew_rad;
-  if (skew_rad == 0.0) throw ProblemError(kTLineCardError);  // it would run along the line it is measured from
+  if (skew_rad == 0.0) {  // it would run along the line it is measured from
+    throw ProblemError(kTLineCardError, "the ANGL T-line's angle is zero: it would run along line " +
+                                            std::to_string(n) + " instead of across it");
+  }
   take_line(built, make_line(p.x, p.y, az), az);
 }
 
@@ -195,7 +206,8 @@ void build_constant(const CardValues& card, BuiltTLine& built) {
     } else if (letter == kw::a) {
       built.cons_kind = kConsFromAhead;
     } else {
-      throw ProblemError(kTLineCardError);
+      throw ProblemError(kTLineCardError, "the CONS DIST distance is measured from the bent " + quoted(letter) +
+                                              ", but the bents are \"B\" and \"A\"");
     }
   } else if (code == kw::prop) {
     built.kind = kConsProportion;
@@ -204,11 +216,13 @@ void build_constant(const CardValues& card, BuiltTLine& built) {
     } else if (letter == kw::a) {
       built.coef_a = 1.0 + value;
     } else {
-      throw ProblemError(kTLineCardError);
+      throw ProblemError(kTLineCardError, "the CONS PROP proportion is measured from the bent " + quoted(letter) +
+                                              ", but the bents are \"B\" and \"A\"");
     }
     built.cons_kind = kConsProportionFromBack;
   } else {
-    throw ProblemError(kTLineCardError);
+    throw ProblemError(kTLineCardError,
+                       "the CONS T-line's code " + quoted(code) + " is neither \"DIST\" nor \"PROP\"");
   }
 }
 
@@ -237,12 +251,18 @@ void build_points_on_lines(SpanContext& ctx, const CardValues& card, BuiltTLine&
   build_through_points(p1.x, p1.y, p2.x, p2.y, built);
 }
 
-void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
-  const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
+// T card t, just read: checked, printed and built into T-line t.
+void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValues& card) {
   TLine& entry = ctx.span.tline(t);
   for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
   for (std::size_t i = 0; i < entry.tl_skip.size(); ++i) entry.tl_skip[i] = card.integer(kSkips + i);
-  if (card.word(kCode) != kw::t || card.integer(kNumber) != t) throw ProblemError(kTLineCardError);
+  if (card.word(kCode) != kw::t) {
+    throw ProblemError(kTLineCardError, "column 1 holds " + quoted(card.word(kCode)) + ", not \"T\"");
+  }
+  if (card.integer(kNumber) != t) {
+    throw ProblemError(kTLineCardError, "the card is numbered " + std::to_string(card.integer(kNumber)) +
+                                            ", but T-line " + std::to_string(t) + " comes next");
+  }
 
   entry.tl_rlg_rule = card.integer(kRlgRule);
   BuiltTLine built;
@@ -254,7 +274,10 @@ void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
     const double v = card.real(kValue2);
     const std::optional<SkewDms> angle = split_tline_angle(v);
     write_tline_row(problem, card, true, angle);
-    if (!angle) throw ProblemError(kTLineCardError);
+    if (!angle) {
+      throw ProblemError(kTLineCardError, "the angle " + fixed(v) + " is too large to read as degrees, minutes "
+                                                                      "and seconds");
+    }
     if (v < 0.0 && angle->deg == 0) problem.report.write(angle_sign_overprint);
     skew_rad = skew_angle_rad(*angle);
   } else {
@@ -280,7 +303,8 @@ void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
       build_points_on_lines(ctx, card, built);
     }
   } else {
-    throw ProblemError(kTLineCardError);
+    throw ProblemError(kTLineCardError, "the LINE word " + quoted(line) +
+                                            " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"");
   }
 
   TLine& stored = ctx.span.tline(t);
@@ -293,6 +317,13 @@ void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
   stored.tl_code = line;
   stored.tl_word2 = code;
   stored.tl_cons_kind = built.cons_kind;
+}
+
+void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
+  const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
+  const long card_line = problem.cards.line_number();
+  ctx.span.tline(t).tl_card_line = card_line;
+  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_tline(problem, ctx, t, card); });
 }
 
 }  // namespace
@@ -313,11 +344,20 @@ std::optional<SkewDms> split_tline_angle(double v) {
 
 void read_tlines(ProblemContext& problem, SpanContext& ctx) {
   const int count = ctx.span.header.num_tlines;
-  if (count < 0) throw ProblemError(kNegativeTLineCountError);
+  const long header_line = ctx.span.header.span_card_line;
+  if (count < 0) {
+    throw ProblemError(kNegativeTLineCountError, "the number of T-lines is " + std::to_string(count) + ", below zero")
+        .at_card("span header card", header_line);
+  }
   if (count == 0) return;
   // The span header refuses more than the table holds; entries beyond it are
   // the bents, which a T-line must never overwrite.
-  if (count > kMaxTLines) throw ProblemError(kInternalConsistencyError);
+  if (count > kMaxTLines) {
+    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(count) +
+                                                      " T-lines reached the T-line cards, more than the " +
+                                                      std::to_string(kMaxTLines) + " a span holds")
+        .at_card("span header card", header_line);
+  }
   problem.report.write(tline_section);
   for (int t = 1; t <= count; ++t) read_one_tline(problem, ctx, t);
 }
