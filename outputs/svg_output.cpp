@@ -1,9 +1,113 @@
 #include "outputs/svg_output.hpp"
 
+#include <string_view>
+#include <utility>
+
+#include "cards/constants.hpp"
+#include "geometry/span_point.hpp"
+
 namespace deckgeom {
+namespace {
+
+char file_name_char(char c) {
+  const bool letter_or_digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return letter_or_digit ? c : '_';
+}
+
+std::string file_name_part(std::string_view text) {
+  std::string part;
+  for (char c : text) part += file_name_char(c);
+  return part;
+}
+
+}  // namespace
 
 SvgOutput::SvgOutput(OpenFile open_file) : open_file_(std::move(open_file)) {}
 
-void SvgOutput::finish() {}
+std::string SvgOutput::base_name(const std::optional<Word>& problem_no, const SpanHeader& header) {
+  const std::string problem = problem_no ? file_name_part(problem_no->str()) : "____";
+  const char* kind = header.span_key == kw::coor ? "coor" : "span";
+  return problem + "-" + kind + "-" + file_name_part(std::string_view(header.span_id.chars.data(), 2));
+}
+
+void SvgOutput::span_begins(const SpanContext& ctx) {
+  open_.emplace();
+  open_->header = ctx.span.header;
+  open_->model = ctx.model;
+  open_span_ = &ctx.span;
+  last_line_no_ = -1;
+}
+
+void SvgOutput::row(const ResultRecord& rec) {
+  if (!open_) return;
+  if (!waiting_.empty()) write_waiting(rec.problem_no);
+  if (!open_->lines_known && open_span_ != nullptr) {
+    // The rows come after the bent solution: the lines' forms are final for the span.
+    open_->lines = open_span_->lines;
+    open_->lines_known = true;
+  }
+  DrawnPoint point{rec, false};
+  if (rec.kind == RowKind::bent) {
+    // A line's rows run back bent, T-lines, ahead bent; its back-bent row
+    // comes first and lies at distance 0 from the back bent.
+    const bool first_of_line = rec.line_no != last_line_no_;
+    point.on_ahead_bent = !(first_of_line && rec.dist_back_ft == 0.0);
+  }
+  last_line_no_ = rec.line_no;
+  open_->points.push_back(std::move(point));
+}
+
+void SvgOutput::span_done(const SpanContext&) {
+  if (!open_) return;
+  SpanDrawing drawing = std::move(*open_);
+  open_.reset();
+  open_span_ = nullptr;
+  if (drawing.points.empty()) {
+    waiting_.push_back(std::move(drawing));
+    return;
+  }
+  const Word problem_no = drawing.points.front().rec.problem_no;
+  write(drawing, problem_no);
+}
+
+void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
+  write_waiting(problem_no);
+  if (!open_) return;
+  SpanDrawing drawing = std::move(*open_);
+  open_.reset();
+  open_span_ = nullptr;
+  drawing.incomplete = true;
+  drawing.error_no = failure != nullptr ? failure->error_no : 0;
+  write(drawing, problem_no);
+}
+
+void SvgOutput::finish() {
+  std::optional<Word> problem_no;
+  if (open_ && !open_->points.empty()) problem_no = open_->points.front().rec.problem_no;
+  write_waiting(problem_no);
+  if (!open_) return;
+  SpanDrawing drawing = std::move(*open_);
+  open_.reset();
+  open_span_ = nullptr;
+  drawing.incomplete = true;
+  write(drawing, problem_no);
+}
+
+void SvgOutput::write_waiting(const std::optional<Word>& problem_no) {
+  std::vector<SpanDrawing> waiting = std::move(waiting_);
+  waiting_.clear();
+  for (SpanDrawing& drawing : waiting) write(drawing, problem_no);
+}
+
+void SvgOutput::write(SpanDrawing& drawing, const std::optional<Word>& problem_no) {
+  std::string name = base_name(problem_no, drawing.header);
+  const int used = names_used_[name]++;
+  if (used > 0) name += "-" + std::to_string(used + 1);
+  const std::string svg = draw_span_svg(drawing, problem_no ? problem_no->str() : "????");
+  drawing = SpanDrawing{};  // the points are no longer needed
+  std::unique_ptr<ByteSink> sink = open_file_(name + ".svg");
+  sink->write(svg);
+  sink->finish();
+}
 
 }  // namespace deckgeom

@@ -1,0 +1,607 @@
+#include "outputs/svg_drawing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "cards/constants.hpp"
+#include "driver/phases.hpp"
+#include "geometry/survey_line.hpp"
+#include "outputs/svg_writer.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Page layout, pixels.
+constexpr double kSideMargin_px = 60.0;      // left and right of the plan
+constexpr double kTitleBand_px = 80.0;       // above the plan: title, incomplete mark, north arrow
+constexpr double kScaleBand_px = 60.0;       // below the plan: the scale bar
+constexpr double kMaxPlanHeight_px = 700.0;  // a plan taller than wide is fitted to this height
+constexpr double kMinPlanHeight_px = 160.0;  // a long narrow plan still gets room for its labels
+constexpr double kPlanWidth_px = kDrawingWidth_px - 2.0 * kSideMargin_px;
+constexpr double kPlanPadding_px = 30.0;  // inside the plan area around the drawn extent, for labels
+
+// The smallest plan extent drawn, ft: a single point or a very short line is
+// not magnified beyond this.
+constexpr double kMinExtent_ft = 10.0;
+// Plan coordinates beyond this, ft, are no place on earth a page could show
+// next to a bridge (and would spoil the scale): such points are not drawn.
+constexpr double kMaxDrawable_ft = 1.0e9;
+
+// The survey line is drawn over the points' stations and this much beyond
+// each end: a fraction of their range, at least the minimum, ft.
+constexpr double kSurveyMarginFraction = 0.15;
+constexpr double kSurveyMargin_ft = 20.0;
+// Spacing of the evaluated stations, ft, and their largest number (a very
+// long range is sampled more coarsely).
+constexpr double kSurveyStep_ft = 2.0;
+constexpr double kMaxSurveySamples = 2000.0;
+// Station ticks: at most this many; labelled ones at least this far apart.
+constexpr double kMaxTicks = 40.0;
+constexpr double kLabelSpacing_px = 70.0;
+
+// A curved line between two of its points is drawn through plan points this
+// far apart, pixels, and at most this many per piece.
+constexpr double kSampleSpacing_px = 3.0;
+constexpr double kMaxPieceSamples = 500.0;
+
+// The scale bar is the longest 1, 2 or 5 times a power of ten feet that fits.
+constexpr double kMaxScaleBar_px = 180.0;
+
+struct FtXY {
+  double x = 0.0;  // ft
+  double y = 0.0;  // ft
+};
+
+struct Px {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+bool drawable(double x_ft, double y_ft) {
+  return std::isfinite(x_ft) && std::isfinite(y_ft) && std::fabs(x_ft) <= kMaxDrawable_ft &&
+         std::fabs(y_ft) <= kMaxDrawable_ft;
+}
+
+bool drawable(const DrawnPoint& p) { return drawable(p.rec.x_ft, p.rec.y_ft); }
+
+// Feet to pixels: north up, one scale for X and Y.
+struct PlanFrame {
+  double scale = 1.0;  // px per ft
+  double x0_ft = 0.0;  // plan X at the left edge of the plan area
+  double y0_ft = 0.0;  // plan Y at the top edge of the plan area
+  double left_px = kSideMargin_px;
+  double top_px = kTitleBand_px;
+
+  Px to_px(double x_ft, double y_ft) const {
+    return {left_px + (x_ft - x0_ft) * scale, top_px + (y0_ft - y_ft) * scale};
+  }
+  Px to_px(FtXY p) const { return to_px(p.x, p.y); }
+};
+
+struct Extent {
+  double min_x = std::numeric_limits<double>::infinity();
+  double max_x = -std::numeric_limits<double>::infinity();
+  double min_y = std::numeric_limits<double>::infinity();
+  double max_y = -std::numeric_limits<double>::infinity();
+
+  bool empty() const { return min_x > max_x; }
+  void add(double x, double y) {
+    min_x = std::min(min_x, x);
+    max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y);
+    max_y = std::max(max_y, y);
+  }
+};
+
+// Fits the extent into the plan area, centred; gives the plan area's height.
+PlanFrame fit_frame(const Extent& e, double& plan_height_px) {
+  const double width_ft = std::max(e.max_x - e.min_x, kMinExtent_ft);
+  const double height_ft = std::max(e.max_y - e.min_y, kMinExtent_ft);
+  PlanFrame frame;
+  frame.scale = std::min((kPlanWidth_px - 2.0 * kPlanPadding_px) / width_ft, kMaxPlanHeight_px / height_ft);
+  plan_height_px = std::max(height_ft * frame.scale + 2.0 * kPlanPadding_px, kMinPlanHeight_px);
+  frame.x0_ft = (e.min_x + e.max_x) / 2.0 - kPlanWidth_px / 2.0 / frame.scale;
+  frame.y0_ft = (e.min_y + e.max_y) / 2.0 + plan_height_px / 2.0 / frame.scale;
+  return frame;
+}
+
+// ---- The survey line ----------------------------------------------------
+
+std::optional<SurveyPoint> survey_point(const AlignmentModel& model, double station_ft) {
+  try {
+    const SurveyPoint p = eval_station(model, station_ft);
+    if (!drawable(p.x, p.y)) return std::nullopt;
+    return p;
+  } catch (const ProblemError&) {
+    return std::nullopt;  // a segment the model lacks: nothing to draw there
+  }
+}
+
+// The plan point at a station and offset (offsets as the report gives them:
+// on a curve along the radial direction, on a tangent toward greater Y for a
+// line held as Y = A·X + B, toward greater X for one held as X = A·Y + B).
+// Throws ProblemError where the model has no segment.
+FtXY offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
+  const SurveyPoint p = eval_station(model, station_ft);
+  const AlignSeg& seg = model.segment(p.seg);
+  if (seg.seg_kind() == kPlanCircle) return {p.x + offset_ft * p.radial_cos, p.y + offset_ft * p.radial_sin};
+  const double a = seg.form.coef_a;
+  const double norm = seg.form.slope_norm;
+  if (seg.seg_kind() == kPlanLineYofX) return {p.x - offset_ft * a / norm, p.y + offset_ft / norm};
+  return {p.x + offset_ft / norm, p.y - offset_ft * a / norm};
+}
+
+struct StationRange {
+  double lo_ft = 0.0;
+  double hi_ft = 0.0;
+};
+
+// The stations the survey line is drawn over: the points' stations with a
+// margin, within the alignment's ends.
+std::optional<StationRange> survey_range(const SpanDrawing& d) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (const DrawnPoint& p : d.points) {
+    const double s = p.rec.station_ft;
+    if (!drawable(p) || !std::isfinite(s) || std::fabs(s) > kMaxDrawable_ft) continue;
+    lo = std::min(lo, s);
+    hi = std::max(hi, s);
+  }
+  if (lo > hi) return std::nullopt;
+  const double margin = std::max(kSurveyMargin_ft, kSurveyMarginFraction * (hi - lo));
+  lo = std::max(lo - margin, d.model.location.back_sta);
+  hi = std::min(hi + margin, d.model.location.ahead_sta);
+  if (!(lo < hi)) return std::nullopt;
+  return StationRange{lo, hi};
+}
+
+bool has_back_segment(const AlignmentModel& m) { return m.segment(kBackSeg).seg_kind() >= 0; }
+bool has_ahead_segment(const AlignmentModel& m) { return m.segment(kAheadSeg).seg_kind() >= 0; }
+
+// The survey line as runs of plan points (a station the model cannot
+// evaluate breaks the run), the P.C. and P.T. included as stations.
+std::vector<std::vector<FtXY>> survey_runs(const AlignmentModel& model, StationRange range) {
+  const double length = range.hi_ft - range.lo_ft;
+  const double step = std::max(kSurveyStep_ft, length / kMaxSurveySamples);
+  const int count = static_cast<int>(std::ceil(length / step));
+  std::vector<double> stations;
+  stations.reserve(static_cast<std::size_t>(count) + 3);
+  for (int k = 0; k <= count; ++k) stations.push_back(range.lo_ft + length * k / count);
+  const double pc = model.horizontal.pc_sta;
+  const double pt = model.horizontal.pt_sta;
+  if (has_back_segment(model) && pc > range.lo_ft && pc < range.hi_ft) stations.push_back(pc);
+  if (has_ahead_segment(model) && pt > range.lo_ft && pt < range.hi_ft) stations.push_back(pt);
+  std::sort(stations.begin(), stations.end());
+
+  std::vector<std::vector<FtXY>> runs(1);
+  for (double s : stations) {
+    const std::optional<SurveyPoint> p = survey_point(model, s);
+    if (p) {
+      runs.back().push_back({p->x, p->y});
+    } else if (!runs.back().empty()) {
+      runs.emplace_back();
+    }
+  }
+  if (runs.back().empty()) runs.pop_back();
+  return runs;
+}
+
+// ---- Text ---------------------------------------------------------------
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// A station on a tick, whole feet: "12+00".
+std::string station_label(long long station_ft) {
+  const long long a = station_ft < 0 ? -station_ft : station_ft;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%lld+%02lld", station_ft < 0 ? "-" : "", a / 100, a % 100);
+  return buf;
+}
+
+// A station to the hundredth of a foot, as the report prints stations: "21+75.00".
+std::string station_label_cents(double station_ft) {
+  const long long cents = std::llround(std::fabs(station_ft) * 100.0);  // |station| <= kMaxDrawable_ft
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s%lld+%02lld.%02lld", station_ft < 0 && cents != 0 ? "-" : "", cents / 10000,
+                cents % 10000 / 100, cents % 100);
+  return buf;
+}
+
+void label(std::string& out, Px at, const std::string& text, const char* css_class, const char* anchor = "middle") {
+  SvgElement(out, "text")
+      .attr("class", css_class)
+      .attr("x", at.x)
+      .attr("y", at.y)
+      .attr("dy", "0.35em")
+      .attr("text-anchor", anchor)
+      .text(text);
+}
+
+// A label position `gap_px` beyond `end`, continuing the direction from `before`.
+Px beyond(Px end, Px before, double gap_px) {
+  const double dx = end.x - before.x;
+  const double dy = end.y - before.y;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length)) return {end.x + gap_px * 0.7, end.y - gap_px * 0.7};
+  return {end.x + dx / length * gap_px, end.y + dy / length * gap_px};
+}
+
+void polyline(std::string& out, const PlanFrame& frame, const std::vector<FtXY>& path, const char* css_class,
+              const char* data_name = nullptr, const std::string& data_value = "") {
+  std::string points;
+  for (const FtXY& p : path) {
+    const Px q = frame.to_px(p);
+    if (!points.empty()) points += ' ';
+    points += px_text(q.x);
+    points += ',';
+    points += px_text(q.y);
+  }
+  SvgElement e(out, "polyline");
+  e.attr("class", css_class);
+  if (data_name != nullptr) e.attr(data_name, data_value);
+  e.attr("points", points).close();
+}
+
+// ---- Longitudinal lines -------------------------------------------------
+
+int piece_samples(double length_ft, double scale) {
+  const double n = std::ceil(length_ft * scale / kSampleSpacing_px);
+  if (!(n >= 1.0)) return 1;
+  return static_cast<int>(std::min(n, kMaxPieceSamples));
+}
+
+// Points inside the piece from a to b of a line that is a circle of its own
+// (centre cx, cy): along the arc, the shorter way round.
+std::vector<FtXY> arc_samples(FtXY a, FtXY b, double cx, double cy, double scale) {
+  const double ra = std::hypot(a.x - cx, a.y - cy);
+  const double rb = std::hypot(b.x - cx, b.y - cy);
+  if (!(ra > 0.0 && rb > 0.0) || !std::isfinite(ra) || !std::isfinite(rb)) return {};
+  const double angle_a = std::atan2(a.y - cy, a.x - cx);
+  const double turn = std::remainder(std::atan2(b.y - cy, b.x - cx) - angle_a, 2.0 * PI);
+  const int n = piece_samples(std::fabs(turn) * std::max(ra, rb), scale);
+  std::vector<FtXY> inside;
+  for (int k = 1; k < n; ++k) {
+    const double t = static_cast<double>(k) / n;
+    const double angle = angle_a + turn * t;
+    const double r = ra + (rb - ra) * t;
+    inside.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
+  }
+  return inside;
+}
+
+// Points inside the piece from p to q of a line that keeps to the survey
+// line (at a fixed offset, or a taper spiral whose offset changes evenly
+// with the station): station and offset taken evenly between the two.
+std::vector<FtXY> offset_samples(const AlignmentModel& model, const ResultRecord& p, const ResultRecord& q,
+                                 double scale) {
+  const double chord = std::hypot(q.x_ft - p.x_ft, q.y_ft - p.y_ft);
+  const int n = piece_samples(std::max(chord, std::fabs(q.station_ft - p.station_ft)), scale);
+  std::vector<FtXY> inside;
+  for (int k = 1; k < n; ++k) {
+    const double t = static_cast<double>(k) / n;
+    inside.push_back(offset_point(model, p.station_ft + (q.station_ft - p.station_ft) * t,
+                                  p.offset_ft + (q.offset_ft - p.offset_ft) * t));
+  }
+  return inside;
+}
+
+// The drawn path of a longitudinal line through its points (in order along
+// the line), by the line's plan form in the span: straight, a circle of its
+// own, or keeping to the survey line. The computed points are vertices.
+std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector<const DrawnPoint*>& points,
+                            double scale) {
+  const LongLine* line = nullptr;
+  if (d.lines_known && line_no >= 1 && line_no <= kMaxLines) line = &d.lines[static_cast<std::size_t>(line_no - 1)];
+  std::vector<FtXY> path;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ResultRecord& q = points[i]->rec;
+    if (i > 0 && line != nullptr) {
+      const ResultRecord& p = points[i - 1]->rec;
+      std::vector<FtXY> inside;
+      try {
+        if (line->line_span_state == 0 && line->line_span_kind == kPlanCircle) {
+          inside = arc_samples({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->line_coef_a, line->line_coef_b, scale);
+        } else if (line->line_span_state != 0) {
+          inside = offset_samples(d.model, p, q, scale);
+        }
+      } catch (const ProblemError&) {
+        inside.clear();  // the model cannot place the piece: drawn straight
+      }
+      const bool all_drawable =
+          std::all_of(inside.begin(), inside.end(), [](const FtXY& s) { return drawable(s.x, s.y); });
+      if (all_drawable) path.insert(path.end(), inside.begin(), inside.end());
+    }
+    path.push_back({q.x_ft, q.y_ft});
+  }
+  return path;
+}
+
+// Sort key along a line: the distance from the back bent (a value that is no
+// number sorts last, keeping the order a strict one).
+double along_key(const DrawnPoint* p) {
+  const double d = p->rec.dist_back_ft;
+  return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
+}
+
+// ---- The page -----------------------------------------------------------
+
+const char* const kStyle =
+    ".survey{fill:none;stroke:#2b6cb0;stroke-width:1.5;stroke-dasharray:14 4 3 4}"
+    ".tick{stroke:#2b6cb0;stroke-width:1}"
+    ".pcpt{stroke:#1a202c;stroke-width:2}"
+    ".long{fill:none;stroke:#1a202c;stroke-width:1.5}"
+    ".bent{fill:none;stroke:#9b2c2c;stroke-width:3}"
+    ".tline{fill:none;stroke:#2f855a;stroke-width:1}"
+    ".point{fill:#dd6b20}"
+    ".scale{stroke:#1a202c;stroke-width:2}"
+    "text{font-family:DejaVu Sans,Helvetica,Arial,sans-serif;font-size:12px;fill:#1a202c;"
+    "paint-order:stroke;stroke:#ffffff;stroke-width:3px;stroke-linejoin:round}"
+    "text.station{fill:#2b6cb0;font-size:11px}"
+    "text.bent-label{fill:#9b2c2c;font-weight:bold}"
+    "text.tline-label{fill:#2f855a}"
+    "text.title{font-size:16px;font-weight:bold}"
+    "text.incomplete{fill:#c53030;font-size:16px;font-weight:bold}";
+
+std::string title_text(const SpanDrawing& d, const std::string& problem_no_text) {
+  std::string title_words;
+  for (const Word& w : d.header.span_title) title_words += w.str();
+  std::string text = "PROB. NO. " + problem_no_text + "  " + (d.header.span_key == kw::coor ? "COOR " : "SPAN ") +
+                     std::string(d.header.span_id.chars.data(), 2);
+  const std::string title = trimmed(title_words);
+  if (!title.empty()) text += "  " + title;
+  return text;
+}
+
+void write_ticks(std::string& out, const SpanDrawing& d, const PlanFrame& frame, StationRange range) {
+  double step = 10.0;
+  while ((range.hi_ft - range.lo_ft) / step > kMaxTicks) step *= 10.0;
+  // Every tick labelled, or every 2nd, 5th, 10th, 20th, ... so that labels keep apart.
+  long long label_every = 1;
+  bool spaced = false;
+  for (long long power = 1; !spaced && power <= 1000000000LL; power *= 10) {
+    for (long long m : {1LL, 2LL, 5LL}) {
+      label_every = m * power;
+      spaced = static_cast<double>(label_every) * step * frame.scale >= kLabelSpacing_px;
+      if (spaced) break;
+    }
+  }
+  const long long first = static_cast<long long>(std::ceil(range.lo_ft / step));
+  const long long last = static_cast<long long>(std::floor(range.hi_ft / step));
+  for (long long i = first; i <= last; ++i) {
+    const double station = static_cast<double>(i) * step;
+    const std::optional<SurveyPoint> p = survey_point(d.model, station);
+    if (!p) continue;
+    const Px at = frame.to_px(p->x, p->y);
+    const Px normal{p->radial_cos, -p->radial_sin};  // pixels run down the page
+    const bool labelled = i % label_every == 0;
+    const double half = labelled ? 8.0 : 5.0;
+    SvgElement(out, "line")
+        .attr("class", "tick")
+        .attr("x1", at.x - normal.x * half)
+        .attr("y1", at.y - normal.y * half)
+        .attr("x2", at.x + normal.x * half)
+        .attr("y2", at.y + normal.y * half)
+        .close();
+    if (labelled) {
+      label(out, {at.x + normal.x * 22.0, at.y + normal.y * 22.0}, station_label(static_cast<long long>(station)),
+            "station");
+    }
+  }
+}
+
+void write_pc_pt(std::string& out, const SpanDrawing& d, const PlanFrame& frame, StationRange range) {
+  const auto mark = [&](double station, const char* name) {
+    if (!(station >= range.lo_ft && station <= range.hi_ft)) return;
+    const std::optional<SurveyPoint> p = survey_point(d.model, station);
+    if (!p) return;
+    const Px at = frame.to_px(p->x, p->y);
+    const Px normal{p->radial_cos, -p->radial_sin};
+    SvgElement(out, "line")
+        .attr("class", "pcpt")
+        .attr("data-station-ft", exact_text(station))
+        .attr("x1", at.x - normal.x * 14.0)
+        .attr("y1", at.y - normal.y * 14.0)
+        .attr("x2", at.x + normal.x * 14.0)
+        .attr("y2", at.y + normal.y * 14.0)
+        .close();
+    label(out, {at.x - normal.x * 30.0, at.y - normal.y * 30.0}, std::string(name) + " " + station_label_cents(station),
+          "pcpt-label");
+  };
+  if (has_back_segment(d.model)) mark(d.model.horizontal.pc_sta, "P.C.");
+  if (has_ahead_segment(d.model)) mark(d.model.horizontal.pt_sta, "P.T.");
+}
+
+// The longest 1, 2 or 5 times a power of ten, ft, not above max_ft.
+double scale_bar_length(double max_ft) {
+  const double power = std::pow(10.0, std::floor(std::log10(max_ft)));
+  for (double m : {5.0, 2.0, 1.0}) {
+    if (m * power <= max_ft) return m * power;
+  }
+  return power;
+}
+
+void write_scale_bar(std::string& out, const PlanFrame& frame, double page_height_px) {
+  const double length_ft = scale_bar_length(kMaxScaleBar_px / frame.scale);
+  const double x0 = kSideMargin_px;
+  const double x1 = x0 + length_ft * frame.scale;
+  const double y = page_height_px - 34.0;
+  SvgElement(out, "g").attr("id", "scale-bar").attr("data-length-ft", exact_text(length_ft)).open();
+  SvgElement(out, "line").attr("class", "scale").attr("x1", x0).attr("y1", y).attr("x2", x1).attr("y2", y).close();
+  for (double x : {x0, (x0 + x1) / 2.0, x1}) {
+    SvgElement(out, "line")
+        .attr("class", "scale")
+        .attr("x1", x)
+        .attr("y1", y - 5.0)
+        .attr("x2", x)
+        .attr("y2", y + 5.0)
+        .close();
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f ft", length_ft);
+  label(out, {x0, y + 16.0}, "0", "scale-label");
+  label(out, {x1, y + 16.0}, text, "scale-label");
+  out += "</g>\n";
+}
+
+void write_north_arrow(std::string& out) {
+  const double x = kDrawingWidth_px - 40.0;
+  SvgElement(out, "g").attr("id", "north-arrow").open();
+  SvgElement(out, "line").attr("class", "scale").attr("x1", x).attr("y1", 72.0).attr("x2", x).attr("y2", 34.0).close();
+  std::string head = px_text(x - 6.0) + "," + px_text(44.0) + " " + px_text(x) + "," + px_text(30.0) + " " +
+                     px_text(x + 6.0) + "," + px_text(44.0);
+  SvgElement(out, "polygon").attr("points", head).attr("fill", "#1a202c").close();
+  label(out, {x, 20.0}, "N", "north");
+  out += "</g>\n";
+}
+
+}  // namespace
+
+std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_text) {
+  // The extent: every drawable point and the survey line near them.
+  Extent extent;
+  for (const DrawnPoint& p : d.points) {
+    if (drawable(p)) extent.add(p.rec.x_ft, p.rec.y_ft);
+  }
+  const std::optional<StationRange> range = survey_range(d);
+  std::vector<std::vector<FtXY>> survey;
+  if (range) survey = survey_runs(d.model, *range);
+  for (const auto& run : survey) {
+    for (const FtXY& p : run) extent.add(p.x, p.y);
+  }
+
+  double plan_height_px = kMinPlanHeight_px;
+  PlanFrame frame;
+  if (!extent.empty()) frame = fit_frame(extent, plan_height_px);
+  const double page_height_px = std::ceil(kTitleBand_px + plan_height_px + kScaleBand_px);
+
+  std::string out;
+  out.reserve(64 * 1024);
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string title = title_text(d, problem_no_text);
+  {
+    SvgElement svg(out, "svg");
+    svg.attr("xmlns", "http://www.w3.org/2000/svg")
+        .attr("width", exact_text(kDrawingWidth_px))
+        .attr("height", exact_text(page_height_px))
+        .attr("viewBox", "0 0 " + exact_text(kDrawingWidth_px) + " " + exact_text(page_height_px));
+    if (!extent.empty()) {
+      // px = left + (X − x0)·scale, py = top + (y0 − Y)·scale
+      svg.attr("data-scale-px-per-ft", exact_text(frame.scale))
+          .attr("data-x0-ft", exact_text(frame.x0_ft))
+          .attr("data-y0-ft", exact_text(frame.y0_ft))
+          .attr("data-left-px", exact_text(frame.left_px))
+          .attr("data-top-px", exact_text(frame.top_px));
+    }
+    svg.attr("data-incomplete", d.incomplete ? "yes" : "no").open();
+  }
+  SvgElement(out, "title").text(title);
+  SvgElement(out, "style").text(kStyle);
+  SvgElement(out, "rect").attr("width", "100%").attr("height", "100%").attr("fill", "#ffffff").close();
+  // The title keeps its double blanks between problem, span and span title.
+  SvgElement(out, "text")
+      .attr("class", "title")
+      .attr("xml:space", "preserve")
+      .attr("x", 20.0)
+      .attr("y", 30.0)
+      .text(title);
+  if (d.incomplete) {
+    std::string mark = "INCOMPLETE";
+    if (d.error_no != 0) mark += " - ERROR " + std::to_string(d.error_no);
+    SvgElement(out, "text").attr("class", "incomplete").attr("x", 20.0).attr("y", 56.0).text(mark);
+  } else if (d.points.empty()) {
+    SvgElement(out, "text").attr("x", 20.0).attr("y", 56.0).text("NO POINTS COMPUTED");
+  }
+  write_north_arrow(out);
+
+  if (!extent.empty()) {
+    // The survey line with its P.C. and P.T. and station ticks.
+    SvgElement(out, "g").attr("id", "survey-line").open();
+    for (const auto& run : survey) polyline(out, frame, run, "survey");
+    if (range) {
+      write_ticks(out, d, frame, *range);
+      write_pc_pt(out, d, frame, *range);
+    }
+    out += "</g>\n";
+
+    // Longitudinal lines, each in order along the line.
+    std::map<int, std::vector<const DrawnPoint*>> by_line;
+    // Transverse lines (bents first: back, ahead; then T-lines by number),
+    // each through its points in line order.
+    std::map<std::pair<int, int>, std::vector<const DrawnPoint*>> by_transverse;
+    for (const DrawnPoint& p : d.points) {
+      if (!drawable(p) || p.rec.kind == RowKind::coordinate_point) continue;
+      by_line[p.rec.line_no].push_back(&p);
+      const std::pair<int, int> key =
+          p.rec.kind == RowKind::bent ? std::pair{0, p.on_ahead_bent ? 1 : 0} : std::pair{1, p.rec.tline_no};
+      by_transverse[key].push_back(&p);
+    }
+
+    SvgElement(out, "g").attr("id", "transverse-lines").open();
+    for (auto& [key, points] : by_transverse) {
+      std::stable_sort(points.begin(), points.end(),
+                       [](const DrawnPoint* a, const DrawnPoint* b) { return a->rec.line_no < b->rec.line_no; });
+      std::vector<FtXY> path;
+      for (const DrawnPoint* p : points) path.push_back({p->rec.x_ft, p->rec.y_ft});
+      const bool bent = key.first == 0;
+      const std::string name =
+          bent ? "B" + trimmed(points.front()->rec.bent_no.str()) : "T" + std::to_string(key.second);
+      polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
+      const Px end = frame.to_px(path.back());
+      const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
+      label(out, beyond(end, before, 16.0), name, bent ? "bent-label" : "tline-label");
+    }
+    out += "</g>\n";
+
+    SvgElement(out, "g").attr("id", "long-lines").open();
+    for (auto& [line_no, points] : by_line) {
+      std::stable_sort(points.begin(), points.end(),
+                       [](const DrawnPoint* a, const DrawnPoint* b) { return along_key(a) < along_key(b); });
+      const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
+      polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
+      const Px end = frame.to_px(path.back());
+      const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
+      label(out, beyond(end, before, 12.0), std::to_string(line_no), "line-label");
+    }
+    out += "</g>\n";
+
+    // Every computed point, on top, with its plan coordinates as computed.
+    SvgElement(out, "g").attr("id", "points").open();
+    for (const DrawnPoint& p : d.points) {
+      if (!drawable(p)) continue;
+      const Px at = frame.to_px(p.rec.x_ft, p.rec.y_ft);
+      const bool coordinate = p.rec.kind == RowKind::coordinate_point;
+      SvgElement circle(out, "circle");
+      circle.attr("class", "point").attr("cx", at.x).attr("cy", at.y).attr("r", coordinate ? 4.0 : 3.0);
+      circle.attr("data-x", exact_text(p.rec.x_ft)).attr("data-y", exact_text(p.rec.y_ft));
+      if (coordinate) {
+        circle.attr("data-point", std::to_string(p.rec.point_no));
+      } else {
+        circle.attr("data-line", std::to_string(p.rec.line_no));
+        circle.attr("data-on", p.rec.kind == RowKind::bent ? "B" + trimmed(p.rec.bent_no.str())
+                                                           : "T" + std::to_string(p.rec.tline_no));
+      }
+      circle.close();
+      if (coordinate) {
+        std::string name = trimmed(p.rec.type);
+        if (name.empty()) name = "P" + std::to_string(p.rec.point_no);
+        label(out, {at.x + 7.0, at.y - 9.0}, name, "point-label", "start");
+      }
+    }
+    out += "</g>\n";
+    write_scale_bar(out, frame, page_height_px);
+  }
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace deckgeom

@@ -1,0 +1,43 @@
+// The plan drawing of one span (its longitudinal lines between the two bents,
+// the bents, the T-lines and every computed point) or of one coordinate
+// request (the located points), with the survey line under it: north up, X to
+// the right and Y up, one scale for both, feet turned into pixels of a page of
+// fixed width.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "alignment/alignment_model.hpp"
+#include "cards/word.hpp"
+#include "reports/result_record.hpp"
+#include "span/span_tables.hpp"
+
+namespace deckgeom {
+
+// One computed point as drawn.
+struct DrawnPoint {
+  ResultRecord rec;
+  bool on_ahead_bent = false;  // a bent point on the span's ahead bent (else the back bent)
+};
+
+// What a drawing is made of, gathered while its span is computed.
+struct SpanDrawing {
+  SpanHeader header;                        // key ("SPAN", "COOR"), identifier and title
+  AlignmentModel model;                     // the problem's alignment, for the survey line
+  std::array<LongLine, kMaxLines> lines{};  // the lines' plan forms in this span, once its rows began
+  bool lines_known = false;
+  std::vector<DrawnPoint> points;  // in the order computed
+  bool incomplete = false;         // the problem or the run ended before the span's end
+  int error_no = 0;                // the problem's error number; 0 when none is known
+};
+
+// Page layout of every drawing, pixels.
+inline constexpr double kDrawingWidth_px = 1000.0;
+
+// The SVG text of the drawing; problem_no_text is the problem number as shown
+// in its title.
+std::string draw_span_svg(const SpanDrawing& drawing, const std::string& problem_no_text);
+
+}  // namespace deckgeom

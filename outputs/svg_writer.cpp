@@ -1,0 +1,128 @@
+#include "outputs/svg_writer.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace deckgeom {
+namespace {
+
+// Length of the UTF-8 character starting at text[i] when it is a valid one
+// (no overlong form, no surrogate, nothing beyond U+10FFFF), else 0.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string xml_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = utf8_length(text, i);
+      if (length == 0) {
+        out += '?';
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
+    }
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::string px_text(double value_px) {
+  // A thousandth of a pixel; the drawing keeps every position within its page,
+  // but a value that is not a number still gives readable text.
+  std::array<char, 400> buf{};
+  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value_px, std::chars_format::fixed, 3);
+  if (result.ec != std::errc()) return "0";
+  std::string text(buf.data(), result.ptr);
+  if (text == "-0.000") text = "0.000";
+  return text;
+}
+
+std::string exact_text(double value) {
+  std::array<char, 64> buf{};
+  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (result.ec != std::errc()) return "0";
+  return std::string(buf.data(), result.ptr);
+}
+
+SvgElement::SvgElement(std::string& out, std::string_view name) : out_(out), name_(name) {
+  out_ += '<';
+  out_ += name_;
+}
+
+SvgElement& SvgElement::attr(std::string_view name, std::string_view value) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  out_ += xml_text(value);
+  out_ += '"';
+  return *this;
+}
+
+void SvgElement::close() { out_ += "/>\n"; }
+
+void SvgElement::text(std::string_view content) {
+  out_ += '>';
+  out_ += xml_text(content);
+  end_tag();
+}
+
+void SvgElement::open() { out_ += ">\n"; }
+
+void SvgElement::end_tag() {
+  out_ += "</";
+  out_ += name_;
+  out_ += ">\n";
+}
+
+}  // namespace deckgeom
