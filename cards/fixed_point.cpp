@@ -38,13 +38,20 @@ std::uint64_t scaled_rounded(double magnitude, int decimals) {
 
 }  // namespace
 
+bool scaled_fixed_point(double magnitude, int decimals, std::uint64_t& scaled) {
+  if (decimals < 0 || decimals > fast_decimals || !(magnitude >= 0.0 && magnitude < fast_limit[decimals])) return false;
+  scaled = scaled_rounded(magnitude, decimals);
+  return true;
+}
+
 char* fixed_point_digits(char* out, double magnitude, int decimals) {
-  if (decimals > fast_decimals || !(magnitude < fast_limit[decimals])) {
+  std::uint64_t scaled = 0;
+  if (!scaled_fixed_point(magnitude, decimals, scaled)) {
     auto [end, ec] = std::to_chars(out, out + fixed_point_room, magnitude, std::chars_format::fixed, decimals);
     return ec == std::errc() ? end : nullptr;
   }
   char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, scaled_rounded(magnitude, decimals)).ptr;
+  char* end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
   const std::size_t n = static_cast<std::size_t>(end - digits);
   const std::size_t d = static_cast<std::size_t>(decimals);
   if (d == 0) {

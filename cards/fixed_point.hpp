@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace deckgeom {
 
@@ -17,5 +18,10 @@ inline constexpr std::size_t fixed_point_room = 400;
 // the end of the text, or nullptr when the text does not fit the room. No
 // point is written when decimals is 0.
 char* fixed_point_digits(char* out, double magnitude, int decimals);
+
+// The fast path alone: magnitude * 10^decimals rounded exactly to an integer
+// (ties to even) in `scaled`, when decimals is 0 to 9 and the result stays
+// below 10^18; false otherwise.
+bool scaled_fixed_point(double magnitude, int decimals, std::uint64_t& scaled);
 
 }  // namespace deckgeom

@@ -31,31 +31,58 @@ void put_integer(char* out, std::int64_t value, std::size_t width) {
   std::memcpy(out + (width - n), buf, n);
 }
 
+// Writes the digits of `scaled` (a value times 10^decimals) right to left
+// ending at `end`: the last `decimals` digits, the point, and at least one
+// digit before it; returns the first character written.
+char* put_scaled_digits(char* end, std::uint64_t scaled, std::size_t decimals) {
+  char* p = end;
+  for (std::size_t k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  return p;
+}
+
 // Writes the `width` characters of an Fw.d field of `value` to out.
 void put_real(char* out, double value, std::size_t width, int decimals) {
   if (!std::isfinite(value) || decimals < 0) {
     std::memset(out, '*', width);
     return;
   }
-  // Exact decimal rounding of the binary value; %.*f would do the same but
+  // The digits of the magnitude with its point ("2." with no decimals),
+  // rounded exactly from the binary value; %.*f would round the same but
   // depends on the C locale's decimal point.
-  char buf[fixed_point_room + 1];
-  char* end = fixed_point_digits(buf, std::fabs(value), decimals);
-  if (end == nullptr) {
-    std::memset(out, '*', width);
-    return;
+  char buf[fixed_point_room + 2];
+  const char* first = buf;
+  std::size_t n = 0;
+  bool negative = false;  // a value that rounds to zero prints without a minus sign
+  std::uint64_t scaled = 0;
+  if (scaled_fixed_point(std::fabs(value), decimals, scaled)) {
+    // The common case, built right to left in place.
+    char* const end = buf + sizeof buf;
+    first = put_scaled_digits(end, scaled, static_cast<std::size_t>(decimals));
+    n = static_cast<std::size_t>(end - first);
+    negative = value < 0.0 && scaled != 0;
+  } else {
+    char* end = fixed_point_digits(buf, std::fabs(value), decimals);
+    if (end == nullptr) {
+      std::memset(out, '*', width);
+      return;
+    }
+    if (decimals == 0) *end++ = '.';
+    n = static_cast<std::size_t>(end - buf);
+    if (value < 0.0) {
+      for (const char* p = buf; p != end && !negative; ++p) negative = *p != '0' && *p != '.';
+    }
   }
-  if (decimals == 0) *end++ = '.';  // the point is printed even with no decimals
-  const char* digits = buf;
-  std::size_t n = static_cast<std::size_t>(end - buf);
-  // A value that rounds to zero prints without a minus sign.
-  bool negative = false;
-  if (value < 0.0) {
-    for (const char* p = digits; p != end && !negative; ++p) negative = *p != '0' && *p != '.';
-  }
-  if (n + negative > width && n >= 2 && digits[0] == '0' && digits[1] == '.') {
+  if (n + negative > width && n >= 2 && first[0] == '0' && first[1] == '.') {
     // Below one in magnitude: the leading zero goes when the width has no room.
-    ++digits;
+    ++first;
     --n;
   }
   if (n + negative > width) {
@@ -65,7 +92,7 @@ void put_real(char* out, double value, std::size_t width, int decimals) {
   const std::size_t pad = width - n - negative;
   std::memset(out, ' ', pad);
   if (negative) out[pad] = '-';
-  std::memcpy(out + pad + negative, digits, n);
+  std::memcpy(out + pad + negative, first, n);
 }
 
 // Applies a layout to values, one line at a time: emit(text, open) receives

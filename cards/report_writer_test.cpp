@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace deckgeom {
 namespace {
@@ -27,6 +30,36 @@ TEST(EditReal, Rounding) {
       {std::numeric_limits<double>::infinity(), 5, 1, "*****"},
   };
   for (const Case& c : cases) EXPECT_EQ(edit_real(c.value, c.w, c.d), c.text) << c.value;
+}
+
+// The Fw.d field as plain rules over std::to_chars' exact digits: the
+// reference the in-place editing must match character for character.
+std::string reference_fw_d(double value, int w, int d) {
+  const std::size_t width = static_cast<std::size_t>(w);
+  if (!std::isfinite(value)) return std::string(width, '*');
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, d);
+  if (ec != std::errc()) return std::string(width, '*');
+  std::string digits(buf, end);
+  if (d == 0) digits += '.';
+  const bool negative = value < 0.0 && digits.find_first_not_of("0.") != std::string::npos;
+  std::string text = (negative ? "-" : "") + digits;
+  if (text.size() > width && digits.rfind("0.", 0) == 0) text = (negative ? "-" : "") + digits.substr(1);
+  if (text.size() > width) return std::string(width, '*');
+  return std::string(width - text.size(), ' ') + text;
+}
+
+TEST(EditReal, SameAsTheRulesOverExactDigits) {
+  std::mt19937_64 random(1214);
+  std::uniform_int_distribution<int> width_of(1, 16), decimals_of(0, 10);
+  for (double scale : {1e-6, 0.5, 1.0, 99.0, 1e4, 1e8, 1e13, 1e18, 1e25}) {
+    std::uniform_real_distribution<double> value_of(-scale, scale);
+    for (int k = 0; k < 20000; ++k) {
+      const double v = value_of(random);
+      const int w = width_of(random), d = decimals_of(random);
+      ASSERT_EQ(edit_real(v, w, d), reference_fw_d(v, w, d)) << v << " F" << w << "." << d;
+    }
+  }
 }
 
 TEST(EditInteger, WidthAndAsterisks) {

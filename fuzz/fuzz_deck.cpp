@@ -2,10 +2,14 @@
 // same card reader, problem driver and report writer as a real run. A fatal
 // card error (a field that does not convert, the deck ending early) is a normal
 // way for a run to end; anything else escaping, a crash or a sanitizer report
-// is a fault.
+// is a fault. Every output beside the report runs too, on the same records.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cards/card_reader.hpp"
 #include "cards/fatal_error.hpp"
@@ -14,6 +18,26 @@
 #include "driver/deck_phases.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
+#include "outputs/csv_output.hpp"
+#include "outputs/explain_output.hpp"
+#include "outputs/landxml_output.hpp"
+#include "outputs/output_set.hpp"
+#include "outputs/pnezd_output.hpp"
+#include "outputs/svg_output.hpp"
+
+namespace {
+
+// Standard error of the --explain lines, kept in memory.
+class MemoryConsole : public deckgeom::Console {
+ public:
+  void write(std::string_view text) override { text_.append(text); }
+  std::optional<std::string> read_line() override { return std::nullopt; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace deckgeom;
@@ -23,11 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSink sink;
   ReportWriter report(sink);
   DeckPhases phases;
+  StringSink csv_sink, pnezd_sink, landxml_sink;
+  CsvOutput csv(csv_sink);
+  PnezdOutput pnezd(pnezd_sink);
+  LandXmlOutput landxml(landxml_sink);
+  SvgOutput svg([](const std::string&) { return std::make_unique<StringSink>(); });
+  MemoryConsole errors;
+  ExplainOutput explain(errors, "deck.cards");
+  OutputSet outputs;
+  for (RunObserver* o : std::initializer_list<RunObserver*>{&csv, &pnezd, &landxml, &svg, &explain}) outputs.add(*o);
   try {
-    run_deck(cards, report, stamp, phases);
+    run_deck(cards, report, stamp, phases, outputs);
   } catch (const FatalCardError&) {
     // The run stops here, as a real run would with its exit status.
   }
   report.close();
+  csv.finish();
+  pnezd.finish();
+  landxml.finish();
+  svg.finish();
   return 0;
 }
