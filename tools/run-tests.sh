@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds deckgeom twice (optimised, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds; the
-# optimised build also builds and runs the micro-benchmarks once.
+# optimised build also builds and runs the micro-benchmarks once. Installs
+# what a fresh machine lacks first (tools/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKGEOM_BENCH=ON
