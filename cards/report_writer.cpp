@@ -225,25 +225,25 @@ void ReportWriter::write(const EditLayout& layout, std::span<const ReportValue> 
 void ReportWriter::write_line(std::string_view line) {
   const char control = line.empty() ? ' ' : line[0];
   const std::string_view text = line.empty() ? line : line.substr(1);
-  bytes_.clear();
+  // The paper movement before the line: none for "+" (overprint), a form
+  // feed for "1", one line end for blank (and anything else), two for "0".
+  // The very first line of the report starts at the top without a line end.
+  std::string_view movement;
   switch (control) {
     case '0':
-      if (any_line_) bytes_ += '\n';
-      bytes_ += '\n';
+      movement = any_line_ ? "\n\n" : "\n";
       break;
     case '1':
-      bytes_ += '\f';
+      movement = "\f";
       break;
     case '+':
       break;
-    default:  // blank, and any other character, advance one line
-      if (any_line_) bytes_ += '\n';
+    default:
+      movement = any_line_ ? "\n" : "";
       break;
   }
-  bytes_.append(text);
-  bytes_ += '\r';
   any_line_ = true;
-  sink_.write(bytes_);
+  sink_.write_line(movement, text, "\r");
 }
 
 void ReportWriter::close() {

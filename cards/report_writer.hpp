@@ -47,6 +47,12 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void write(std::string_view bytes) = 0;
+  // The bytes of one report line, given in three parts.
+  virtual void write_line(std::string_view head, std::string_view text, std::string_view tail) {
+    write(head);
+    write(text);
+    write(tail);
+  }
   virtual void finish() {}  // flush and report any pending write error
 };
 
@@ -78,8 +84,7 @@ class ReportWriter {
   ByteSink& sink_;
   bool any_line_ = false;
   bool closed_ = false;
-  std::string line_;   // the line being built, reused
-  std::string bytes_;  // the line with its carriage-control bytes, reused
+  std::string line_;  // the line being built, reused
 };
 
 }  // namespace deckgeom

@@ -97,13 +97,15 @@ class ReportFileSink : public ByteSink {
   ReportFileSink(const ReportFileSink&) = delete;
   ReportFileSink& operator=(const ReportFileSink&) = delete;
 
-  void write(std::string_view bytes) override {
+  void write(std::string_view bytes) override { write_line({}, bytes, {}); }
+
+  void write_line(std::string_view head, std::string_view text, std::string_view tail) override {
     if (failed_) return;
     if (cut_pending_) {
       cut_pending_ = false;
       cut();
     }
-    buffer_.append(bytes);
+    buffer_.append(head).append(text).append(tail);
     if (buffer_.size() >= capacity) flush();
   }
 
@@ -118,7 +120,7 @@ class ReportFileSink : public ByteSink {
   }
 
  private:
-  static constexpr std::size_t capacity = 1 << 16;
+  static constexpr std::size_t capacity = 1 << 18;
 
   // Only a regular file has contents to cut; a device or a pipe is written
   // as it is.
