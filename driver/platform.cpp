@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "cards/fatal_error.hpp"
 
@@ -89,7 +90,7 @@ class ReportFileSink : public ByteSink {
   // `kind` names the file in diagnostics ("report file", "output file").
   ReportFileSink(int fd, std::string name, bool cut_on_first_write, std::string kind = "report file")
       : fd_(fd), name_(std::move(name)), kind_(std::move(kind)), cut_pending_(cut_on_first_write) {
-    buffer_.reserve(capacity);
+    buffer_ = std::make_unique<char[]>(capacity);
   }
   ~ReportFileSink() override {
     if (fd_ >= 0) ::close(fd_);
@@ -105,8 +106,15 @@ class ReportFileSink : public ByteSink {
       cut_pending_ = false;
       cut();
     }
-    buffer_.append(head).append(text).append(tail);
-    if (buffer_.size() >= capacity) flush();
+    if (used_ + head.size() + text.size() + tail.size() > capacity) flush();
+    if (head.size() + text.size() + tail.size() > capacity) {
+      // Longer than the whole buffer: straight to the file.
+      for (std::string_view part : {head, text, tail}) write_through(part);
+      return;
+    }
+    append(head);
+    append(text);
+    append(tail);
   }
 
   void finish() override {
@@ -130,8 +138,17 @@ class ReportFileSink : public ByteSink {
     if (S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0) fail();
   }
 
+  void append(std::string_view part) {
+    std::memcpy(buffer_.get() + used_, part.data(), part.size());
+    used_ += part.size();
+  }
+
   void flush() {
-    std::string_view rest = buffer_;
+    write_through(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+  }
+
+  void write_through(std::string_view rest) {
     while (!rest.empty()) {
       ssize_t n = ::write(fd_, rest.data(), rest.size());
       if (n < 0) {
@@ -140,13 +157,12 @@ class ReportFileSink : public ByteSink {
       }
       rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    buffer_.clear();
   }
 
   [[noreturn]] void fail() {
     int err = errno;
     failed_ = true;
-    buffer_.clear();
+    used_ = 0;
     throw FileError("cannot write " + kind_ + " " + name_ + ": " + std::strerror(err));
   }
 
@@ -155,7 +171,8 @@ class ReportFileSink : public ByteSink {
   std::string kind_;
   bool cut_pending_;
   bool failed_ = false;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // capacity bytes, the first used_ of them filled
+  std::size_t used_ = 0;
 };
 
 class PosixFileSystem : public FileSystem {

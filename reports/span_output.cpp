@@ -7,6 +7,7 @@
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
 #include "cards/print_forms.hpp"
+#include "cards/report_row.hpp"
 #include "driver/cause_text.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
@@ -51,14 +52,14 @@ const EditLayout point_sign_overprint(R"("+" T67 "-")");
 constexpr int kConsFromBack = 1;   // feet from the back bent
 constexpr int kConsFromAhead = 2;  // feet from the ahead bent (negative inside the span)
 
-void push_station(std::vector<ReportValue>& row, double station_ft) {
+void push_station(ReportRow& row, double station_ft) {
   const StationForm s = format_station(station_ft);
   row.push_back(s.hundreds);
   row.push_back(s.tens);
   row.push_back(s.rest);
 }
 
-void push_angle(std::vector<ReportValue>& row, const AngleForm& a) {
+void push_angle(ReportRow& row, const AngleForm& a) {
   row.push_back(a.degrees);
   row.push_back(a.minute_tens);
   row.push_back(a.minute_units);
@@ -66,7 +67,7 @@ void push_angle(std::vector<ReportValue>& row, const AngleForm& a) {
   row.push_back(a.second_rest);
 }
 
-void push_remarks(std::vector<ReportValue>& row, const TLine& tl) {
+void push_remarks(ReportRow& row, const TLine& tl) {
   for (const Word& w : tl.tl_remarks) row.emplace_back(w);
 }
 
@@ -92,12 +93,14 @@ void write_bent_row(ProblemContext& problem, SpanContext& ctx, int b, int t, Wor
   const BentCrossing& bent = ctx.span.bent(b);
   const TLine& tl = ctx.span.tline(t);
   const AngleForm angle = format_angle(bent.bent_skew);
-  std::vector<ReportValue> row{letter, tl.tl_word2};
+  ReportRow row;
+  row.emplace_back(letter);
+  row.emplace_back(tl.tl_word2);
   push_station(row, bent.bent_sta);
   push_angle(row, angle);
   push_remarks(row, tl);
   row.emplace_back(tl.tl_code);
-  problem.report.write(bent_row, row);
+  problem.report.write(bent_row, row.values());
   if (angle.needs_sign_overprint()) problem.report.write(bent_sign_overprint);
 }
 
@@ -159,8 +162,7 @@ void write_point_row(ProblemContext& problem, SpanContext& ctx, int n, int t, co
   }
   problem.outputs().row(rec);
 
-  std::vector<ReportValue> row;
-  row.reserve(24);  // one allocation for the whole row
+  ReportRow row;
   if (on_bent) {
     row.emplace_back(rec.bent_no);
   } else {
@@ -178,7 +180,7 @@ void write_point_row(ProblemContext& problem, SpanContext& ctx, int n, int t, co
   push_remarks(row, tl);
   row.emplace_back(tl.tl_code);
   if (!on_bent) row.emplace_back(tl.tl_word2);
-  problem.report.write(on_bent ? bent_point_row : tline_point_row, row);
+  problem.report.write(on_bent ? bent_point_row : tline_point_row, row.values());
   if (rec.angle.needs_sign_overprint()) problem.report.write(point_sign_overprint);
 }
 
