@@ -228,7 +228,7 @@ void ReportWriter::write_line(std::string_view line) {
   // The paper movement before the line: none for "+" (overprint), a form
   // feed for "1", one line end for blank (and anything else), two for "0".
   // The very first line of the report starts at the top without a line end.
-  std::string_view movement;
+  std::string_view movement = "";
   switch (control) {
     case '0':
       movement = any_line_ ? "\n\n" : "\n";

@@ -98,7 +98,7 @@ class ReportFileSink : public ByteSink {
   ReportFileSink(const ReportFileSink&) = delete;
   ReportFileSink& operator=(const ReportFileSink&) = delete;
 
-  void write(std::string_view bytes) override { write_line({}, bytes, {}); }
+  void write(std::string_view bytes) override { write_line("", bytes, ""); }
 
   void write_line(std::string_view head, std::string_view text, std::string_view tail) override {
     if (failed_) return;
@@ -139,6 +139,7 @@ class ReportFileSink : public ByteSink {
   }
 
   void append(std::string_view part) {
+    if (part.empty()) return;  // an empty view may hold no pointer at all
     std::memcpy(buffer_.get() + used_, part.data(), part.size());
     used_ += part.size();
   }
