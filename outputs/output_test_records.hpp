@@ -37,7 +37,6 @@ inline ResultRecord bent_record() {
   rec.offset_ft = -13.5;
   rec.dist_back_ft = 80.0;
   rec.dist_prev_ft = 9.0;
-  rec.angle_rad = HALFPI;
   rec.angle = angle_form(90, 0, 0, 0.0, 1);
   rec.x_ft = 40.0;
   rec.y_ft = 9986.5;
@@ -63,8 +62,7 @@ inline ResultRecord tline_record() {
   rec.offset_ft = -0.00004;
   rec.dist_back_ft = 40.0;
   rec.dist_prev_ft = 0.0;
-  rec.angle_rad = -0.5 * DEG2RAD;
-  rec.angle = format_angle(rec.angle_rad);
+  rec.angle = format_angle(-0.5 * DEG2RAD);
   rec.x_ft = 1.0e9;
   rec.y_ft = 9986.5;
   rec.remarks = "MIDSPAN       ";

@@ -59,9 +59,7 @@ void SvgOutput::row(const ResultRecord& rec) {
 
 void SvgOutput::span_done(const SpanContext&) {
   if (!open_) return;
-  SpanDrawing drawing = std::move(*open_);
-  open_.reset();
-  open_span_ = nullptr;
+  SpanDrawing drawing = take_open();
   if (drawing.points.empty()) {
     waiting_.push_back(std::move(drawing));
     return;
@@ -73,9 +71,7 @@ void SvgOutput::span_done(const SpanContext&) {
 void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
   write_waiting(problem_no);
   if (!open_) return;
-  SpanDrawing drawing = std::move(*open_);
-  open_.reset();
-  open_span_ = nullptr;
+  SpanDrawing drawing = take_open();
   drawing.incomplete = true;
   drawing.error_no = failure != nullptr ? failure->error_no : 0;
   write(drawing, problem_no);
@@ -86,11 +82,16 @@ void SvgOutput::finish() {
   if (open_ && !open_->points.empty()) problem_no = open_->points.front().rec.problem_no;
   write_waiting(problem_no);
   if (!open_) return;
+  SpanDrawing drawing = take_open();
+  drawing.incomplete = true;
+  write(drawing, problem_no);
+}
+
+SpanDrawing SvgOutput::take_open() {
   SpanDrawing drawing = std::move(*open_);
   open_.reset();
   open_span_ = nullptr;
-  drawing.incomplete = true;
-  write(drawing, problem_no);
+  return drawing;
 }
 
 void SvgOutput::write_waiting(const std::optional<Word>& problem_no) {

@@ -41,6 +41,8 @@ class SvgOutput : public RunObserver {
   // Names, writes and drops a drawing.
   void write(SpanDrawing& drawing, const std::optional<Word>& problem_no);
   void write_waiting(const std::optional<Word>& problem_no);
+  // The drawing of the open span, which is then closed.
+  SpanDrawing take_open();
 
   OpenFile open_file_;
   std::optional<SpanDrawing> open_;       // the span being computed

@@ -31,8 +31,7 @@ struct ResultRecord {
   double offset_ft = 0.0;         // DT TO ML
   double dist_back_ft = 0.0;      // DT TO BT; 0 for a coordinate point
   double dist_prev_ft = 0.0;      // DT TO PP; 0 for a coordinate point
-  double angle_rad = 0.0;         // crossing angle as computed; 0 for a coordinate point
-  AngleForm angle;                // the printed form of the crossing angle
+  AngleForm angle;                // the printed form of the crossing angle; zero for a coordinate point
   double x_ft = 0.0;
   double y_ft = 0.0;
   std::string remarks;            // the transverse line's (or point card's) remarks, as printed

@@ -147,7 +147,6 @@ void write_point_row(ProblemContext& problem, SpanContext& ctx, int n, int t, co
   rec.offset_ft = point.offset;
   rec.dist_back_ft = point.dist;
   rec.dist_prev_ft = dist_pp;
-  rec.angle_rad = point.skew;
   rec.angle = format_angle(point.skew);
   rec.x_ft = point.x;
   rec.y_ft = point.y;

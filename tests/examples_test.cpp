@@ -16,24 +16,6 @@
 namespace deckgeom::testing {
 namespace {
 
-const std::filesystem::path examples_dir = std::filesystem::path(DECKGEOM_SOURCE_DIR) / "examples";
-
-std::vector<std::string> example_decks() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(examples_dir)) {
-    if (entry.path().extension() == ".cards") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Span header cards ("8" in column 1) of the deck: each one asks for a span
 // output page or a coordinate output page.
 int span_headers(const std::string& deck) {
@@ -70,7 +52,7 @@ TEST(ExampleDecks, TheDocumentedDecksAreThere) {
 class ExampleDeck : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleDeck, RunsCleanWithAPagePerSpan) {
-  const std::string deck = read_file(examples_dir / GetParam());
+  const std::string deck = read_file(examples_dir() / GetParam());
   ASSERT_FALSE(deck.empty()) << GetParam();
   ScratchDir dir;
   dir.write("deck.cards", deck);

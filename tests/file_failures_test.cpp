@@ -101,18 +101,11 @@ TEST(HostileDecks, BytesThatAreNoDeck) {
   EXPECT_EQ(nul.err, "deckgeom: error 64: input conversion error, unit 5, file " + dir.file("nul.cards") + "\n");
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The problems of every example deck, without their closing "9" cards,
 // `copies` times over, then the "9" card.
 [[maybe_unused]] std::string repeated_examples(int copies) {
   std::string problems;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DECKGEOM_SOURCE_DIR) / "examples")) {
+  for (const auto& entry : std::filesystem::directory_iterator(examples_dir())) {
     if (entry.path().extension() != ".cards") continue;
     std::istringstream deck(read_file(entry.path()));
     for (std::string line; std::getline(deck, line);) {

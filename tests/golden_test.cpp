@@ -18,13 +18,6 @@ namespace {
 
 const std::filesystem::path source_dir = DECKGEOM_SOURCE_DIR;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Replaces the run stamp of every page header: the date (DD-MMM-YY) that
 // opens the department line and the time (HH:MM:SS) that opens the division
 // line.

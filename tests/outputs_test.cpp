@@ -25,24 +25,6 @@
 namespace deckgeom::testing {
 namespace {
 
-const std::filesystem::path examples_dir = std::filesystem::path(DECKGEOM_SOURCE_DIR) / "examples";
-
-std::vector<std::string> example_decks() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(examples_dir)) {
-    if (entry.path().extension() == ".cards") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string trim(std::string_view s) {
   const std::size_t b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return "";
@@ -415,7 +397,7 @@ class OutputsOfExampleDeck : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(OutputsOfExampleDeck, EveryValueIsThePrintedValue) {
   std::vector<PrintedPoint> printed;
-  expect_outputs_as_printed(read_file(examples_dir / GetParam()), GetParam(), printed);
+  expect_outputs_as_printed(read_file(examples_dir() / GetParam()), GetParam(), printed);
   // The sample's 4 girders x (2 bents + 3 T-lines) and its 3 check points.
   if (GetParam() == "sample.cards") {
     EXPECT_EQ(printed.size(), 23u);
@@ -432,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, OutputsOfExampleDeck, ::testing::ValuesIn(exa
 TEST(OutputFiles, APointOutsideTheCrossSectionKeepsItsFlag) {
   // The sample deck with a fourth check point 25 ft left of the survey line
   // at 12+10, beyond the deck edge 20 ft left.
-  std::string deck = read_file(examples_dir / "sample.cards");
+  std::string deck = read_file(examples_dir() / "sample.cards");
   const std::size_t request = deck.find("8COOR 01  3 LAST");
   const std::size_t end = deck.find("\n9");
   ASSERT_NE(request, std::string::npos);
@@ -448,7 +430,7 @@ TEST(OutputFiles, APointOutsideTheCrossSectionKeepsItsFlag) {
 
 TEST(OutputFiles, AFileInAMissingFolderStopsTheRun) {
   ScratchDir dir;
-  dir.write("deck.cards", read_file(examples_dir / "sample.cards"));
+  dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
   for (const std::string option : {"--csv", "--pnezd", "--landxml"}) {
     const ProcessResult r = run_deckgeom(dir, {option, "no-such-folder/points", "deck.cards", option.substr(2) + ".rpt"});
     EXPECT_EQ(r.status, 74) << option;
@@ -461,7 +443,7 @@ TEST(OutputFiles, ARunStoppedByACardErrorLeavesCompleteFiles) {
   // The sample deck cut after its first coordinate point card: the span's
   // 4 lines x (2 bents + 3 T-lines) = 20 points and that one point are
   // computed, then the deck ends where the next point card is required.
-  const std::string deck = read_file(examples_dir / "sample.cards");
+  const std::string deck = read_file(examples_dir() / "sample.cards");
   const std::size_t cut = deck.find("C  2P2");
   ASSERT_NE(cut, std::string::npos);
   ScratchDir dir;

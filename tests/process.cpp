@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,22 @@ std::string slurp(const std::string& path) {
 int decode(int wstatus) { return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1; }
 
 }  // namespace
+
+const std::filesystem::path& examples_dir() {
+  static const std::filesystem::path dir = std::filesystem::path(DECKGEOM_SOURCE_DIR) / "examples";
+  return dir;
+}
+
+std::vector<std::string> example_decks() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(examples_dir())) {
+    if (entry.path().extension() == ".cards") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(const std::filesystem::path& path) { return slurp(path.string()); }
 
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "deckgeom-test-XXXXXX").string();

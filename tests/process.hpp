@@ -3,10 +3,18 @@
 // CI and in scripts), or on a pseudo-terminal as a user at the console.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace deckgeom::testing {
+
+// The example decks shipped in examples/, and their file names (*.cards), sorted.
+const std::filesystem::path& examples_dir();
+std::vector<std::string> example_decks();
+
+// A whole file's bytes.
+std::string read_file(const std::filesystem::path& path);
 
 struct ScratchDir {
   ScratchDir();
