@@ -46,7 +46,7 @@ class FakeFiles : public FileSystem {
     opened_reports.insert(name);
     return std::make_unique<StringSink>();
   }
-  std::string full_path(const std::string& name) override { return "/work/" + name; }
+  std::string full_path(const std::string& name) override { return "/home/user/" + name; }
   std::unique_ptr<ByteSink> open_output(const std::string&) override { return std::make_unique<StringSink>(); }
   void make_directory(const std::string&) override {}
 
@@ -82,7 +82,7 @@ TEST(Setio, AsksForBothNamesAndCutsThemTo35Characters) {
   SetioResult r = setio(f.platform, std::nullopt);
   ASSERT_TRUE(r.files.has_value());
   EXPECT_EQ(f.console.output, prompts);
-  EXPECT_EQ(r.files->card_path, "/work/" + name35);
+  EXPECT_EQ(r.files->card_path, "/home/user/" + name35);
   EXPECT_EQ(f.files.opened_reports, std::set<std::string>{"out.rpt"});
   EXPECT_EQ(f.standard.output, "");
 }

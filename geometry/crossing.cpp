@@ -1,6 +1,7 @@
 #include "geometry/crossing.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
@@ -12,6 +13,20 @@
 namespace deckgeom {
 
 namespace {
+
+// How much nearer to the survey line, in feet, a circle's second crossing
+// must lie than its first for the second to be taken: the two crossings of a
+// tight circle are both near the bridge, and the first is kept then.
+constexpr double kNearerCrossingMargin_ft = 100.0;
+
+// The point at (x, y) with its station, offset and segment.
+SpanPoint located_at(const PlanXY& xy, const PointLocation& at) {
+  SpanPoint point;
+  point.x = xy.x;
+  point.y = xy.y;
+  point.take(at);
+  return point;
+}
 
 bool is_line_kind(int kind) { return kind == kPlanLineYofX || kind == kPlanLineXofY; }
 
@@ -119,6 +134,33 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
   return point;
 }
 
+SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const PlanElement& element) {
+  const PlanXY first = intersect_form(t, element);
+  if (element.kind != kPlanCircle) return located_at(first, locate_point(model, first.x, first.y));
+
+  // A circle is crossed twice. The first crossing is dropped for the second
+  // when its station lies beyond the alignment's ends, or when no segment of
+  // the alignment places it at all.
+  const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
+  if (!first_at || first_at->range_flag != kWithinAlignment) {
+    const PlanXY second = intersect_form(t, element, CircleRoot::second);
+    return located_at(second, locate_point(model, second.x, second.y));
+  }
+  // The first crossing may still be the far one, across the circle's centre:
+  // a back or ahead segment's formula can give it a station inside the
+  // alignment and an offset of thousands of feet. The second crossing is
+  // taken only when it too lies within the alignment and is clearly nearer
+  // to the survey line, so that a first crossing near the survey line is
+  // never replaced.
+  const PlanXY second = intersect_form(t, element, CircleRoot::second);
+  const std::optional<PointLocation> second_at = try_locate_point(model, second.x, second.y);
+  if (second_at && second_at->range_flag == kWithinAlignment &&
+      std::fabs(second_at->offset) < std::fabs(first_at->offset) - kNearerCrossingMargin_ft) {
+    return located_at(second, *second_at);
+  }
+  return located_at(first, *first_at);
+}
+
 void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
                     const PlanElement& element, SpanPoint& point) {
   if (element.kind < 0) {
@@ -126,16 +168,6 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
                                                   "with no plan form (kind " + std::to_string(element.kind) + ")");
   }
   const TLine& tl = ctx.span.tline(t);
-
-  // A transverse line crosses a circle twice; the first crossing is dropped
-  // for the second only when its station lies beyond the alignment's ends.
-  if (point.range_flag != kWithinAlignment && element.kind == kPlanCircle) {
-    const PlanXY second = intersect_form(tl, element, CircleRoot::second);
-    point.x = second.x;
-    point.y = second.y;
-    point.take(locate_point(ctx.model, point.x, point.y));
-  }
-
   const double alpha = tl.tl_dir_angle;
   if (mode == CrossingMode::survey) {
     point.skew = alpha - point.radial;
@@ -160,11 +192,7 @@ SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, Crossi
   return on_card(
       ctx.span.tline(t).tl_card_line, [&] { return crossing_card(t, mode, placed_line, crossed_line); },
       [&] {
-        const PlanXY xy = intersect_form(ctx.span.tline(t), element);
-        SpanPoint point;
-        point.x = xy.x;
-        point.y = xy.y;
-        point.take(locate_point(ctx.model, point.x, point.y));
+        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t), element);
         crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
         return point;
       });

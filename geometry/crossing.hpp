@@ -37,8 +37,7 @@ PlanElement line_element(int kind, double coef_a, double coef_b);
 
 // Which of a circle's two crossings with a transverse line: the first has the
 // greater u (X for a transverse line held as Y = m·X + c, Y for one held as
-// X = m·Y + c); the second is used only when the first lies beyond the ends
-// of the alignment.
+// X = m·Y + c); locate_crossing tells when the second is used.
 enum class CircleRoot { first, second };
 
 struct PlanXY {
@@ -52,18 +51,26 @@ struct PlanXY {
 // range).
 PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot root = CircleRoot::first);
 
+// The crossing of t with the element, located (STA, OFFSET, RADIAL, SEG,
+// RANGE_FLAG). A line has one crossing. Of a circle's two the first is taken,
+// except that the second is taken when
+//   - no segment of the alignment places the first (error 15 then only when
+//     the second cannot be placed either), or its station lies beyond the
+//     alignment's ends (then whatever the second's station), or
+//   - the first lies within the alignment, the second too, and the second is
+//     more than 100 ft nearer to the survey line: the first is the far
+//     crossing across the circle's centre.
+SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const PlanElement& element);
+
 // The crossing angle (SKEW) and the crossed line's radial direction (RADIAL)
-// at `point`, which must be the first root found by intersect_form for
-// (t, element) and located by locate_point. When that point lies beyond the
-// alignment's ends and the element is a circle, the point is first replaced by
-// the second root and located again. In line mode `placed_line` is the line
-// being put on t and `crossed_line` the line whose crossing was found (the
-// same line except for an RLG line placed through its reference line); in
-// survey mode both are ignored.
+// at `point`, a crossing of t with the element found by locate_crossing. In
+// line mode `placed_line` is the line being put on t and `crossed_line` the
+// line whose crossing was found (the same line except for an RLG line placed
+// through its reference line); in survey mode both are ignored.
 void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
                     const PlanElement& element, SpanPoint& point);
 
-// intersect_form, locate_point and crossing_angle in one: the crossing of t
+// locate_crossing and crossing_angle in one: the crossing of t
 // with the element, located, with SKEW and RADIAL.
 SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
                      int crossed_line);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "cards/constants.hpp"
+#include "geometry/point_location.hpp"
 #include "geometry/span_test_fixture.hpp"
 #include "geometry/test_alignments.hpp"
 
@@ -72,6 +74,148 @@ TEST(Crossing, SecondRootWhenTheFirstLiesBeyondTheAlignment) {
   EXPECT_EQ(p.range_flag, kWithinAlignment);
   EXPECT_NEAR(p.radial, PI, 1e-12);
   EXPECT_NEAR(p.skew, 0.0, 1e-12);
+}
+
+// Back tangent 1000-1400, main one-degree curve about the origin 1400-1600
+// with the reference point at 1500, ahead tangent 1600-2000. With reference
+// angle 180 the survey curve lies on the -X side of its centre and a radial
+// T-line at 1500 runs along the X axis: of its two crossings with a circle
+// about (or on) that axis the first one (greater X) is the far one, across
+// the centre, and the ahead tangent's formula places it at about station
+// 1700, within the alignment, thousands of feet off. With reference angle 0
+// the same layout is mirrored and the first crossing is the near one.
+AlignmentModel curve_between_tangents(double ref_angle_deg) {
+  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1400.0, .ref_sta = 1500.0, .pt_sta = 1600.0,
+                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg});
+}
+
+// What the T-line crosses.
+enum class Crossed { survey_line, offset_curve, arc_line, cos_circle };
+
+struct NearCrossingCase {
+  std::string name;
+  double ref_angle_deg;
+  Crossed crossed;
+  double cos_radius;  // COS circle: signed radius, tangent to the survey curve's offset 10 at 1500
+  bool far_first;     // the first crossing is the far one and lies within the alignment
+  double x;           // expected crossing on the X axis
+  double offset, radial_deg, skew_deg;
+};
+
+TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
+  const double r = kOneDegreeRadius;
+  const NearCrossingCase cases[] = {
+      // The survey line and the curve 10 ft outside it: concentric circles.
+      {"SurveyLineFarFirst", 180.0, Crossed::survey_line, 0.0, true, -r, 0.0, 180.0, 0.0},
+      {"SurveyLineNearFirst", 0.0, Crossed::survey_line, 0.0, false, r, 0.0, 0.0, 0.0},
+      {"OffsetCurveFarFirst", 180.0, Crossed::offset_curve, 0.0, true, -(r + 10.0), 10.0, 180.0, 0.0},
+      {"OffsetCurveNearFirst", 0.0, Crossed::offset_curve, 0.0, false, r + 10.0, 10.0, 0.0, 0.0},
+      {"ArcLineFarFirst", 180.0, Crossed::arc_line, 0.0, true, -(r + 10.0), 10.0, 180.0, 0.0},
+      {"ArcLineNearFirst", 0.0, Crossed::arc_line, 0.0, false, r + 10.0, 10.0, 0.0, 0.0},
+      // A COS circle of radius 3000 bends with the survey curve; its far
+      // crossing lies 6000 ft across from the near one on the X axis.
+      {"CosBendingWithFarFirst", 180.0, Crossed::cos_circle, 3000.0, true, -(r + 10.0), 10.0, 180.0, 0.0},
+      {"CosBendingWithNearFirst", 0.0, Crossed::cos_circle, 3000.0, false, r + 10.0, 10.0, 0.0, 0.0},
+      // Bending against it (negative radius): the centre lies outside, and
+      // the far crossing on the same radial is placed by the main curve
+      // itself at station 1500, 6010 ft off.
+      {"CosBendingAgainstFarFirst", 0.0, Crossed::cos_circle, -3000.0, true, r + 10.0, 10.0, 180.0, -180.0},
+      {"CosBendingAgainstNearFirst", 180.0, Crossed::cos_circle, -3000.0, false, -(r + 10.0), 10.0, 0.0, 180.0},
+      // A tight circle of radius 30: both crossings lie near the bridge
+      // (offsets -50 and +10), less than 100 ft apart in offset: the first
+      // is kept.
+      {"TightCircleKeepsTheFirst", 180.0, Crossed::cos_circle, 30.0, false, -(r - 50.0), -50.0, 0.0, 180.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpanFixture f(curve_between_tangents(c.ref_angle_deg));
+    const double theta = c.ref_angle_deg * DEG2RAD;  // radial at 1500: the T-line's direction
+    const TLine& t = f.tline_through(kBackBentEntry, 0.0, 0.0, theta);
+    const double sx = std::cos(theta) > 0.0 ? 1.0 : -1.0;  // side of the survey curve on the X axis
+    PlanElement circle = circle_element(0.0, 0.0, (r + 10.0) * (r + 10.0));
+    SpanPoint p;
+    switch (c.crossed) {
+      case Crossed::survey_line:
+        circle = circle_element(0.0, 0.0, r * r);
+        p = cross_survey_line(f.ctx, kBackBentEntry);
+        break;
+      case Crossed::offset_curve:
+        f.span.line(1).line_span_state = -1;  // follows the survey line
+        p = cross_align_offset(f.ctx, kBackBentEntry, 10.0, CrossingMode::line, 1);
+        break;
+      case Crossed::arc_line:
+        f.circle_line(1, 0.0, 0.0, r + 10.0);
+        p = cross_line(f.ctx, kBackBentEntry, 1);
+        break;
+      case Crossed::cos_circle: {
+        // Centre on the X axis, c.cos_radius back toward the survey curve's
+        // centre from the point 10 ft outside it.
+        const double cx = sx * (r + 10.0 - c.cos_radius);
+        f.circle_line(1, cx, 0.0, c.cos_radius);
+        circle = circle_element(cx, 0.0, c.cos_radius * c.cos_radius);
+        p = cross_line(f.ctx, kBackBentEntry, 1);
+        break;
+      }
+    }
+    if (c.far_first) {
+      // Why the case matters: the first crossing is placed within the
+      // alignment, far off the survey line.
+      const PlanXY first = intersect_form(t, circle);
+      const std::optional<PointLocation> at = try_locate_point(f.model, first.x, first.y);
+      ASSERT_TRUE(at.has_value());
+      EXPECT_EQ(at->range_flag, kWithinAlignment);
+      EXPECT_GT(std::fabs(at->offset), 5000.0);
+    }
+    EXPECT_NEAR(p.x, c.x, 1e-8);
+    EXPECT_NEAR(p.y, 0.0, 1e-8);
+    EXPECT_NEAR(p.sta, 1500.0, 1e-8);
+    EXPECT_NEAR(p.offset, c.offset, 1e-8);
+    EXPECT_EQ(p.seg, kMainSeg);
+    EXPECT_EQ(p.range_flag, kWithinAlignment);
+    EXPECT_NEAR(p.radial, c.radial_deg * DEG2RAD, 1e-12);
+    EXPECT_NEAR(p.skew, c.skew_deg * DEG2RAD, 1e-12);
+  }
+}
+
+TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
+  // Back tangent 1000-1100, main four-degree curve 1100-1300 (radial 180
+  // degrees at 1200), ahead one-degree curve 1300-1400. A bent at station
+  // 1120 skewed -35 degrees crosses the arc 39 ft outside the survey curve
+  // far across the centre first: the main formula puts that point beyond the
+  // P.T., the back tangent's on the main curve and the flatter ahead curve's
+  // behind the P.C., so no trial places it. The near crossing is taken.
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1100.0, .ref_sta = 1200.0,
+                                               .pt_sta = 1300.0, .ahead_sta = 1400.0, .main_deg = 4.0,
+                                               .ahead_deg = 1.0, .ref_angle_deg = 180.0});
+  const double r = 100.0 / (4.0 * DEG2RAD);
+  const double d = 39.0;
+  const double theta = (180.0 + 0.8) * DEG2RAD;  // 80 ft before the reference point
+  const double sigma = -35.0 * DEG2RAD;
+  SpanFixture f(model);
+  f.circle_line(1, 0.0, 0.0, r + d);
+  const TLine& t = f.tline_through(kAheadBentEntry, r * std::cos(theta), r * std::sin(theta), theta + sigma);
+
+  // From the survey point P = r·(cos θ, sin θ) along w = (cos(θ+σ), sin(θ+σ)):
+  // |P + s·w| = r + d gives s = -r·cos σ ± sqrt(r²·cos²σ + 2·r·d + d²); the
+  // near crossing takes +.
+  const double rc = r * std::cos(sigma);
+  const double s_near = -rc + std::sqrt(rc * rc + 2.0 * r * d + d * d);
+  const double s_far = -rc - std::sqrt(rc * rc + 2.0 * r * d + d * d);
+  const double nx = r * std::cos(theta) + s_near * std::cos(theta + sigma);
+  const double ny = r * std::sin(theta) + s_near * std::sin(theta + sigma);
+  const double psi = std::atan(ny / nx) + PI;  // nx < 0
+  const PlanXY first = intersect_form(t, circle_element(0.0, 0.0, (r + d) * (r + d)));
+  EXPECT_NEAR(first.x, r * std::cos(theta) + s_far * std::cos(theta + sigma), 1e-8);
+  EXPECT_FALSE(try_locate_point(model, first.x, first.y).has_value());
+
+  const SpanPoint p = cross_line(f.ctx, kAheadBentEntry, 1);
+  EXPECT_NEAR(p.x, nx, 1e-8);
+  EXPECT_NEAR(p.y, ny, 1e-8);
+  EXPECT_NEAR(p.sta, 1200.0 + (PI - psi) * r, 1e-8);
+  EXPECT_NEAR(p.offset, d, 1e-8);
+  EXPECT_EQ(p.seg, kMainSeg);
+  EXPECT_NEAR(p.radial, psi, 1e-12);
+  EXPECT_NEAR(p.skew, theta + sigma - psi, 1e-12);
 }
 
 TEST(Crossing, TangentLineTouchesAndANearMissIsError15) {

@@ -4,6 +4,8 @@
 // first whose station falls in that segment is taken. Feet and radians.
 #pragma once
 
+#include <optional>
+
 #include "alignment/alignment_model.hpp"
 #include "geometry/survey_line.hpp"
 
@@ -30,5 +32,7 @@ struct PointLocation {
 // PI + HALFPI), never reduced by whole turns toward the anchor angle.
 // Error 15 when no trial is accepted.
 PointLocation locate_point(const AlignmentModel& model, double x_ft, double y_ft);
+// The same, with no value instead of the error when no trial is accepted.
+std::optional<PointLocation> try_locate_point(const AlignmentModel& model, double x_ft, double y_ft);
 
 }  // namespace deckgeom

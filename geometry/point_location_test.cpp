@@ -91,6 +91,21 @@ TEST(LocatePoint, TangentSidesPointsWhateverTurnItsReferenceAngleIsPunchedIn) {
   }
 }
 
+TEST(LocatePoint, APointAcrossThePseudoCentreIsSidedByItsPlainDirection) {
+  // Travel toward +Y (reference angle 180): the reference point at station
+  // 1500 is (-10000, 0), the pseudo-centre the origin. The point
+  // (10000, -50) lies across the pseudo-centre, at the direction -0.29
+  // degrees from it: 180.29 degrees below the anchor's radial direction,
+  // less than three quarters of a turn, so it is no wrap and the point is
+  // taken as ahead of the anchor: its projection on the direction of travel,
+  // 50 ft, is added.
+  const AlignmentModel model = single_tangent(180.0);
+  const PointLocation at = locate_point(model, 10000.0, -50.0);
+  EXPECT_NEAR(at.sta, 1550.0, 1e-6);
+  EXPECT_NEAR(at.offset, 20000.0, 1e-6);
+  EXPECT_EQ(at.range_flag, kWithinAlignment);
+}
+
 TEST(LocatePoint, DirectionsAreNotReducedByWholeTurns) {
   // Reference angle 350 degrees: a point of the arc 10 degrees clockwise of
   // the +X axis has the direction -10 degrees from the centre, so its station

@@ -109,6 +109,40 @@ TEST(TaperSpiral, CrossSpiralLandsOnTheTransverseLineAndTheSpiral) {
   }
 }
 
+TEST(TaperSpiral, EveryPassTakesTheNearCrossing) {
+  // Back tangent 1000-1400, main one-degree curve 1400-1600 (reference point
+  // at 1500), ahead tangent 1600-2000; the spiral starts 10 ft outside the
+  // survey curve at 1450 and its radius changes by TR/100 ft per foot of
+  // survey arc, 0.5·TR ft by station 1500. A radial T-line at 1500 runs along
+  // the X axis. With reference angle 180 each circle's first crossing lies
+  // across the centre, where the ahead tangent's formula places it within
+  // the alignment; the iteration must keep to the near side, settle on the
+  // radial at 1500 and not swing off.
+  for (const double ref_angle_deg : {180.0, 0.0}) {
+    for (const auto& c : kSpirals) {
+      SCOPED_TRACE(c.name + " " + std::to_string(ref_angle_deg));
+      SpanFixture f(plan_alignment({.back_sta = 1000.0, .pc_sta = 1400.0, .ref_sta = 1500.0, .pt_sta = 1600.0,
+                                    .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg}));
+      const double theta = ref_angle_deg * DEG2RAD;
+      const double theta0 = (ref_angle_deg + 0.5) * DEG2RAD;
+      const double a = kOneDegreeRadius * c.taper_pct / 100.0;
+      const double r0 = (kOneDegreeRadius + 10.0) * (a / std::fabs(a));
+      spiral_line(f, 1, a, r0, theta0);
+      f.tline_through(5, 0.0, 0.0, theta);
+
+      const SpanPoint p = cross_spiral(f.ctx, 5, 1).point;
+      const double rho = kOneDegreeRadius + 10.0 + 0.5 * c.taper_pct;
+      EXPECT_NEAR(p.x, std::cos(theta) * rho, 1e-6);
+      EXPECT_NEAR(p.y, 0.0, 1e-6);
+      EXPECT_NEAR(p.sta, 1500.0, 1e-6);
+      EXPECT_NEAR(p.offset, 10.0 + 0.5 * c.taper_pct, 1e-6);
+      EXPECT_NEAR(p.radial, theta, 1e-12);
+      EXPECT_NEAR(p.skew, 0.0, 1e-12);
+      EXPECT_NEAR(p.dist, simpson_arc(a, r0, theta0, theta), 1e-3);
+    }
+  }
+}
+
 TEST(TaperSpiral, SpiralPointInvertsTheArcLength) {
   for (const auto& c : kSpirals) {
     for (const double dist : {120.0, -30.0, 0.0}) {

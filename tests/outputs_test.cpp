@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -458,6 +459,55 @@ TEST(OutputFiles, ARunStoppedByACardErrorLeavesCompleteFiles) {
   const pugi::xml_node last = xml.child("LandXML").child("CgPoints").last_child();
   EXPECT_STREQ(last.attribute("name").value(), "21");
   EXPECT_STREQ(last.attribute("desc").value(), "0001 P1 P1");
+}
+
+TEST(OutputFiles, AReferenceAngleInAnyTurnLocatesPointsAlike) {
+  // The sample deck turned half round: travel toward -X (reference angle 270
+  // degrees, punched also as 630 and -90), the reference point at
+  // (0, -10000). Every line, bent and T-line is given by stations and offsets,
+  // so every row keeps the sample's station, offset, elevation and
+  // distances; X and Y turn with the plan: (x, y) becomes (-x, y - 20000),
+  // and the check points are given turned so. A point behind the reference
+  // point must stay behind it whatever turn its angle is punched in.
+  const std::string sample = read_file(examples_dir() / "sample.cards");
+  ScratchDir dir;
+  dir.write("sample.cards", sample);
+  ASSERT_EQ(run_deckgeom(dir, {"--csv", "sample.csv", "sample.cards", "sample.rpt"}).status, 0);
+  const auto expected = csv_records(dir.read("sample.csv"));
+  ASSERT_EQ(expected.size(), 24u);
+  enum { station = 6, elevation, outside, offset, dist_back, dist_prev, angle, x, y };
+
+  for (const std::string degrees : {"270", "630", "-90"}) {
+    SCOPED_TRACE(degrees);
+    std::string deck = sample;
+    const std::size_t location = deck.find("\n1   1000.00") + 1;
+    ASSERT_EQ(deck.substr(location + 31, 3), " 90");
+    deck.replace(location + 31, 3, degrees);
+    for (const auto& [from, to] : {std::pair{"       0.0   10000.0", "       0.0  -10000.0"},
+                                   std::pair{"     -40.0   10012.0", "      40.0   -9988.0"},
+                                   std::pair{"      35.5    9990.0", "     -35.5  -10010.0"}}) {
+      const std::size_t at = deck.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      deck.replace(at, std::string(from).size(), to);
+    }
+    dir.write("turned.cards", deck);
+    const ProcessResult r = run_deckgeom(dir, {"--csv", "turned.csv", "turned.cards", "turned-" + degrees + ".rpt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = csv_records(dir.read("turned.csv"));
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const auto& got = rows[i];
+      const auto& want = expected[i];
+      SCOPED_TRACE(want[3] + " line " + want[4]);
+      for (const int c : {station, elevation, outside, offset, dist_back, dist_prev}) EXPECT_EQ(got[c], want[c]) << c;
+      EXPECT_EQ(got[angle].empty(), want[angle].empty());
+      if (!want[angle].empty()) {
+        EXPECT_EQ(std::fabs(std::stod(got[angle])), std::fabs(std::stod(want[angle])));
+      }
+      EXPECT_NEAR(std::stod(got[x]), -std::stod(want[x]), 1e-9);
+      EXPECT_NEAR(std::stod(got[y]), std::stod(want[y]) - 20000.0, 1e-9);
+    }
+  }
 }
 
 }  // namespace
