@@ -91,9 +91,15 @@ PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
   } else if (line.line_span_state > 0) {
     point = spiral_point(ctx, n, dist_ft);
   } else if (line.line_span_state == 0) {
+    // A circle of its own: beta is the direction from its centre, turned by
+    // the arc over the signed radius (a COS circle bending against the
+    // survey curve has a negative radius and turns the other way). The point
+    // lies at the radius's length from the centre in that direction, on the
+    // same side as the back-bent point.
     const double beta = line.line_back.radial - dist_ft / line.line_radius;
-    point.x = line.line_coef_a + line.line_radius * std::cos(beta);
-    point.y = line.line_coef_b + line.line_radius * std::sin(beta);
+    const double rho = std::fabs(line.line_radius);
+    point.x = line.line_coef_a + rho * std::cos(beta);
+    point.y = line.line_coef_b + rho * std::sin(beta);
   } else {
     point = walk_survey_curve(ctx, line, dist_ft);
   }
@@ -123,7 +129,9 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
     throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
                                                       " has no plan form in this span to measure along");
   }
-  if (is_own_circle(ctx.span, line)) return (back.radial - point.radial) * line.line_radius;
+  // A circle of its own: the turn between the two radial directions (not
+  // across the wrap of the direction range) times the signed radius.
+  if (is_own_circle(ctx.span, line)) return turn_between(back.radial, point.radial) * line.line_radius;
 
   // The line follows the survey line at line_offset_ft.
   if (point.seg == back.seg) {

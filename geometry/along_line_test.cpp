@@ -7,6 +7,8 @@
 
 #include "cards/constants.hpp"
 #include "geometry/crossing.hpp"
+#include "geometry/plan_line.hpp"
+#include "geometry/point_location.hpp"
 #include "geometry/span_test_fixture.hpp"
 #include "geometry/test_alignments.hpp"
 
@@ -137,6 +139,36 @@ TEST(AlongLine, CircleOfItsOwn) {
   EXPECT_NEAR(p.sta, 1500.0 + (HALFPI - beta) * kOneDegreeRadius, 1e-8);
   EXPECT_NEAR(p.offset, 10.0, 1e-9);
   EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 10.0), 100.0, 1e-9);
+}
+
+TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
+  // A COS circle of radius -3000 (centre on the far side of the line from
+  // the survey curve's centre) touching the curve's offset 10 at station
+  // 1500: centre (0, R + 10 + 3000). Its points near the bridge lie straight
+  // below the centre, where the direction range wraps: the back-bent point
+  // 0.4 degrees short of -90 has the radial direction 269.6 degrees. 40 ft
+  // along, toward greater stations (greater X), the direction from the
+  // centre has turned by 40 / 3000 rad the other way, to -89.2361 degrees.
+  // The point lies on the near side, 3000 ft from the centre, and the
+  // distance back to it is 40 ft, not a whole circumference.
+  SpanFixture f(single_curve());
+  const double cy = kOneDegreeRadius + 10.0 + 3000.0;
+  LongLine& l = f.circle_line(1, 0.0, cy, -3000.0);
+  const double theta_b = 269.6 * DEG2RAD;
+  l.line_back = {.x = 3000.0 * std::cos(theta_b), .y = cy + 3000.0 * std::sin(theta_b), .sta = 0.0, .offset = 0.0,
+                 .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
+  l.line_back.sta = locate_point(f.model, l.line_back.x, l.line_back.y).sta;
+  const SpanPoint p = point_along(f.ctx, 1, 40.0);
+  const double beta = theta_b + 40.0 / 3000.0;
+  EXPECT_NEAR(p.x, 3000.0 * std::cos(beta), 1e-9);
+  EXPECT_NEAR(p.y, cy + 3000.0 * std::sin(beta), 1e-9);
+  EXPECT_GT(p.sta, l.line_back.sta);
+  EXPECT_NEAR(p.offset, 10.0, 0.5);
+
+  SpanPoint crossing = p;
+  crossing.radial = direction_of(0.0, cy, p.x, p.y).full;
+  EXPECT_NEAR(crossing.radial, beta - 2.0 * PI, 1e-12);
+  EXPECT_NEAR(dist_along_line(f.ctx, 1, crossing, 10.0), 40.0, 1e-9);
 }
 
 struct WalkCase {

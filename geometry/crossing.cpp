@@ -134,7 +134,8 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
   return point;
 }
 
-SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const PlanElement& element) {
+SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const PlanElement& element,
+                          RootChoice choice) {
   const PlanXY first = intersect_form(t, element);
   if (element.kind != kPlanCircle) return located_at(first, locate_point(model, first.x, first.y));
 
@@ -146,6 +147,7 @@ SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const Pla
     const PlanXY second = intersect_form(t, element, CircleRoot::second);
     return located_at(second, locate_point(model, second.x, second.y));
   }
+  if (choice == RootChoice::beyond_ends) return located_at(first, *first_at);
   // The first crossing may still be the far one, across the circle's centre:
   // a back or ahead segment's formula can give it a station inside the
   // alignment and an offset of thousands of feet. The second crossing is
@@ -188,11 +190,11 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
 }
 
 SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
-                     int crossed_line) {
+                     int crossed_line, RootChoice choice) {
   return on_card(
       ctx.span.tline(t).tl_card_line, [&] { return crossing_card(t, mode, placed_line, crossed_line); },
       [&] {
-        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t), element);
+        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t), element, choice);
         crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
         return point;
       });
@@ -223,19 +225,26 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
 SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
                              int crossed_line) {
   const double d = line_offset_ft;
-  // The main segment first: most bents and T-lines lie on it.
-  for (const int g : {kMainSeg, kBackSeg, kAheadSeg}) {
-    const AlignSeg& seg = ctx.model.segment(g);
-    if (seg.seg_kind() < 0) continue;  // absent
-    PlanElement element;
-    if (seg.seg_kind() == kPlanCircle) {
-      const double radius = seg.radius() + d;
-      element = circle_element(seg.center_x, seg.center_y, radius * radius);
-    } else {
-      element = line_element(seg.seg_kind(), seg.form.coef_a, seg.form.coef_b + seg.form.slope_norm * d);
+  // The main segment first: most bents and T-lines lie on it. A skewed
+  // transverse line can cross a curve at an offset twice near the bridge, on
+  // two segments; the first segment whose own crossing it is wins. Only when
+  // no segment accepts its crossing are the segments tried again with the
+  // nearer of each circle's two crossings: then the first was the far one,
+  // across the centre.
+  for (const RootChoice choice : {RootChoice::beyond_ends, RootChoice::nearer}) {
+    for (const int g : {kMainSeg, kBackSeg, kAheadSeg}) {
+      const AlignSeg& seg = ctx.model.segment(g);
+      if (seg.seg_kind() < 0) continue;  // absent
+      PlanElement element;
+      if (seg.seg_kind() == kPlanCircle) {
+        const double radius = seg.radius() + d;
+        element = circle_element(seg.center_x, seg.center_y, radius * radius);
+      } else {
+        element = line_element(seg.seg_kind(), seg.form.coef_a, seg.form.coef_b + seg.form.slope_norm * d);
+      }
+      const SpanPoint point = cross_form(ctx, t, element, mode, placed_line, crossed_line, choice);
+      if (point.seg == g) return point;
     }
-    const SpanPoint point = cross_form(ctx, t, element, mode, placed_line, crossed_line);
-    if (point.seg == g) return point;
   }
   const std::string curve = d == 0.0 ? "the survey line" : "the curve at offset " + fixed(d) + " from the survey line";
   throw ProblemError(kNoCrossingError, "the transverse line meets " + curve +

@@ -218,6 +218,48 @@ TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
   EXPECT_NEAR(p.skew, theta + sigma - psi, 1e-12);
 }
 
+TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossing) {
+  // Main two-degree curve 1000-1600 about the origin (radial 90 degrees at
+  // 1500, 88 at the P.T.), sharp twenty-degree ahead curve 1600-2000. A
+  // T-line through the survey points at 1400 (on the main curve) and 1700
+  // (on the ahead curve) crosses the main circle at 1400 and again beyond the
+  // P.T., where the main circle runs 187 ft outside the ahead curve; that
+  // crossing has the greater X and is the main trial's first one. It belongs
+  // to the ahead segment, so the main trial is rejected and the ahead trial
+  // takes its own crossing at 1700. The second crossing of the main circle,
+  // 1400, is more than 100 ft nearer to the survey line but is not taken: the
+  // ahead segment accepts a crossing of its own.
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0,
+                                               .pt_sta = 1600.0, .ahead_sta = 2000.0, .main_deg = 2.0,
+                                               .ahead_deg = 20.0, .ref_angle_deg = 90.0});
+  const double r = 100.0 / (2.0 * DEG2RAD);
+  const double r3 = 100.0 / (20.0 * DEG2RAD);
+  const double pt = 88.0 * DEG2RAD;
+  const double c3x = (r - r3) * std::cos(pt), c3y = (r - r3) * std::sin(pt);  // ahead centre
+  const double at_1700 = 68.0 * DEG2RAD;                                      // 20 degrees past the P.T.
+  const double ax = c3x + r3 * std::cos(at_1700), ay = c3y + r3 * std::sin(at_1700);
+  const double bx = r * std::cos(92.0 * DEG2RAD), by = r * std::sin(92.0 * DEG2RAD);
+  SpanFixture f(model);
+  const TLine& t = f.tline_through(kBackBentEntry, bx, by, std::atan2(ay - by, ax - bx));
+
+  const PlanElement main_circle = circle_element(0.0, 0.0, r * r);
+  const PlanXY first = intersect_form(t, main_circle);
+  const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
+  ASSERT_TRUE(first_at.has_value());
+  EXPECT_EQ(first_at->seg, kAheadSeg);
+  EXPECT_GT(first_at->offset, 150.0);
+  const PlanXY second = intersect_form(t, main_circle, CircleRoot::second);
+  EXPECT_NEAR(second.x, bx, 1e-8);
+  EXPECT_NEAR(second.y, by, 1e-8);
+
+  const SpanPoint p = cross_survey_line(f.ctx, kBackBentEntry);
+  EXPECT_NEAR(p.x, ax, 1e-8);
+  EXPECT_NEAR(p.y, ay, 1e-8);
+  EXPECT_NEAR(p.sta, 1700.0, 1e-8);
+  EXPECT_NEAR(p.offset, 0.0, 1e-8);
+  EXPECT_EQ(p.seg, kAheadSeg);
+}
+
 TEST(Crossing, TangentLineTouchesAndANearMissIsError15) {
   // Y = 10 against the circle of radius 10 about the origin: discriminant
   // exactly 0, the single touching point (0, 10).

@@ -20,6 +20,13 @@ PlanDirection direction_of(double x0_ft, double y0_ft, double x1_ft, double y1_f
   return d;
 }
 
+double turn_between(double a_rad, double b_rad) {
+  // Three quarters of a turn: beyond it a difference is a wrap.
+  constexpr double wrap_rad = 3.0 * PI / 2.0;
+  const double turn = a_rad - b_rad;
+  return std::fabs(turn) > wrap_rad ? std::remainder(turn, 2.0 * PI) : turn;
+}
+
 PlanForm make_line(double x0_ft, double y0_ft, double direction_rad) {
   // The same rule that holds an alignment tangent.
   return tangent_form(x0_ft, y0_ft, direction_rad);

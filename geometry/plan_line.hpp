@@ -25,6 +25,15 @@ struct PlanDirection {
 // the sign of dy (HALFPI when dy = 0).
 PlanDirection direction_of(double x0_ft, double y0_ft, double x1_ft, double y1_ft);
 
+// The turn a_rad - b_rad from one direction to another, where a_rad comes
+// from direction_of. Directions are never reduced by whole turns, but a
+// difference of more than three quarters of a turn can only come from the
+// direction range wrapping round (a reference angle punched as 270 or 400
+// degrees, points straight below a circle's centre on either side of -90
+// degrees): that one is taken within half a turn. Any smaller difference
+// stands as it is.
+double turn_between(double a_rad, double b_rad);
+
 // The straight line through (x0_ft, y0_ft) with direction direction_rad:
 // kind 1 (Y = A·X + B) when |cos| >= |sin|, ties included, else kind 2
 // (X = A·Y + B). Gives kind, coef_a, coef_b, slope_norm, and the direction

@@ -13,11 +13,6 @@ namespace deckgeom {
 
 namespace {
 
-// Three quarters of a turn: a difference between a point's direction from a
-// tangent's pseudo-centre and the anchor's radial direction beyond this is a
-// wrap of the direction range, not a point behind the anchor.
-constexpr double kWrapTurn_rad = 3.0 * PI / 2.0;
-
 // The station, offset and radial direction that segment t's own formula gives
 // for the point (x, y). Only called for a present segment.
 void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial) {
@@ -38,17 +33,11 @@ void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial
   // a point whose direction from the pseudo-centre exceeds the anchor's
   // radial direction lies behind the anchor (smaller stations). The pseudo-
   // centre is far off, so for a point near the tangent the two directions
-  // differ by a small angle. A difference of more than three quarters of a
-  // turn can only come from the direction range wrapping round (a reference
-  // angle punched as 270 or 400 degrees): it is taken within half a turn, so
-  // that such an angle sides a point the same as -90 or 40 degrees would.
-  // Smaller differences are used as they stand, so a point across the
-  // pseudo-centre is sided as before.
+  // differ by a small angle; a reference angle punched as 270 or 400 degrees
+  // sides a point the same as -90 or 40 degrees would.
   const PlanDirection from_anchor = direction_of(seg.anchor_x, seg.anchor_y, x, y);
   double e = std::sqrt(from_anchor.dx * from_anchor.dx + from_anchor.dy * from_anchor.dy);
-  double turn = psi_c - seg.anchor_angle;
-  if (std::fabs(turn) > kWrapTurn_rad) turn = std::remainder(turn, 2.0 * PI);
-  if (turn > 0.0) e = -e;
+  if (turn_between(psi_c, seg.anchor_angle) > 0.0) e = -e;
   trial.sta = seg.anchor_sta + std::fabs(std::cos(from_anchor.principal - seg.form.dir_angle)) * e;
   trial.radial = seg.anchor_angle;
   const double u = seg.seg_kind() == kPlanLineYofX ? x : y;
