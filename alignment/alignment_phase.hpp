@@ -5,7 +5,8 @@
 #pragma once
 
 #include "alignment/alignment_model.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
+#include "problem/problem_error.hpp"
 
 namespace deckgeom {
 

@@ -13,7 +13,8 @@
 #include "cards/card_reader.hpp"
 #include "cards/line_source.hpp"
 #include "cards/report_writer.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
+#include "problem/problem_error.hpp"
 
 namespace deckgeom::testing {
 

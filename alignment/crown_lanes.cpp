@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cards/constants.hpp"
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 
 namespace deckgeom {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "alignment/alignment_model.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
 
 namespace deckgeom {
 

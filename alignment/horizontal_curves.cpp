@@ -4,7 +4,7 @@
 
 #include "alignment/location.hpp"
 #include "cards/constants.hpp"
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 
 namespace deckgeom {
 namespace {

@@ -1,7 +1,7 @@
 #include "alignment/superelevation.hpp"
 
 #include "cards/constants.hpp"
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 
 namespace deckgeom {
 namespace {

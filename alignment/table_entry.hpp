@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/phases.hpp"
+#include "problem/problem_error.hpp"
 
 namespace deckgeom {
 

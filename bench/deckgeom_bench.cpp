@@ -18,7 +18,7 @@
 #include "cards/line_source.hpp"
 #include "cards/report_writer.hpp"
 #include "driver/deck_phases.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
 #include "geometry/deck_elevation.hpp"

@@ -5,7 +5,7 @@
 
 #include "alignment/alignment_model.hpp"
 #include "driver/phases.hpp"
-#include "span/span_tables.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 

@@ -10,18 +10,10 @@
 #include <string_view>
 
 #include "cards/line_source.hpp"
+#include "cards/console.hpp"
 #include "cards/report_writer.hpp"
 
 namespace deckgeom {
-
-// A line-oriented text channel: the terminal, or standard input and output.
-class Console {
- public:
-  virtual ~Console() = default;
-  virtual void write(std::string_view text) = 0;
-  // One line without its line end; nullopt at the end of input.
-  virtual std::optional<std::string> read_line() = 0;
-};
 
 class FileSystem {
  public:

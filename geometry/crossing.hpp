@@ -7,7 +7,7 @@
 
 #include "alignment/plan_form.hpp"
 #include "geometry/span_point.hpp"
-#include "span/span_tables.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "driver/phases.hpp"
+#include "problem/problem_error.hpp"
 
 namespace deckgeom {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "driver/cause_text.hpp"
-#include "driver/phases.hpp"
+#include "problem/cause_text.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/plan_line.hpp"
 
 namespace deckgeom {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cards/constants.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/survey_line.hpp"
 #include "geometry/test_alignments.hpp"
 

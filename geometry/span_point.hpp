@@ -7,7 +7,7 @@
 
 #include "alignment/alignment_model.hpp"
 #include "geometry/point_location.hpp"
-#include "span/span_tables.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 

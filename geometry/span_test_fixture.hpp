@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "alignment/alignment_model.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/plan_line.hpp"
 #include "geometry/span_point.hpp"
-#include "span/span_tables.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom::test_span {
 

@@ -9,7 +9,8 @@
 #include "alignment/horizontal_curves.hpp"
 #include "alignment/location.hpp"
 #include "cards/constants.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/test_alignments.hpp"
 
 namespace deckgeom {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "driver/cause_text.hpp"
-#include "driver/phases.hpp"
+#include "problem/cause_text.hpp"
+#include "problem/problem_error.hpp"
 
 namespace deckgeom {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cards/report_writer.hpp"
-#include "driver/run_observer.hpp"
+#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 

@@ -1,6 +1,6 @@
 #include "outputs/explain_output.hpp"
 
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 
 namespace deckgeom {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "driver/platform.hpp"
-#include "driver/run_observer.hpp"
+#include "cards/console.hpp"
+#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 

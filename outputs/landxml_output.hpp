@@ -16,7 +16,7 @@
 #include <pugixml.hpp>
 
 #include "cards/report_writer.hpp"
-#include "driver/run_observer.hpp"
+#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 

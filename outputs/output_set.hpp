@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "driver/run_observer.hpp"
+#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 

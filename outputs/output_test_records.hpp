@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "cards/constants.hpp"
-#include "reports/result_record.hpp"
+#include "problem/result_record.hpp"
 
 namespace deckgeom::testing {
 

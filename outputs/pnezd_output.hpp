@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cards/report_writer.hpp"
-#include "driver/run_observer.hpp"
+#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 

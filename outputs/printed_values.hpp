@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cards/word.hpp"
-#include "reports/result_record.hpp"
+#include "problem/result_record.hpp"
 
 namespace deckgeom {
 

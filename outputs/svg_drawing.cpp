@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "cards/constants.hpp"
-#include "driver/phases.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/survey_line.hpp"
 #include "outputs/svg_writer.hpp"
 

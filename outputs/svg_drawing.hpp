@@ -11,8 +11,8 @@
 
 #include "alignment/alignment_model.hpp"
 #include "cards/word.hpp"
-#include "reports/result_record.hpp"
-#include "span/span_tables.hpp"
+#include "problem/result_record.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cards/report_writer.hpp"
-#include "driver/run_observer.hpp"
+#include "problem/run_observer.hpp"
 #include "outputs/svg_drawing.hpp"
 
 namespace deckgeom {

@@ -4,10 +4,10 @@
 
 #include "cards/constants.hpp"
 #include "cards/print_forms.hpp"
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 #include "geometry/deck_elevation.hpp"
 #include "geometry/point_location.hpp"
-#include "reports/result_record.hpp"
+#include "problem/result_record.hpp"
 
 namespace deckgeom {
 namespace {

@@ -4,7 +4,7 @@
 // point on the COORDINATE OUTPUT DATA page. Feet throughout.
 #pragma once
 
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
 #include "geometry/span_point.hpp"
 
 namespace deckgeom {

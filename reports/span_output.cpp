@@ -8,12 +8,12 @@
 #include "cards/constants.hpp"
 #include "cards/print_forms.hpp"
 #include "cards/report_row.hpp"
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
 #include "geometry/deck_elevation.hpp"
 #include "geometry/taper_spiral.hpp"
-#include "reports/result_record.hpp"
+#include "problem/result_record.hpp"
 
 namespace deckgeom {
 namespace {

@@ -6,7 +6,8 @@
 // line's point on the same transverse line, crossing angle and plan X-Y.
 #pragma once
 
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/span_point.hpp"
 
 namespace deckgeom {

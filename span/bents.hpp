@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
 #include "geometry/span_point.hpp"
 
 namespace deckgeom {

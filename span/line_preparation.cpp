@@ -4,11 +4,11 @@
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
-#include "driver/cause_text.hpp"
-#include "driver/phases.hpp"
+#include "problem/cause_text.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/plan_line.hpp"
 #include "geometry/survey_line.hpp"
-#include "span/span_tables.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 namespace {

@@ -5,7 +5,8 @@
 // until a span header asks for a new set.
 #pragma once
 
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/span_point.hpp"
 
 namespace deckgeom {

@@ -6,8 +6,8 @@
 // next span header.
 #pragma once
 
-#include "driver/phases.hpp"
-#include "span/span_tables.hpp"
+#include "problem/problem_context.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 

@@ -5,7 +5,8 @@
 // of longitudinal lines.
 #pragma once
 
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
+#include "problem/problem_error.hpp"
 #include "geometry/span_point.hpp"
 
 namespace deckgeom {

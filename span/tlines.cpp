@@ -6,7 +6,7 @@
 
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
 #include "geometry/plan_line.hpp"

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "driver/phases.hpp"
+#include "problem/problem_context.hpp"
 #include "geometry/span_point.hpp"
 #include "span/bents.hpp"
 

@@ -1,4 +1,4 @@
-#include "driver/cause_text.hpp"
+#include "problem/cause_text.hpp"
 
 #include <cmath>
 #include <cstdio>

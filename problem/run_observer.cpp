@@ -1,4 +1,4 @@
-#include "driver/run_observer.hpp"
+#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 

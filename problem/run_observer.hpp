@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cards/word.hpp"
-#include "reports/result_record.hpp"
+#include "problem/result_record.hpp"
 
 namespace deckgeom {
 

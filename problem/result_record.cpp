@@ -1,4 +1,4 @@
-#include "reports/result_record.hpp"
+#include "problem/result_record.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,59 @@
+// The error that ends one problem: its number (printed in the report's error
+// line) and its cause in plain words. The run goes on with the next problem.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace deckgeom {
+
+// An error that ends one problem; the run goes on with the next problem.
+class ProblemError : public std::exception {
+ public:
+  // `cause` says in plain words what is wrong with the deck, for a designer
+  // looking for the card at fault. `card_line` is the line in the card file
+  // of that card when it is not the card read last (0: the card read last);
+  // a cause given with it already names its card.
+  explicit ProblemError(int error_no, std::string cause = {}, long card_line = 0)
+      : error_no_(error_no),
+        cause_(std::move(cause)),
+        card_line_(card_line),
+        placed_(card_line > 0),
+        what_("problem error " + std::to_string(error_no)) {}
+  int error_no() const { return error_no_; }
+  const std::string& cause() const { return cause_; }
+  long card_line() const { return card_line_; }
+  // Whether the cause already names the card at fault.
+  bool placed() const { return placed_; }
+  // The same error told from the card at fault: `card` (e.g. "line card 5")
+  // before the cause, at that card's line in the card file.
+  ProblemError at_card(const std::string& card, long card_line) const {
+    ProblemError placed_error(error_no_, cause_.empty() ? card : card + ": " + cause_, card_line);
+    placed_error.placed_ = true;
+    return placed_error;
+  }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  int error_no_;
+  std::string cause_;
+  long card_line_;
+  bool placed_;
+  std::string what_;
+};
+
+// Runs `work`; an error from it whose cause does not name its card yet is
+// told from the card that `card()` names, at `card_line`. The error number
+// and everything else about the failure stay as they were.
+template <typename Work, typename CardName>
+auto on_card(long card_line, CardName&& card, Work&& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const ProblemError& error) {
+    if (error.placed()) throw;
+    throw error.at_card(card(), card_line);
+  }
+}
+
+}  // namespace deckgeom
