@@ -102,10 +102,6 @@ struct Crown {
   std::array<double, 6> lane_width{};       // ft
   std::array<double, 6> lane_pivot_part{};  // part of lane j between its group's first edge and pivot, ft
   std::array<double, 2> pivot_rise{};       // per group, rise from first edge to pivot (constant superelevation), ft
-  // Lane group used for the point being evaluated (inside: 1, 3, 1; outside: 4, 6, 5).
-  int group_first_lane = 1;
-  int group_last_lane = 3;
-  int group_first_edge = 1;
 };
 
 // The superelevation cards: one constant set of lane slopes, or a table of
@@ -115,8 +111,8 @@ struct Superelevation {
   std::array<std::array<double, 6>, 10> se_slope{};  // se_slope[r-1][j-1]: slope of lane j at row r, ft/ft
   std::array<std::array<double, 6>, 9> se_rate{};  // se_rate[r-1][j-1]: change of lane j's slope per ft, rows r to r+1
   int se_intervals = 0;                            // rows − 1 of a table (1 to 9)
-  std::array<double, 6> lane_slope{};              // cross slope of lane j in use, ft/ft
-  std::array<double, 6> lane_rise{};               // lane_width(j)·lane_slope(j), ft
+  std::array<double, 6> lane_slope{};              // constant superelevation: cross slope of lane j, ft/ft
+  std::array<double, 6> lane_rise{};               // constant superelevation: lane_width(j)·lane_slope(j), ft
 
   // Lane j (1..6), row r (1..10 for slopes, 1..9 for rates); error 16 out of range.
   double& slope_at(int j, int r) { return entry(entry(se_slope, r), j); }
@@ -125,9 +121,8 @@ struct Superelevation {
   double rate_at(int j, int r) const { return entry(entry(se_rate, r), j); }
 };
 
-// The whole alignment model, written by the alignment phase and read by the
-// span phase (which also writes the crown's lane group selection and, with a
-// superelevation table, lane_slope and lane_rise per evaluated point).
+// The whole alignment model, written by the alignment phase and only read by
+// the span phase.
 struct AlignmentModel {
   Location location;
   HorizontalAlignment horizontal;

@@ -111,9 +111,6 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
     throw ProblemError(kInsideLanesError, "crown card \"5\": the inside lanes run from " + edge_text(cr, 1) +
                                               " to " + edge_text(cr, 4) + ", but the first must lie before the last");
   }
-  cr.group_first_lane = 1;
-  cr.group_last_lane = 3;
-  cr.group_first_edge = 1;
   build_lane_group(cr, 1, 1, entry(pivot, 1));
 
   if (entry(edge, 5) > entry(edge, 8)) {

@@ -74,9 +74,6 @@ TEST(CrownCard, EchoAndTwoLaneGroups) {
   EXPECT_EQ(c.lane_width, (std::array<double, 6>{12, 12, 12, 12, 12, 12}));
   EXPECT_EQ(c.lane_pivot_part, (std::array<double, 6>{12, 12, 0, 12, 0, 0}));
   EXPECT_EQ(c.pivot_rise, (std::array<double, 2>{0, 0}));
-  EXPECT_EQ(c.group_first_lane, 1);
-  EXPECT_EQ(c.group_last_lane, 3);
-  EXPECT_EQ(c.group_first_edge, 1);
 }
 
 TEST(CrownCard, LevelAndParabolic) {

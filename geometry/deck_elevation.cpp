@@ -10,10 +10,6 @@ namespace deckgeom {
 
 namespace {
 
-// Lane groups: lanes 1-3 from edge 1, lanes 4-6 from edge 5.
-constexpr int kInsideFirstLane = 1, kInsideLastLane = 3, kInsideFirstEdge = 1;
-constexpr int kOutsideFirstLane = 4, kOutsideLastLane = 6, kOutsideFirstEdge = 5;
-
 // Profile grade elevation at station s, ft: the piece that serves s is the
 // one that ends at or beyond it (the first station belongs to piece 1).
 double profile_grade_elevation(const Profile& profile, double s) {
@@ -38,11 +34,16 @@ double profile_grade_elevation(const Profile& profile, double s) {
   return entry(profile.profile_elev, i) + (entry(profile.profile_grade, i) + entry(profile.profile_curv, i) * d) * d;
 }
 
-// Sets the current slope and rise of the group's lanes from the
-// superelevation table at station s; returns `rise` plus the group's rise
+// Lane j of the group in a per-group array of the result (lane order).
+double& lane_at(std::array<double, 3>& per_lane, const LaneGroup& group, int j) {
+  return entry(per_lane, j - group.first_lane + 1);
+}
+
+// The slope and rise of the group's lanes at station s from the
+// superelevation table, into the result; returns `rise` plus the group's rise
 // from its first edge to its pivot, ft.
-double table_lane_slopes(AlignmentModel& model, double s, double rise) {
-  Superelevation& se = model.superelevation;
+double table_lane_slopes(const AlignmentModel& model, double s, double rise, DeckElevation& result) {
+  const Superelevation& se = model.superelevation;
   const Crown& crown = model.crown;
   if (se.se_intervals < 1 || se.se_intervals > static_cast<int>(se.se_rate.size())) {
     throw ProblemError(kInternalConsistencyError, "internal check failed: a superelevation table of " +
@@ -63,43 +64,56 @@ double table_lane_slopes(AlignmentModel& model, double s, double rise) {
     ++r;
   }
   const double d = s - entry(se.se_sta, r);
-  for (int j = crown.group_first_lane; j <= crown.group_last_lane; ++j) {
-    double& slope = entry(se.lane_slope, j);
+  const LaneGroup& group = result.lanes;
+  for (int j = group.first_lane; j <= group.last_lane; ++j) {
+    double& slope = lane_at(result.lane_slope, group, j);
     slope = se.slope_at(j, r) + se.rate_at(j, r) * d;
     rise += entry(crown.lane_pivot_part, j) * slope;
-    entry(se.lane_rise, j) = entry(crown.lane_width, j) * slope;
+    lane_at(result.lane_rise, group, j) = entry(crown.lane_width, j) * slope;
   }
   return rise;
 }
 
+// The constant superelevation's slope and rise of the group's lanes, as the
+// superelevation card set them, into the result.
+void constant_lane_slopes(const Superelevation& se, DeckElevation& result) {
+  const LaneGroup& group = result.lanes;
+  for (int j = group.first_lane; j <= group.last_lane; ++j) {
+    lane_at(result.lane_slope, group, j) = entry(se.lane_slope, j);
+    lane_at(result.lane_rise, group, j) = entry(se.lane_rise, j);
+  }
+}
+
 // Lanes: from the pivot down to the group's first edge, then outward across
 // the lanes to the offset x.
-void lane_elevation(AlignmentModel& model, double s, double x, DeckElevation& result) {
-  Crown& crown = model.crown;
-  const Superelevation& se = model.superelevation;
+void lane_elevation(const AlignmentModel& model, double s, double x, DeckElevation& result) {
+  const Crown& crown = model.crown;
 
   double rise = entry(crown.pivot_rise, 1);
   if (crown.lane_groups == 2) {
-    if (x - entry(crown.lane_edge, kOutsideFirstEdge) < 0.0) {
-      crown.group_first_lane = kInsideFirstLane;
-      crown.group_last_lane = kInsideLastLane;
-      crown.group_first_edge = kInsideFirstEdge;
+    if (x - entry(crown.lane_edge, kOutsideLanes.first_edge) < 0.0) {
+      result.lanes = kInsideLanes;
     } else {
-      crown.group_first_lane = kOutsideFirstLane;
-      crown.group_last_lane = kOutsideLastLane;
-      crown.group_first_edge = kOutsideFirstEdge;
+      result.lanes = kOutsideLanes;
       rise = entry(crown.pivot_rise, 2);
     }
-  } else if (crown.lane_groups != 1) {
+  } else if (crown.lane_groups == 1) {
+    result.lanes = kInsideLanes;
+  } else {
     throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(crown.lane_groups) +
                                                       " lane groups, neither 1 nor 2");
   }
+  const LaneGroup& group = result.lanes;
 
-  if (crown.crown_kind == kCrownLanesTable) rise = table_lane_slopes(model, s, rise);
+  if (crown.crown_kind == kCrownLanesTable) {
+    rise = table_lane_slopes(model, s, rise, result);
+  } else {
+    constant_lane_slopes(model.superelevation, result);
+  }
   result.elev -= rise;  // now the elevation of the group's first edge
 
-  int j = crown.group_first_lane;
-  int m = crown.group_first_edge;
+  int j = group.first_lane;
+  int m = group.first_edge;
   double e = x - entry(crown.lane_edge, m);
   if (e < 0.0) {
     result.elev_flag = kOutsideCrossSection;  // before the first edge: that edge's elevation
@@ -108,13 +122,13 @@ void lane_elevation(AlignmentModel& model, double s, double x, DeckElevation& re
   if (e == 0.0) return;
   for (;;) {
     if (x - entry(crown.lane_edge, m + 1) <= 0.0) {
-      result.elev += entry(se.lane_slope, j) * e;
+      result.elev += lane_at(result.lane_slope, group, j) * e;
       return;
     }
-    result.elev += entry(se.lane_rise, j);
+    result.elev += lane_at(result.lane_rise, group, j);
     ++j;
     ++m;
-    if (j > crown.group_last_lane) {
+    if (j > group.last_lane) {
       result.elev_flag = kOutsideCrossSection;  // beyond the last edge: that edge's elevation
       return;
     }
@@ -124,7 +138,7 @@ void lane_elevation(AlignmentModel& model, double s, double x, DeckElevation& re
 
 }  // namespace
 
-DeckElevation elevation_at(AlignmentModel& model, double station_ft, double offset_ft) {
+DeckElevation elevation_at(const AlignmentModel& model, double station_ft, double offset_ft) {
   DeckElevation result;
   const double s = station_ft;
   const double x = offset_ft;

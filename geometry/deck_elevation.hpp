@@ -5,6 +5,8 @@
 // Stations, offsets and elevations in feet, slopes in feet per foot.
 #pragma once
 
+#include <array>
+
 #include "alignment/alignment_model.hpp"
 
 namespace deckgeom {
@@ -17,15 +19,32 @@ inline constexpr int kStationOffProfileError = 13;
 inline constexpr char kInsideCrossSection = ' ';
 inline constexpr char kOutsideCrossSection = '*';
 
+// A group of three lanes side by side: the inside group (lanes 1-3, from
+// lane edge 1) or the outside group (lanes 4-6, from lane edge 5).
+struct LaneGroup {
+  int first_lane = 1;
+  int last_lane = 3;
+  int first_edge = 1;
+
+  constexpr bool operator==(const LaneGroup&) const = default;
+};
+inline constexpr LaneGroup kInsideLanes{1, 3, 1};
+inline constexpr LaneGroup kOutsideLanes{4, 6, 5};
+
 struct DeckElevation {
   double elev = 0.0;                     // finished elevation, ft
   char elev_flag = kInsideCrossSection;  // '*' outside the cross-section
+  // With lanes: the group the offset falls in, and the cross slope and the
+  // rise (lane width times slope) of each of its three lanes at the station,
+  // in lane order. Without lanes the inside group and zeros.
+  LaneGroup lanes = kInsideLanes;
+  std::array<double, 3> lane_slope{};  // ft/ft
+  std::array<double, 3> lane_rise{};   // ft
 };
 
 // Elevation at station_ft and offset_ft (offset signed as locate_point gives
-// it). With lanes it writes the lane group in use into model.crown (two
-// groups only) and, with a superelevation table, the current lane_slope and
-// lane_rise of that group's lanes into model.superelevation. Errors 17, 13.
-DeckElevation elevation_at(AlignmentModel& model, double station_ft, double offset_ft);
+// it). The model is only read: the lane group and the lane slopes in use at
+// the point come back in the result. Errors 17, 13.
+DeckElevation elevation_at(const AlignmentModel& model, double station_ft, double offset_ft);
 
 }  // namespace deckgeom

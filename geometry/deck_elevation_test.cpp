@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -28,7 +29,7 @@ AlignmentModel profiled_model(int crown_kind) {
   return m;
 }
 
-int error_of(AlignmentModel& model, double station, double offset) {
+int error_of(const AlignmentModel& model, double station, double offset) {
   try {
     elevation_at(model, station, offset);
   } catch (const ProblemError& e) {
@@ -118,7 +119,7 @@ AlignmentModel two_group_model() {
 }
 
 TEST(DeckElevation, LaneWalkWithTwoGroups) {
-  AlignmentModel model = two_group_model();
+  const AlignmentModel model = two_group_model();
   struct Case {
     std::string name;
     double offset, rise;  // elevation above the grade elevation 101.0
@@ -144,9 +145,13 @@ TEST(DeckElevation, LaneWalkWithTwoGroups) {
     const DeckElevation at = elevation_at(model, 1050.0, c.offset);
     EXPECT_NEAR(at.elev, 101.0 + c.rise, 1e-9);
     EXPECT_EQ(at.elev_flag, c.flag);
-    EXPECT_EQ(model.crown.group_first_lane, c.group_first_lane);
-    EXPECT_EQ(model.crown.group_last_lane, c.group_first_lane + 2);
-    EXPECT_EQ(model.crown.group_first_edge, c.group_first_lane == 1 ? 1 : 5);
+    EXPECT_EQ(at.lanes.first_lane, c.group_first_lane);
+    EXPECT_EQ(at.lanes.last_lane, c.group_first_lane + 2);
+    EXPECT_EQ(at.lanes.first_edge, c.group_first_lane == 1 ? 1 : 5);
+    // The constant slopes of the group the point lies in, as used.
+    const std::array<double, 3> slopes =
+        c.group_first_lane == 1 ? std::array{-0.02, 0.02, 0.04} : std::array{0.05, 0.10, -0.01};
+    EXPECT_EQ(at.lane_slope, slopes);
   }
 }
 
@@ -174,7 +179,7 @@ AlignmentModel table_model() {
 }
 
 TEST(DeckElevation, SuperelevationTable) {
-  AlignmentModel model = table_model();
+  const AlignmentModel model = table_model();
   EXPECT_NEAR(model.superelevation.rate_at(1, 1), 0.0002, 1e-15);
   struct Case {
     std::string name;
@@ -191,8 +196,9 @@ TEST(DeckElevation, SuperelevationTable) {
     // lane's rise below it.
     const DeckElevation at_pivot = elevation_at(model, c.station, 12.0);
     EXPECT_NEAR(at_pivot.elev, c.grade, 1e-9);
-    EXPECT_NEAR(model.superelevation.lane_slope[0], c.slope, 1e-15);
-    EXPECT_NEAR(model.superelevation.lane_rise[0], 12.0 * c.slope, 1e-14);
+    EXPECT_EQ(at_pivot.lanes, kInsideLanes);
+    EXPECT_NEAR(at_pivot.lane_slope[0], c.slope, 1e-15);
+    EXPECT_NEAR(at_pivot.lane_rise[0], 12.0 * c.slope, 1e-14);
     const DeckElevation at_edge = elevation_at(model, c.station, 0.0);
     EXPECT_NEAR(at_edge.elev, c.grade - 12.0 * c.slope, 1e-9);
     const DeckElevation mid = elevation_at(model, c.station, 3.0);
