@@ -14,7 +14,9 @@ class DeckPhases : public Phases {
   void alignment(ProblemContext& problem) override;
   void span(ProblemContext& problem) override;
 
+  // The problem data as the phases left it, for the outputs that draw it.
   const AlignmentModel& alignment_model() const { return alignment_model_; }
+  const SpanState& span_state() const { return span_state_; }
 
  private:
   AlignmentModel alignment_model_;  // overwritten by each problem's alignment cards

@@ -29,7 +29,9 @@ void close_after_failure(Platform& platform, ReportWriter& report) {
 // The outputs beside the report that a run was asked for, open for writing.
 class OpenedOutputs {
  public:
-  OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name) {
+  // The drawings read the problem data of `phases`.
+  OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name,
+                const DeckPhases& phases) {
     if (!extra.csv.empty()) {
       csv_sink_ = platform.files.open_output(extra.csv);
       csv_.emplace(*csv_sink_);
@@ -49,7 +51,8 @@ class OpenedOutputs {
       platform.files.make_directory(extra.svg_dir);
       FileSystem& files = platform.files;
       const std::string dir = extra.svg_dir;
-      svg_.emplace([&files, dir](const std::string& name) { return files.open_output(dir + "/" + name); });
+      svg_.emplace([&files, dir](const std::string& name) { return files.open_output(dir + "/" + name); },
+                   phases.alignment_model(), phases.span_state());
       set_.add(*svg_);
     }
     if (extra.explain) {
@@ -91,7 +94,7 @@ void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outp
 
 }  // namespace
 
-int run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
+int run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
                 const ExtraOutputs& extra) {
   std::optional<OpenedFiles> files;
   try {
@@ -108,7 +111,7 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, Phase
 
   std::optional<OpenedOutputs> outputs;
   try {
-    outputs.emplace(platform, extra, files->card_name);
+    outputs.emplace(platform, extra, files->card_name, phases);
   } catch (const FileError& e) {
     diagnose(platform, exit_io_error, e.what());
     return exit_io_error;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "driver/command_line.hpp"
-#include "driver/phases.hpp"
+#include "driver/deck_phases.hpp"
 #include "driver/platform.hpp"
 #include "driver/setio.hpp"
 
@@ -15,7 +15,7 @@ namespace deckgeom {
 // Returns the process exit status.
 // Returns the process exit status. The outputs in `extra` are created once the
 // report is open (after any overwrite question) and written as the run goes.
-int run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
+int run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
                 const ExtraOutputs& extra = {});
 
 }  // namespace deckgeom

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CsvOutput csv(csv_sink);
   PnezdOutput pnezd(pnezd_sink);
   LandXmlOutput landxml(landxml_sink);
-  SvgOutput svg([](const std::string&) { return std::make_unique<StringSink>(); });
+  SvgOutput svg([](const std::string&) { return std::make_unique<StringSink>(); }, phases.alignment_model(),
+                phases.span_state());
   MemoryConsole errors;
   ExplainOutput explain(errors, "deck.cards");
   OutputSet outputs;

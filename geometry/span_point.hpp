@@ -31,9 +31,10 @@ struct SpanPoint {
   }
 };
 
-// The problem data the span operations read and write.
+// The problem data the span operations work on: the alignment model, which
+// the span phase only reads, and the span tables it fills.
 struct SpanContext {
-  AlignmentModel& model;
+  const AlignmentModel& model;
   SpanState& span;
 };
 

@@ -21,13 +21,13 @@
 #include "geometry/span_test_fixture.hpp"
 #include "geometry/taper_spiral.hpp"
 #include "geometry/test_alignments.hpp"
-#include "reports/coordinate_output.hpp"
-#include "reports/span_output.hpp"
 #include "span/bents.hpp"
+#include "span/coordinate_rows.hpp"
 #include "span/line_preparation.hpp"
 #include "span/line_resolution.hpp"
 #include "span/long_lines.hpp"
 #include "span/span_header.hpp"
+#include "span/span_rows.hpp"
 #include "span/tlines.hpp"
 
 namespace deckgeom {
@@ -72,32 +72,39 @@ std::string explain(const Deck& deck) {
   return explain(deck, phases);
 }
 
+// The problem data as a test may change it between the phases.
+struct Tables {
+  AlignmentModel& model;
+  SpanState& span;
+};
+
 // The phases of one problem run piece by piece, with a chance to put the
 // tables into a state that no deck reaches: for the checks that guard
 // against a fault in the program rather than in the cards.
 class AdjustedPhases : public Phases {
  public:
-  std::function<void(SpanContext&)> before_solution;  // after the bent cards
-  std::function<void(SpanContext&)> before_output;    // after the T-line cards
+  std::function<void(Tables&)> before_solution;  // after the bent cards
+  std::function<void(Tables&)> before_output;    // after the T-line cards
 
   void alignment(ProblemContext& problem) override { read_alignment(problem, model_); }
   void span(ProblemContext& problem) override {
     SpanContext ctx{model_, span_};
+    Tables tables{model_, span_};
     start_span_phase(ctx);
     read_lines(problem, ctx);
     read_span_header(problem, span_.header);
     if (span_.header.span_key == kw::coor) {
-      if (before_output) before_output(ctx);
-      write_coordinate_output(problem, ctx);
+      if (before_output) before_output(tables);
+      report_coordinate_rows(problem, ctx);
       return;
     }
     write_span_input_page(problem, span_.header);
     read_bents(problem, ctx);
-    if (before_solution) before_solution(ctx);
+    if (before_solution) before_solution(tables);
     solve_bents(ctx);
     read_tlines(problem, ctx);
-    if (before_output) before_output(ctx);
-    span_output(problem, ctx);
+    if (before_output) before_output(tables);
+    report_span_rows(problem, ctx);
   }
 
  private:
@@ -492,8 +499,8 @@ TEST(Explain, StatesNoDeckReaches) {
   struct Adjusted {
     std::string name;
     Deck deck;
-    std::function<void(SpanContext&)> before_solution;
-    std::function<void(SpanContext&)> before_output;
+    std::function<void(Tables&)> before_solution;
+    std::function<void(Tables&)> before_output;
     std::string line;
   };
   const Deck rlg_span = roadway() + Deck{line(1, "CRD"), line(2, "RLG", " 1", "10."), line(3, "END"), header(),
@@ -501,26 +508,26 @@ TEST(Explain, StatesNoDeckReaches) {
   const std::string rlg_rule = "the C column holds -1, but the RLG line 2 is placed on the bent by a C of 0 "
                                "(radially) or more (as a line)";
   const std::vector<Adjusted> cases = {
-      {"NegativeLineSkip", roadway() + plain_span(), nullptr, [](SpanContext& c) { c.span.line(1).line_skip = -1; },
+      {"NegativeLineSkip", roadway() + plain_span(), nullptr, [](Tables& c) { c.span.line(1).line_skip = -1; },
        explained(7, 8, "line card 1: the skip flag SK. is -1, but only 0 (reported) and more (left out) have a "
                        "meaning")},
-      {"NegativeRuleOnTheBackBent", rlg_span, [](SpanContext& c) { c.span.tline(kBackBentEntry).tl_rlg_rule = -1; },
+      {"NegativeRuleOnTheBackBent", rlg_span, [](Tables& c) { c.span.tline(kBackBentEntry).tl_rlg_rule = -1; },
        nullptr, explained(11, 10, "back bent card: " + rlg_rule)},
       {"NegativeRuleOnTheAheadBent", rlg_span,
-       [](SpanContext& c) {
+       [](Tables& c) {
          c.span.tline(kBackBentEntry).tl_rlg_rule = 1;
          c.span.tline(kAheadBentEntry).tl_rlg_rule = -1;
        },
        nullptr, explained(12, 10, "ahead bent card: " + rlg_rule)},
       {"NegativeRuleAfterARadialBackPoint", rlg_span,
-       [](SpanContext& c) { c.span.tline(kAheadBentEntry).tl_rlg_rule = -1; }, nullptr,
+       [](Tables& c) { c.span.tline(kAheadBentEntry).tl_rlg_rule = -1; }, nullptr,
        explained(12, 16, "ahead bent card: internal check failed: the C column -1, found after the RLG line 2 was "
                          "placed radially on the back bent")},
       {"NegativeSkipFlagOfABent", roadway() + plain_span(), nullptr,
-       [](SpanContext& c) { c.span.tline(kBackBentEntry).tl_skip[0] = -1; },
+       [](Tables& c) { c.span.tline(kBackBentEntry).tl_skip[0] = -1; },
        explained(10, 16, "back bent card, point of line 1: internal check failed: the skip flag -1 for line 1")},
       {"ProfileEndingShort", roadway() + point_request(point("400.")), nullptr,
-       [](SpanContext& c) { entry(c.model.profile.profile_sta, 2) = 1800.0; },
+       [](Tables& c) { entry(c.model.profile.profile_sta, 2) = 1800.0; },
        explained(10, 13, "point card 1: the station 1900.0000 lies beyond the profile, which ends at station "
                          "1800.0000")},
   };

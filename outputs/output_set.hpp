@@ -13,14 +13,14 @@ class OutputSet : public RunObserver {
   void add(RunObserver& output) { outputs_.push_back(&output); }
   bool empty() const { return outputs_.empty(); }
 
-  void span_begins(const SpanContext& ctx) override {
-    for (RunObserver* o : outputs_) o->span_begins(ctx);
+  void span_begins(const SpanHeading& heading) override {
+    for (RunObserver* o : outputs_) o->span_begins(heading);
   }
   void row(const ResultRecord& rec) override {
     for (RunObserver* o : outputs_) o->row(rec);
   }
-  void span_done(const SpanContext& ctx) override {
-    for (RunObserver* o : outputs_) o->span_done(ctx);
+  void span_done() override {
+    for (RunObserver* o : outputs_) o->span_done();
   }
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override {
     for (RunObserver* o : outputs_) o->problem_done(problem_no, failure);

@@ -67,7 +67,7 @@ bool drawable(double x_ft, double y_ft) {
          std::fabs(y_ft) <= kMaxDrawable_ft;
 }
 
-bool drawable(const DrawnPoint& p) { return drawable(p.rec.x_ft, p.rec.y_ft); }
+bool drawable(const ResultRecord& p) { return drawable(p.x_ft, p.y_ft); }
 
 // Feet to pixels: north up, one scale for X and Y.
 struct PlanFrame {
@@ -146,8 +146,8 @@ struct StationRange {
 std::optional<StationRange> survey_range(const SpanDrawing& d) {
   double lo = std::numeric_limits<double>::infinity();
   double hi = -lo;
-  for (const DrawnPoint& p : d.points) {
-    const double s = p.rec.station_ft;
+  for (const ResultRecord& p : d.points) {
+    const double s = p.station_ft;
     if (!drawable(p) || !std::isfinite(s) || std::fabs(s) > kMaxDrawable_ft) continue;
     lo = std::min(lo, s);
     hi = std::max(hi, s);
@@ -298,15 +298,15 @@ std::vector<FtXY> offset_samples(const AlignmentModel& model, const ResultRecord
 // The drawn path of a longitudinal line through its points (in order along
 // the line), by the line's plan form in the span: straight, a circle of its
 // own, or keeping to the survey line. The computed points are vertices.
-std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector<const DrawnPoint*>& points,
+std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector<const ResultRecord*>& points,
                             double scale) {
   const LongLine* line = nullptr;
   if (d.lines_known && line_no >= 1 && line_no <= kMaxLines) line = &d.lines[static_cast<std::size_t>(line_no - 1)];
   std::vector<FtXY> path;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const ResultRecord& q = points[i]->rec;
+    const ResultRecord& q = *points[i];
     if (i > 0 && line != nullptr) {
-      const ResultRecord& p = points[i - 1]->rec;
+      const ResultRecord& p = *points[i - 1];
       std::vector<FtXY> inside;
       try {
         if (line->line_span_state == 0 && line->line_span_kind == kPlanCircle) {
@@ -328,8 +328,8 @@ std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector
 
 // Sort key along a line: the distance from the back bent (a value that is no
 // number sorts last, keeping the order a strict one).
-double along_key(const DrawnPoint* p) {
-  const double d = p->rec.dist_back_ft;
+double along_key(const ResultRecord* p) {
+  const double d = p->dist_back_ft;
   return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
 }
 
@@ -354,9 +354,9 @@ const char* const kStyle =
 
 std::string title_text(const SpanDrawing& d, const std::string& problem_no_text) {
   std::string title_words;
-  for (const Word& w : d.header.span_title) title_words += w.str();
-  std::string text = "PROB. NO. " + problem_no_text + "  " + (d.header.span_key == kw::coor ? "COOR " : "SPAN ") +
-                     std::string(d.header.span_id.chars.data(), 2);
+  for (const Word& w : d.heading.span_title) title_words += w.str();
+  std::string text = "PROB. NO. " + problem_no_text + "  " + (d.heading.coordinate_request ? "COOR " : "SPAN ") +
+                     std::string(d.heading.span_id.chars.data(), 2);
   const std::string title = trimmed(title_words);
   if (!title.empty()) text += "  " + title;
   return text;
@@ -469,8 +469,8 @@ void write_north_arrow(std::string& out) {
 std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_text) {
   // The extent: every drawable point and the survey line near them.
   Extent extent;
-  for (const DrawnPoint& p : d.points) {
-    if (drawable(p)) extent.add(p.rec.x_ft, p.rec.y_ft);
+  for (const ResultRecord& p : d.points) {
+    if (drawable(p)) extent.add(p.x_ft, p.y_ft);
   }
   const std::optional<StationRange> range = survey_range(d);
   std::vector<std::vector<FtXY>> survey;
@@ -534,27 +534,27 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
     out += "</g>\n";
 
     // Longitudinal lines, each in order along the line.
-    std::map<int, std::vector<const DrawnPoint*>> by_line;
+    std::map<int, std::vector<const ResultRecord*>> by_line;
     // Transverse lines (bents first: back, ahead; then T-lines by number),
     // each through its points in line order.
-    std::map<std::pair<int, int>, std::vector<const DrawnPoint*>> by_transverse;
-    for (const DrawnPoint& p : d.points) {
-      if (!drawable(p) || p.rec.kind == RowKind::coordinate_point) continue;
-      by_line[p.rec.line_no].push_back(&p);
+    std::map<std::pair<int, int>, std::vector<const ResultRecord*>> by_transverse;
+    for (const ResultRecord& p : d.points) {
+      if (!drawable(p) || p.kind == RowKind::coordinate_point) continue;
+      by_line[p.line_no].push_back(&p);
       const std::pair<int, int> key =
-          p.rec.kind == RowKind::bent ? std::pair{0, p.on_ahead_bent ? 1 : 0} : std::pair{1, p.rec.tline_no};
+          p.kind == RowKind::bent ? std::pair{0, p.bent_side == BentSide::ahead ? 1 : 0} : std::pair{1, p.tline_no};
       by_transverse[key].push_back(&p);
     }
 
     SvgElement(out, "g").attr("id", "transverse-lines").open();
     for (auto& [key, points] : by_transverse) {
       std::stable_sort(points.begin(), points.end(),
-                       [](const DrawnPoint* a, const DrawnPoint* b) { return a->rec.line_no < b->rec.line_no; });
+                       [](const ResultRecord* a, const ResultRecord* b) { return a->line_no < b->line_no; });
       std::vector<FtXY> path;
-      for (const DrawnPoint* p : points) path.push_back({p->rec.x_ft, p->rec.y_ft});
+      for (const ResultRecord* p : points) path.push_back({p->x_ft, p->y_ft});
       const bool bent = key.first == 0;
       const std::string name =
-          bent ? "B" + trimmed(points.front()->rec.bent_no.str()) : "T" + std::to_string(key.second);
+          bent ? "B" + trimmed(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
       polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
       const Px end = frame.to_px(path.back());
       const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
@@ -565,7 +565,7 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
     SvgElement(out, "g").attr("id", "long-lines").open();
     for (auto& [line_no, points] : by_line) {
       std::stable_sort(points.begin(), points.end(),
-                       [](const DrawnPoint* a, const DrawnPoint* b) { return along_key(a) < along_key(b); });
+                       [](const ResultRecord* a, const ResultRecord* b) { return along_key(a) < along_key(b); });
       const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
       polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
       const Px end = frame.to_px(path.back());
@@ -576,24 +576,24 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
 
     // Every computed point, on top, with its plan coordinates as computed.
     SvgElement(out, "g").attr("id", "points").open();
-    for (const DrawnPoint& p : d.points) {
+    for (const ResultRecord& p : d.points) {
       if (!drawable(p)) continue;
-      const Px at = frame.to_px(p.rec.x_ft, p.rec.y_ft);
-      const bool coordinate = p.rec.kind == RowKind::coordinate_point;
+      const Px at = frame.to_px(p.x_ft, p.y_ft);
+      const bool coordinate = p.kind == RowKind::coordinate_point;
       SvgElement circle(out, "circle");
       circle.attr("class", "point").attr("cx", at.x).attr("cy", at.y).attr("r", coordinate ? 4.0 : 3.0);
-      circle.attr("data-x", exact_text(p.rec.x_ft)).attr("data-y", exact_text(p.rec.y_ft));
+      circle.attr("data-x", exact_text(p.x_ft)).attr("data-y", exact_text(p.y_ft));
       if (coordinate) {
-        circle.attr("data-point", std::to_string(p.rec.point_no));
+        circle.attr("data-point", std::to_string(p.point_no));
       } else {
-        circle.attr("data-line", std::to_string(p.rec.line_no));
-        circle.attr("data-on", p.rec.kind == RowKind::bent ? "B" + trimmed(p.rec.bent_no.str())
-                                                           : "T" + std::to_string(p.rec.tline_no));
+        circle.attr("data-line", std::to_string(p.line_no));
+        circle.attr("data-on", p.kind == RowKind::bent ? "B" + trimmed(p.bent_no.str())
+                                                           : "T" + std::to_string(p.tline_no));
       }
       circle.close();
       if (coordinate) {
-        std::string name = trimmed(p.rec.type);
-        if (name.empty()) name = "P" + std::to_string(p.rec.point_no);
+        std::string name = trimmed(p.type);
+        if (name.empty()) name = "P" + std::to_string(p.point_no);
         label(out, {at.x + 7.0, at.y - 9.0}, name, "point-label", "start");
       }
     }

@@ -10,27 +10,21 @@
 #include <vector>
 
 #include "alignment/alignment_model.hpp"
-#include "cards/word.hpp"
 #include "problem/result_record.hpp"
+#include "problem/span_heading.hpp"
 #include "tables/span_tables.hpp"
 
 namespace deckgeom {
 
-// One computed point as drawn.
-struct DrawnPoint {
-  ResultRecord rec;
-  bool on_ahead_bent = false;  // a bent point on the span's ahead bent (else the back bent)
-};
-
 // What a drawing is made of, gathered while its span is computed.
 struct SpanDrawing {
-  SpanHeader header;                        // key ("SPAN", "COOR"), identifier and title
+  SpanHeading heading;                      // problem number, span or coordinate request, identifier and title
   AlignmentModel model;                     // the problem's alignment, for the survey line
   std::array<LongLine, kMaxLines> lines{};  // the lines' plan forms in this span, once its rows began
   bool lines_known = false;
-  std::vector<DrawnPoint> points;  // in the order computed
-  bool incomplete = false;         // the problem or the run ended before the span's end
-  int error_no = 0;                // the problem's error number; 0 when none is known
+  std::vector<ResultRecord> points;  // the computed rows, in the order computed
+  bool incomplete = false;           // the problem or the run ended before the span's end
+  int error_no = 0;                  // the problem's error number; 0 when none is known
 };
 
 // Page layout of every drawing, pixels.

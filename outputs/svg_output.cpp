@@ -3,9 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "cards/constants.hpp"
-#include "geometry/span_point.hpp"
-
 namespace deckgeom {
 namespace {
 
@@ -22,50 +19,40 @@ std::string file_name_part(std::string_view text) {
 
 }  // namespace
 
-SvgOutput::SvgOutput(OpenFile open_file) : open_file_(std::move(open_file)) {}
+SvgOutput::SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span)
+    : open_file_(std::move(open_file)), model_(model), span_(span) {}
 
-std::string SvgOutput::base_name(const std::optional<Word>& problem_no, const SpanHeader& header) {
+std::string SvgOutput::base_name(const std::optional<Word>& problem_no, const SpanHeading& heading) {
   const std::string problem = problem_no ? file_name_part(problem_no->str()) : "____";
-  const char* kind = header.span_key == kw::coor ? "coor" : "span";
-  return problem + "-" + kind + "-" + file_name_part(std::string_view(header.span_id.chars.data(), 2));
+  const char* kind = heading.coordinate_request ? "coor" : "span";
+  return problem + "-" + kind + "-" + file_name_part(std::string_view(heading.span_id.chars.data(), 2));
 }
 
-void SvgOutput::span_begins(const SpanContext& ctx) {
+void SvgOutput::span_begins(const SpanHeading& heading) {
   open_.emplace();
-  open_->header = ctx.span.header;
-  open_->model = ctx.model;
-  open_span_ = &ctx.span;
-  last_line_no_ = -1;
+  open_->heading = heading;
+  open_->model = model_;
 }
 
 void SvgOutput::row(const ResultRecord& rec) {
   if (!open_) return;
-  if (!waiting_.empty()) write_waiting(rec.problem_no);
-  if (!open_->lines_known && open_span_ != nullptr) {
+  if (!waiting_.empty()) write_waiting(open_->heading.problem_no);
+  if (!open_->lines_known) {
     // The rows come after the bent solution: the lines' forms are final for the span.
-    open_->lines = open_span_->lines;
+    open_->lines = span_.lines;
     open_->lines_known = true;
   }
-  DrawnPoint point{rec, false};
-  if (rec.kind == RowKind::bent) {
-    // A line's rows run back bent, T-lines, ahead bent; its back-bent row
-    // comes first and lies at distance 0 from the back bent.
-    const bool first_of_line = rec.line_no != last_line_no_;
-    point.on_ahead_bent = !(first_of_line && rec.dist_back_ft == 0.0);
-  }
-  last_line_no_ = rec.line_no;
-  open_->points.push_back(std::move(point));
+  open_->points.push_back(rec);
 }
 
-void SvgOutput::span_done(const SpanContext&) {
+void SvgOutput::span_done() {
   if (!open_) return;
   SpanDrawing drawing = take_open();
   if (drawing.points.empty()) {
     waiting_.push_back(std::move(drawing));
     return;
   }
-  const Word problem_no = drawing.points.front().rec.problem_no;
-  write(drawing, problem_no);
+  write(drawing, drawing.heading.problem_no);
 }
 
 void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
@@ -78,8 +65,9 @@ void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failu
 }
 
 void SvgOutput::finish() {
+  // The problem went on past its finished drawings when the open one has rows.
   std::optional<Word> problem_no;
-  if (open_ && !open_->points.empty()) problem_no = open_->points.front().rec.problem_no;
+  if (open_ && !open_->points.empty()) problem_no = open_->heading.problem_no;
   write_waiting(problem_no);
   if (!open_) return;
   SpanDrawing drawing = take_open();
@@ -90,7 +78,6 @@ void SvgOutput::finish() {
 SpanDrawing SvgOutput::take_open() {
   SpanDrawing drawing = std::move(*open_);
   open_.reset();
-  open_span_ = nullptr;
   return drawing;
 }
 
@@ -101,7 +88,7 @@ void SvgOutput::write_waiting(const std::optional<Word>& problem_no) {
 }
 
 void SvgOutput::write(SpanDrawing& drawing, const std::optional<Word>& problem_no) {
-  std::string name = base_name(problem_no, drawing.header);
+  std::string name = base_name(problem_no, drawing.heading);
   const int used = names_used_[name]++;
   if (used > 0) name += "-" + std::to_string(used + 1);
   const std::string svg = draw_span_svg(drawing, problem_no ? problem_no->str() : "????");

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
-#include "problem/run_observer.hpp"
 #include "outputs/svg_drawing.hpp"
+#include "problem/run_observer.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 
@@ -22,11 +24,15 @@ class SvgOutput : public RunObserver {
  public:
   // Opens the file of one drawing by its file name (no folder).
   using OpenFile = std::function<std::unique_ptr<ByteSink>(const std::string& file_name)>;
-  explicit SvgOutput(OpenFile open_file);
+  // `model` and `span` are the run's alignment model and span tables, which
+  // the span phase fills: a drawing takes the alignment when its span
+  // begins and the lines' plan forms in the span at its first row, once the
+  // bent solution has finished them.
+  SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span);
 
-  void span_begins(const SpanContext& ctx) override;
+  void span_begins(const SpanHeading& heading) override;
   void row(const ResultRecord& rec) override;
-  void span_done(const SpanContext& ctx) override;
+  void span_done() override;
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
 
   // Writes a drawing still open (a run stopped by a fatal card error).
@@ -34,8 +40,8 @@ class SvgOutput : public RunObserver {
 
   // The file name of a drawing: problem number, "span" or "coor", span
   // identifier ("0001-span-01.svg"), characters other than letters and digits
-  // as '_'; an unknown problem number as "____".
-  static std::string base_name(const std::optional<Word>& problem_no, const SpanHeader& header);
+  // as '_'; a problem number not told as "____".
+  static std::string base_name(const std::optional<Word>& problem_no, const SpanHeading& heading);
 
  private:
   // Names, writes and drops a drawing.
@@ -45,11 +51,12 @@ class SvgOutput : public RunObserver {
   SpanDrawing take_open();
 
   OpenFile open_file_;
-  std::optional<SpanDrawing> open_;       // the span being computed
-  const SpanState* open_span_ = nullptr;  // its tables, while it is computed
-  int last_line_no_ = -1;                 // line of the previous row of the open span
-  // Finished drawings without a single row, which do not know their problem
-  // number yet: written as soon as the next row or the problem's end tells it.
+  const AlignmentModel& model_;
+  const SpanState& span_;
+  std::optional<SpanDrawing> open_;  // the span being computed
+  // Finished drawings without a single row. They are named by their problem
+  // once the problem goes on (its next row, or its end); a run stopped by a
+  // fatal card error before that names them with no problem number.
   std::vector<SpanDrawing> waiting_;
   std::map<std::string, int> names_used_;  // base name -> drawings written under it
 };

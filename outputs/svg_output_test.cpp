@@ -73,10 +73,12 @@ struct SvgRun {
     CardReader cards(source, "/d/deck.cards");
     StringSink sink;
     ReportWriter writer(sink);
-    SvgOutput svg([this](const std::string& name) {
-      names.push_back(name);
-      return std::make_unique<AppendSink>(files[name]);
-    });
+    SvgOutput svg(
+        [this](const std::string& name) {
+          names.push_back(name);
+          return std::make_unique<AppendSink>(files[name]);
+        },
+        phases.alignment_model(), phases.span_state());
     RowRecorder recorder;
     OutputSet outputs;
     outputs.add(svg);
@@ -344,13 +346,51 @@ TEST(SvgOutput, RepeatedNamesAndTitleText) {
             std::string("PROB. NO. 0001  SPAN 01  MILL CREEK <A&B> \"X\" 'Y'"));
 }
 
+// A bent point joins the bent its record names: line 2's only row lies on
+// the ahead bent at no distance from the back bent (a line of no length),
+// and is drawn on the ahead bent with line 1's ahead-bent point.
+TEST(SvgOutput, BentPointsJoinTheBentTheirRecordsName) {
+  const AlignmentModel model;  // no survey line to draw
+  const SpanState span;
+  std::string text;
+  SvgOutput svg([&text](const std::string&) { return std::make_unique<AppendSink>(text); }, model, span);
+  SpanHeading heading;
+  heading.problem_no = "0007";
+  heading.span_id = "01";
+  const auto bent_row = [](int line_no, BentSide side, const char* bent_no, double x_ft, double dist_ft) {
+    ResultRecord rec;
+    rec.problem_no = "0007";
+    rec.span_id = "01";
+    rec.kind = RowKind::bent;
+    rec.bent_no = bent_no;
+    rec.bent_side = side;
+    rec.line_no = line_no;
+    rec.x_ft = x_ft;
+    rec.y_ft = 10.0 * line_no;
+    rec.dist_back_ft = dist_ft;
+    return rec;
+  };
+  svg.span_begins(heading);
+  svg.row(bent_row(1, BentSide::back, "01", 0.0, 0.0));
+  svg.row(bent_row(1, BentSide::ahead, "02", 100.0, 100.0));
+  svg.row(bent_row(2, BentSide::ahead, "02", 100.0, 0.0));
+  svg.span_done();
+
+  const ParsedDrawing d(text);
+  ASSERT_TRUE(d.well_formed);
+  std::map<std::string, std::size_t> vertices_of;
+  for (pugi::xml_node bent : d.root().find_child_by_attribute("g", "id", "transverse-lines").children("polyline")) {
+    vertices_of[bent.attribute("data-bent").value()] = vertices(bent).size();
+  }
+  EXPECT_EQ(vertices_of, (std::map<std::string, std::size_t>{{"B01", 1}, {"B02", 2}}));
+}
+
 TEST(SvgOutput, FileNamesKeepLettersAndDigits) {
-  SpanHeader span;
-  span.span_key = "SPAN";
+  SpanHeading span;
   span.span_id = " 1";
   EXPECT_EQ(SvgOutput::base_name(Word("0 1/"), span), "0_1_-span-_1");
-  SpanHeader coor;
-  coor.span_key = "COOR";
+  SpanHeading coor;
+  coor.coordinate_request = true;
   coor.span_id = "A.";
   EXPECT_EQ(SvgOutput::base_name(std::nullopt, coor), "____-coor-A_");
 }

@@ -1,6 +1,7 @@
 // One computed row of a run, as every output sees it: a longitudinal line's
 // point on a bent or on a T-line of a span, or a plan point of a coordinate
-// request. The span output report prints its rows from these records, and the
+// request. The span phase computes them one at a time; the span output and
+// coordinate output reports print their rows from these records, and the
 // point files, the XML and the drawings read the very same records, so no
 // output can disagree with the report.
 #pragma once
@@ -14,13 +15,18 @@ namespace deckgeom {
 
 enum class RowKind { bent, tline, coordinate_point };
 
+// Which of its span's two bents a bent row lies on.
+enum class BentSide { back, ahead };
+
 struct ResultRecord {
   Word problem_no;                // columns 5-8 of the title card
   Word span_id;                   // the span header's identifier ("01")
   RowKind kind = RowKind::tline;
   // The transverse line: for a bent the bent's number word (printed after
-  // "B"); for a T-line its number; for a coordinate point the point number.
+  // "B") and which of the span's bents it is; for a T-line its number; for a
+  // coordinate point the point number.
   Word bent_no;
+  BentSide bent_side = BentSide::back;
   int tline_no = 0;
   int point_no = 0;
   int line_no = 0;                // the longitudinal line; 0 for a coordinate point

@@ -1,17 +1,17 @@
 // What a run tells the outputs beside the report (point files, XML, plan
-// drawings, the plain-words error lines) while it runs: every computed row,
-// the end of each span with its geometry, and the end of each problem, with
-// the error that ended it if any. The report itself does not depend on it.
+// drawings, the plain-words error lines) while it runs: the heading of each
+// span as it begins, every computed row, the end of each span, and the end
+// of each problem, with the error that ended it if any. The report itself
+// does not depend on it.
 #pragma once
 
 #include <string>
 
 #include "cards/word.hpp"
 #include "problem/result_record.hpp"
+#include "problem/span_heading.hpp"
 
 namespace deckgeom {
-
-struct SpanContext;
 
 // The error that ended a problem, with what is known of its cause.
 struct ProblemFailure {
@@ -24,14 +24,13 @@ struct ProblemFailure {
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
-  // A span (or coordinate request) whose header has just been read; ctx
-  // stays valid until the problem is done.
-  virtual void span_begins(const SpanContext&) {}
+  // A span (or coordinate request) whose header has just been read, before
+  // any of its rows.
+  virtual void span_begins(const SpanHeading&) {}
   // A computed row, just before the report prints it.
   virtual void row(const ResultRecord&) {}
-  // A span (or coordinate request) whose rows are all computed; ctx holds
-  // the alignment and the span's tables.
-  virtual void span_done(const SpanContext&) {}
+  // A span (or coordinate request) whose rows are all computed.
+  virtual void span_done() {}
   // The end of a problem: failure is null when it ran to its end.
   virtual void problem_done(const Word& problem_no, const ProblemFailure* failure) {
     (void)problem_no;

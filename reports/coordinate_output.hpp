@@ -1,23 +1,22 @@
-// The coordinate output of a problem: for plan points given by their X and Y
-// (point cards "C" after a "COOR" span header), the station, the offset from
-// the survey line ("DT TO ML") and the finished deck elevation, one row per
-// point on the COORDINATE OUTPUT DATA page. Feet throughout.
+// The coordinate output of a problem, as printed: for plan points given by
+// their X and Y (point cards "C" after a "COOR" span header), the station,
+// the offset from the survey line ("DT TO ML") and the finished deck
+// elevation, one row per point on the COORDINATE OUTPUT DATA page. Feet
+// throughout. The span phase locates the points; these only print them.
 #pragma once
 
-#include "problem/problem_context.hpp"
-#include "geometry/span_point.hpp"
+#include "cards/report_writer.hpp"
+#include "problem/result_record.hpp"
+#include "problem/span_heading.hpp"
 
 namespace deckgeom {
 
-inline constexpr int kNoPointCardsError = 12;  // a coordinate request for no points
-inline constexpr int kPointCardError = 14;     // a point card without "C" in column 1
+// The page title (span title, problem number), an empty line and the column
+// heading.
+void print_coordinate_page(ReportWriter& report, const SpanHeading& heading);
 
-// Prints the page title and heading, then reads the header's count of point
-// cards and prints a row for each. The span header (title, count) is taken
-// from ctx.span.header, the problem number from the title cards. Error 12
-// (after the heading) for a count of zero or less; error 14 for a card that
-// is no point card; errors 15, 17 and 13 of locating a point and of its
-// elevation. Rows of the points before a failing one stay printed.
-void write_coordinate_output(ProblemContext& problem, SpanContext& ctx);
+// A point's row: number, station, elevation and its flag, offset, X and Y as
+// read, and the point card's label and remarks as the record holds them.
+void print_coordinate_row(ReportWriter& report, const ResultRecord& rec);
 
 }  // namespace deckgeom

@@ -25,6 +25,15 @@ const EditLayout span_input_page(
 
 }  // namespace
 
+SpanHeading span_heading(const TitleState& title, const SpanHeader& header) {
+  SpanHeading heading;
+  heading.problem_no = title.problem_no;
+  heading.coordinate_request = header.span_key == kw::coor;
+  heading.span_id = header.span_id;
+  heading.span_title = header.span_title;
+  return heading;
+}
+
 void read_span_header(ProblemContext& problem, SpanHeader& header) {
   const CardValues card = *problem.cards.read(span_header_card, EndOfCards::not_allowed);
   header.span_card_line = problem.cards.line_number();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "problem/problem_context.hpp"
+#include "problem/span_heading.hpp"
 #include "tables/span_tables.hpp"
 
 namespace deckgeom {
@@ -19,6 +20,11 @@ inline constexpr int kSpanKeywordError = 12;     // keyword neither "SPAN" nor "
 // is not "8", error 12 when its keyword is neither "SPAN" nor "COOR"
 // (compared whole, so "span" in lower case is no keyword). Nothing is printed.
 void read_span_header(ProblemContext& problem, SpanHeader& header);
+
+// The heading of the span (or coordinate request) whose header was read:
+// the problem number of the title cards, the header's keyword, identifier
+// and title.
+SpanHeading span_heading(const TitleState& title, const SpanHeader& header);
 
 // For a "SPAN" header: prints the SPAN INPUT DATA page with the header's
 // values and the BENT DATA headings. Error 11 after them when the header

@@ -2,11 +2,11 @@
 
 #include "cards/constants.hpp"
 #include "geometry/bent_solution.hpp"
-#include "reports/span_output.hpp"
-#include "reports/coordinate_output.hpp"
 #include "span/bents.hpp"
+#include "span/coordinate_rows.hpp"
 #include "span/long_lines.hpp"
 #include "span/span_header.hpp"
+#include "span/span_rows.hpp"
 #include "span/tlines.hpp"
 
 namespace deckgeom {
@@ -29,7 +29,7 @@ AfterSpan end_of_span(SpanState& span) {
 void solve_and_report_span(ProblemContext& problem, SpanContext& ctx) {
   solve_bents(ctx);
   read_tlines(problem, ctx);
-  span_output(problem, ctx);
+  report_span_rows(problem, ctx);
 }
 
 void run_span_phase(ProblemContext& problem, SpanContext& ctx) {
@@ -39,15 +39,16 @@ void run_span_phase(ProblemContext& problem, SpanContext& ctx) {
   for (;;) {
     SpanHeader& header = ctx.span.header;
     read_span_header(problem, header);
-    problem.outputs().span_begins(ctx);
-    if (header.span_key == kw::coor) {
-      write_coordinate_output(problem, ctx);
+    const SpanHeading heading = span_heading(problem.title, header);
+    problem.outputs().span_begins(heading);
+    if (heading.coordinate_request) {
+      report_coordinate_rows(problem, ctx);
     } else {
       write_span_input_page(problem, header);
       read_bents(problem, ctx);
       solve_and_report_span(problem, ctx);
     }
-    problem.outputs().span_done(ctx);
+    problem.outputs().span_done();
     switch (end_of_span(ctx.span)) {
       case AfterSpan::end_of_phase:
         return;

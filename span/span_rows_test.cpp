@@ -1,4 +1,4 @@
-#include "reports/span_output.hpp"
+#include "span/span_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,17 @@ Card tline(const std::string& no, const std::string& kind, const std::string& wo
   return Card("T").at(2, no).at(4, kind).at(8, word).at(12, letter).at(13, value).at(37, remarks).at(51, skips);
 }
 
+// The records the outputs beside the report are handed, in order.
+class RecordLog : public RunObserver {
+ public:
+  void row(const ResultRecord& rec) override { records.push_back(rec); }
+  std::vector<ResultRecord> records;
+};
+
 struct SpanRun {
   std::string page;  // the span output page alone
   int error_no = 0;
+  std::vector<ResultRecord> records;  // one per point row of the page
 };
 
 // Runs a problem's span phase pieces on the roadway cards and one span: the
@@ -92,7 +100,8 @@ SpanRun run_span(const std::vector<Card>& alignment, const std::vector<Card>& sp
   TitleState title;
   title.problem_no = Word("0042");
   ProblemContext input{cards, input_report, title};
-  ProblemContext output{cards, page_report, title};
+  RecordLog log;
+  ProblemContext output{cards, page_report, title, &log};
   AlignmentModel model;
   SpanContext ctx{model, span};
   SpanRun run;
@@ -111,11 +120,12 @@ SpanRun run_span(const std::vector<Card>& alignment, const std::vector<Card>& sp
   }
   if (adjust) adjust(span);
   try {
-    span_output(output, ctx);
+    report_span_rows(output, ctx);
   } catch (const ProblemError& e) {
     run.error_no = e.error_no();
   }
   run.page = page_sink.bytes();
+  run.records = log.records;
   return run;
 }
 
@@ -364,6 +374,32 @@ TEST(SpanOutput, SkippedLinesAndDistanceToThePreviousPoint) {
   lines.push_back(b_row("02", {"13+00.0000", "105.8000", ' ', "-10.0000", "100.0000", "10.0000", sq, "-200.0000",
                                "9990.0000"}, "PIER 2"));
   EXPECT_EQ(run.page, bytes_of(lines));
+}
+
+// Every point row goes to the outputs as a record, naming its problem, span,
+// line and transverse line: a bent row says which of the span's two bents it
+// lies on, also where the line's first row is on the ahead bent (line 3,
+// left out of the back bent and T-line 1).
+TEST(SpanOutput, RecordsNameTheTransverseLineOfTheirRow) {
+  const auto run = run_span(
+      roadway(kTangent),
+      {girder(1, "CRD", "12.", "G1"), girder(2, "CRD", "6.", "G2", "1"), girder(3, "CRD", "", "G3"),
+       girder(4, "CRD", "-10.", "G4"), end_card(5), span_header("  2", "SKIPS"),
+       bent("B", "01", "1200.", "", "BACK ABUTMENT", "001"), kAheadBent, tline(" 1", "SKEW", "", "", "1250.", "", "001"),
+       tline(" 2", "CONS", "DIST", "A", "-10.", "")});
+  EXPECT_EQ(run.error_no, 0);
+  std::vector<std::string> named;
+  for (const ResultRecord& rec : run.records) {
+    std::string on = rec.kind == RowKind::tline ? "T" + std::to_string(rec.tline_no)
+                                                : "B" + rec.bent_no.str().substr(0, 2) +
+                                                      (rec.bent_side == BentSide::back ? " back" : " ahead");
+    named.push_back(rec.problem_no.str() + " " + rec.span_id.str().substr(0, 2) + " line " +
+                    std::to_string(rec.line_no) + " " + on);
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{
+                       "0042 S1 line 1 B01 back", "0042 S1 line 1 T1", "0042 S1 line 1 T2", "0042 S1 line 1 B02 ahead",
+                       "0042 S1 line 3 T2", "0042 S1 line 3 B02 ahead", "0042 S1 line 4 B01 back", "0042 S1 line 4 T1",
+                       "0042 S1 line 4 T2", "0042 S1 line 4 B02 ahead"}));
 }
 
 // The points kept for DT TO PP outlive the problem: when line 1 of the next

@@ -1,4 +1,4 @@
-#include "reports/coordinate_output.hpp"
+#include "span/coordinate_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ CoorRun run_coordinates(const std::vector<Card>& alignment, const std::vector<Ca
   read_alignment(alignment_problem, model);
   try {
     read_span_header(problem, span.header);
-    write_coordinate_output(problem, ctx);
+    report_coordinate_rows(problem, ctx);
   } catch (const ProblemError& e) {
     run.error_no = e.error_no();
   }
