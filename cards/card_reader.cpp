@@ -133,7 +133,7 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
   CardValues card;
   card.values_.reserve(static_cast<std::size_t>(layout.field_count()));
   CardTrace trace;
-  const bool tracing = watcher_ != nullptr && format != nullptr;
+  const bool tracing = watcher_ != nullptr;
   std::size_t column = 0;  // 0-based position of the next item
   // Columns past the end of the line read as blanks.
   auto field_text = [&](int width) {

@@ -17,6 +17,36 @@ void diagnose(Platform& platform, int number, const std::string& message) {
   platform.errors.write("deckgeom: error " + std::to_string(number) + ": " + message + "\n");
 }
 
+// The fatal card error again, in the form compilers use, pointing at the card
+// and, for a field that does not convert, its columns.
+std::string fatal_place_text(const std::string& card_name, const FatalCardError& e) {
+  const CardPlace& place = e.place();
+  const std::string number = "error " + std::to_string(e.status()) + ": ";
+  if (place.line <= 0) return {};
+  if (e.status() == exit_end_of_file) {
+    if (place.line == 1) return card_name + ":1: " + number + "the card file is empty\n";
+    const std::string what = place.what.empty() ? "a card" : place.what;
+    return card_name + ":" + std::to_string(place.line) + ": " + number + "the deck ends where " + what +
+           " is expected\n";
+  }
+  if (place.first_column <= 0) return {};
+  std::string text = card_name + ":" + std::to_string(place.line) + ":" + std::to_string(place.first_column) + ": " +
+                     number + "columns " + std::to_string(place.first_column) + "-" +
+                     std::to_string(place.last_column);
+  if (!place.what.empty()) text += " (" + place.what + ")";
+  // Only plain characters reach the terminal: any other byte shows as "?".
+  std::string shown = place.field_text;
+  for (char& c : shown) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return text + " hold \"" + shown + "\", which is not a number\n";
+}
+
+void diagnose_fatal(Platform& platform, const std::string& card_name, const FatalCardError& e) {
+  diagnose(platform, e.status(), e.what());
+  platform.errors.write(fatal_place_text(card_name, e));
+}
+
 // Closes the report after a failure; a write error there is reported too.
 void close_after_failure(Platform& platform, ReportWriter& report) {
   try {
@@ -123,7 +153,7 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, Phase
     outputs->finish();
     return exit_normal;
   } catch (const FatalCardError& e) {
-    diagnose(platform, e.status(), e.what());
+    diagnose_fatal(platform, files->card_name, e);
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
     return e.status();

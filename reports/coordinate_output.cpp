@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "cards/print_forms.hpp"
 #include "problem/cause_text.hpp"
@@ -19,7 +20,7 @@ const EditLayout coordinate_page(
     R"( "  COOR      STATION    ELEVATION   DT TO ML       X           Y       PT.  REMARKS")");
 
 // Point card: code, a free column, point number, label, X, Y, remarks.
-const EditLayout point_card(R"(2A1 I2 A4 2F10.4 5A4)");
+const CardFormat& point_card = card_format(CardKind::coordinate_point);
 
 // One point: number, station (hundreds + tens digit and feet), elevation and
 // its flag, offset, X and Y as read, label and remarks.
