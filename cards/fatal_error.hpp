@@ -12,6 +12,7 @@ namespace deckgeom {
 
 // Exit statuses of the run.
 inline constexpr int exit_normal = 0;
+inline constexpr int exit_findings = 1;          // --check found something; --strict: a problem ended in an error
 inline constexpr int exit_usage = 2;             // bad command line, card and report the same file
 inline constexpr int exit_end_of_file = 24;      // card file ended where a card is required
 inline constexpr int exit_file_not_found = 29;   // card file missing or not readable

@@ -8,7 +8,6 @@ namespace deckgeom {
 namespace {
 
 bool is_numeric(const EditItem& item) { return item.kind == EditKind::i || item.kind == EditKind::f; }
-bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // What a numeric field shows of its author's habits.
@@ -17,7 +16,7 @@ struct Look {
   bool right_justified = false; // its last column holds a character
   bool wants_point = false;     // a real with implied decimals holding digits
   bool has_point = false;
-  bool runs_on = false;         // its last column and the column after it both hold number characters
+  bool split = false;           // blanks between its characters: "5    9990."
 };
 
 // How often a habit holds: among how many fields, how many show it.
@@ -47,8 +46,8 @@ struct Key {
 };
 
 struct Stats {
-  std::map<Key, Tally> justified, pointed, run_on;
-  Tally all_justified, all_pointed, all_run_on;
+  std::map<Key, Tally> justified, pointed, filled;
+  Tally all_justified, all_pointed;
 };
 
 std::vector<const EditItem*> field_items(const CardFormat& format) {
@@ -59,23 +58,19 @@ std::vector<const EditItem*> field_items(const CardFormat& format) {
   return items;
 }
 
-char at_column(const std::string& line, int column) {
-  const std::size_t i = static_cast<std::size_t>(column - 1);
-  return i < line.size() ? line[i] : ' ';
-}
-
-Look look_at(const CardTrace& card, const EditItem& item, const FieldTrace& field) {
+Look look_at(const EditItem& item, const FieldTrace& field) {
   Look look;
   look.filled = !blank(field.text);
   if (!look.filled) return look;
   look.right_justified = field.comma || field.text.back() != ' ';
+  const std::size_t first = field.text.find_first_not_of(' ');
+  const std::size_t last = field.text.find_last_not_of(' ');
+  look.split = field.text.find(' ', first) < last;
   if (item.kind == EditKind::f && item.d > 0 && field.text.find_first_of("123456789") != std::string::npos &&
       field.text.find_first_of("EeDd") == std::string::npos) {
     look.wants_point = true;
     look.has_point = field.text.find('.') != std::string::npos;
   }
-  look.runs_on = !field.comma && is_number_char(field.text.back()) &&
-                 is_number_char(at_column(card.text, field.last_column + 1));
   return look;
 }
 
@@ -94,13 +89,12 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
     const std::vector<const EditItem*> items = field_items(*card.format);
     for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
       if (!is_numeric(*items[i])) continue;
-      const Look look = look_at(card, *items[i], card.fields[i]);
-      if (!look.filled) continue;
+      const Look look = look_at(*items[i], card.fields[i]);
       const Key key{card.format->kind, i};
+      stats.filled[key].add(look.filled);
+      if (!look.filled) continue;
       stats.justified[key].add(look.right_justified);
       stats.all_justified.add(look.right_justified);
-      stats.run_on[key].add(look.runs_on);
-      stats.all_run_on.add(look.runs_on);
       if (look.wants_point) {
         stats.pointed[key].add(look.has_point);
         stats.all_pointed.add(look.has_point);
@@ -122,13 +116,22 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
     for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
       if (!is_numeric(*items[i])) continue;
       const FieldTrace& field = card.fields[i];
-      const Look look = look_at(card, *items[i], field);
-      if (!look.filled) continue;
+      const Look look = look_at(*items[i], field);
       const Key key{format.kind, i};
-      if (look.runs_on && breaks(stats.run_on[key], stats.all_run_on, true, false)) {
-        findings.push_back({card.line, field.last_column, Severity::warning,
-                            "the number in " + where(format, i, field) + " runs on into column " +
-                                std::to_string(field.last_column + 1) + ": a blank typed too many or too few?"});
+      if (!look.filled) {
+        // An integer left blank where every other card of its kind has one.
+        const Tally& filled = stats.filled[key];
+        if (items[i]->kind == EditKind::i && filled.of - 1 >= 3 && filled.yes == filled.of - 1) {
+          findings.push_back({card.line, field.first_column, Severity::warning,
+                              where(format, i, field) + " are blank, where every other " + std::string(format.name) +
+                                  " of this deck has a number"});
+        }
+        continue;
+      }
+      if (look.split) {
+        findings.push_back({card.line, field.first_column, Severity::warning,
+                            where(format, i, field) + " hold " + quoted_text(field.text) +
+                                ": blanks inside a number are ignored, so it reads as one number"});
         continue;
       }
       if (!look.right_justified && breaks(stats.justified[key], stats.all_justified, false, true)) {

@@ -3,6 +3,7 @@
 #include "cards/fatal_error.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
+#include "check/card_listing.hpp"
 #include "outputs/csv_output.hpp"
 #include "outputs/explain_output.hpp"
 #include "outputs/landxml_output.hpp"
@@ -56,10 +57,22 @@ void close_after_failure(Platform& platform, ReportWriter& report) {
   }
 }
 
+// Counts the problems of a run and those that ended with an error line.
+class ProblemTally : public RunObserver {
+ public:
+  void problem_done(const Word&, const ProblemFailure* failure) override {
+    ++problems;
+    if (failure != nullptr) ++failed;
+  }
+  int problems = 0;
+  int failed = 0;
+};
+
 // The outputs beside the report that a run was asked for, open for writing.
 class OpenedOutputs {
  public:
   OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name) {
+    set_.add(tally_);
     if (!extra.csv.empty()) {
       csv_sink_ = platform.files.open_output(extra.csv);
       csv_.emplace(*csv_sink_);
@@ -86,9 +99,15 @@ class OpenedOutputs {
       explain_.emplace(platform.errors, card_name);
       set_.add(*explain_);
     }
+    if (!extra.listing.empty()) {
+      listing_sink_ = platform.files.open_output(extra.listing);
+      listing_.emplace(*listing_sink_);
+    }
   }
 
   RunObserver& observer() { return set_; }
+  CardWatcher* card_watcher() { return listing_ ? &*listing_ : nullptr; }
+  const ProblemTally& tally() const { return tally_; }
 
   // Completes every output file; write errors throw FileError.
   void finish() {
@@ -96,6 +115,7 @@ class OpenedOutputs {
     if (pnezd_) pnezd_->finish();
     if (landxml_) landxml_->finish();
     if (svg_) svg_->finish();
+    if (listing_) listing_->finish();
   }
 
  private:
@@ -105,6 +125,9 @@ class OpenedOutputs {
   std::optional<LandXmlOutput> landxml_;
   std::optional<SvgOutput> svg_;
   std::optional<ExplainOutput> explain_;
+  std::unique_ptr<ByteSink> listing_sink_;
+  std::optional<CardListing> listing_;
+  ProblemTally tally_;
   OutputSet set_;
 };
 
@@ -146,11 +169,21 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, Phase
 
   const RunStamp stamp = make_run_stamp(platform.clock.local_now());
   CardReader cards(*files->cards, files->card_path);
+  cards.set_watcher(outputs->card_watcher());
   ReportWriter report(*files->report);
   try {
     run_deck(cards, report, stamp, phases, outputs->observer());
     report.close();
     outputs->finish();
+    // A clean run stays silent; otherwise one line says how many problems
+    // ended with an error line, which a glance at the status would miss.
+    const ProblemTally& tally = outputs->tally();
+    if (tally.failed > 0) {
+      platform.errors.write("deckgeom: " + std::to_string(tally.failed) + " of " + std::to_string(tally.problems) +
+                            (tally.problems == 1 ? " problem" : " problems") +
+                            " ended with an error; see the report\n");
+      if (extra.strict) return exit_findings;
+    }
     return exit_normal;
   } catch (const FatalCardError& e) {
     diagnose_fatal(platform, files->card_name, e);
