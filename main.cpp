@@ -2,8 +2,10 @@
 // Reads a deck of cards, writes the report. See README.md.
 #include <cstdio>
 
+#include "cards/card_formats.hpp"
 #include "cards/fatal_error.hpp"
 #include "driver/command_line.hpp"
+#include "driver/deck_check.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/run.hpp"
 
@@ -20,11 +22,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "deckgeom: %s\n", command.error.c_str());
       std::fputs(deckgeom::usage_text().c_str(), stderr);
       return deckgeom::exit_usage;
+    case deckgeom::CommandLine::Action::card_formats:
+      std::fputs(deckgeom::card_formats_reference().c_str(), stdout);
+      return deckgeom::exit_normal;
+    case deckgeom::CommandLine::Action::check:
     case deckgeom::CommandLine::Action::run:
       break;
   }
   deckgeom::SystemPlatform system;
   deckgeom::Platform platform = system.platform();
   deckgeom::DeckPhases phases;
+  if (command.action == deckgeom::CommandLine::Action::check) {
+    return deckgeom::check_deck(platform, command.check_file, phases);
+  }
   return deckgeom::run_program(platform, command.names, phases, command.extra);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 
 // Card "5": the crown code, then S.R.INS., S.R. 1, INS.PIV., S.R. 2, S.R. 3
 // (F8.4) and S.R.OUTS., S.R. 4, OUTS.PIV., S.R. 5, S.R. 6 (F7.4).
-const EditLayout crown_card(R"(A1 A3 5F8.4 5F7.4)");
+const CardFormat& crown_card = card_format(CardKind::crown_lanes);
 const EditLayout crown_echo(
     R"("0" / / 40X "CROWN AND LANE DEFINITIONS" / /)"
     R"( " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6")"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cards/card_formats.hpp"
 #include "alignment/location.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
@@ -11,7 +12,7 @@ namespace {
 
 // Card "2": for curves no. 1 to 3 degrees, minutes and seconds, with the P.C.
 // station after curve 1 and the P.T. station after curve 2.
-const EditLayout curve_card(R"(A1 2F2.0 F4.2 F10.4 2F2.0 F4.2 F10.4 2F2.0 F4.2)");
+const CardFormat& curve_card = card_format(CardKind::horizontal_curves);
 
 // The echo; the hyphens fall on the first columns of each minutes and seconds
 // field, so each curve reads as degrees-minutes-seconds.

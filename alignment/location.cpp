@@ -1,5 +1,6 @@
 #include "alignment/location.hpp"
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
 
@@ -8,7 +9,7 @@ namespace {
 
 // Card "1": code, back, ahead and reference stations, reference angle
 // (degrees, minutes, seconds), reference distance.
-const EditLayout location_card(R"(A1 3F10.4 F3.0 F2.0 F4.2 F10.4)");
+const CardFormat& location_card = card_format(CardKind::location);
 
 // The echo; the two hyphens fall on the first columns of the minutes and
 // seconds fields, so the angle reads 45-30-15.00.

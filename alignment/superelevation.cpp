@@ -1,5 +1,6 @@
 #include "alignment/superelevation.hpp"
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
 
@@ -11,7 +12,7 @@ const EditLayout superelevation_heading(
     R"( " DESC.   AT STATION   S.E. 1   S.E. 2   S.E. 3   S.E. 4   S.E. 5   S.E. 6")");
 
 // Card "6": description word, one free character, station, six lane slopes.
-const EditLayout superelevation_card(R"(A1 A4 A1 F10.4 6F6.4)");
+const CardFormat& superelevation_card = card_format(CardKind::superelevation);
 const EditLayout superelevation_echo(R"("0" A5 A1 F13.4 6F9.4)");
 
 constexpr int kSuperelevationError = 7;

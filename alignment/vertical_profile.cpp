@@ -1,5 +1,6 @@
 #include "alignment/vertical_profile.hpp"
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
 
@@ -7,13 +8,13 @@ namespace deckgeom {
 namespace {
 
 // Card "3": PVI Z, PVI 1 and PVI 2 stations.
-const EditLayout pvi_card(R"(A1 3F10.4)");
+const CardFormat& pvi_card = card_format(CardKind::profile_stations);
 const EditLayout pvi_echo(R"("0" / / 16X "VERTICAL CURVE DATA" / /)"
                           R"( 2X "PVI Z STA.   PVI 1 STA.   PVI 2 STA." / /)"
                           R"( F12.4 F13.4 F13.4)");
 
 // Card "4": elevation at PVI Z, grade Z-1, LVC 1, grade 1-2, LVC 2, grade 2-3.
-const EditLayout grade_card(R"(A1 F8.4 F9.6 F7.3 F9.6 F7.3 F9.6)");
+const CardFormat& grade_card = card_format(CardKind::profile_grades);
 const EditLayout grade_echo(R"("0" " EL. PVI Z   % GR. Z-1    LVC 1    % GR. 1-2    LVC 2    % GR. 2-3" / /)"
                             R"( F10.4 F12.6 F10.3 F12.6 F10.3 F12.6)");
 

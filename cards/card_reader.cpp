@@ -112,14 +112,28 @@ std::optional<double> convert_real_field(std::string_view field, int implied_dec
 }
 
 std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards end) {
+  return read_card(layout, nullptr, end);
+}
+
+std::optional<CardValues> CardReader::read(const CardFormat& format, EndOfCards end) {
+  return read_card(format.layout, &format, end);
+}
+
+std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const CardFormat* format, EndOfCards end) {
+  std::string expected = std::move(expected_);
+  expected_.clear();
   if (!source_.next_line(line_)) {
     if (end == EndOfCards::allowed) return std::nullopt;
+    if (expected.empty() && format != nullptr) expected = "a " + std::string(format->name);
     throw FatalCardError(exit_end_of_file,
-                         "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_);
+                         "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_,
+                         CardPlace{line_number_ + 1, 0, 0, {}, expected});
   }
   ++line_number_;
   CardValues card;
   card.values_.reserve(static_cast<std::size_t>(layout.field_count()));
+  CardTrace trace;
+  const bool tracing = watcher_ != nullptr;
   std::size_t column = 0;  // 0-based position of the next item
   // Columns past the end of the line read as blanks.
   auto field_text = [&](int width) {
@@ -127,6 +141,17 @@ std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards 
     if (column < line_.size()) rest = std::string_view(line_).substr(column);
     return rest.substr(0, std::min(rest.size(), static_cast<std::size_t>(width)));
   };
+  auto trace_field = [&](std::string_view text, int width, bool comma) {
+    if (!tracing) return;
+    FieldTrace field;
+    field.first_column = static_cast<int>(column) + 1;
+    field.last_column = static_cast<int>(column) + width;
+    field.text = std::string(text);
+    field.text.resize(static_cast<std::size_t>(comma ? text.size() : static_cast<std::size_t>(width)), ' ');
+    field.comma = comma;
+    trace.fields.push_back(std::move(field));
+  };
+  std::size_t field_no = 0;
   for (const EditItem& item : layout.items()) {
     switch (item.kind) {
       case EditKind::a: {
@@ -134,17 +159,21 @@ std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards 
         Word w;
         for (std::size_t k = 0; k < text.size() && k < 4; ++k) w.chars[k] = text[k];
         card.values_.emplace_back(w);
+        trace_field(text, item.w, false);
         column += static_cast<std::size_t>(item.w);
+        ++field_no;
         break;
       }
       case EditKind::i:
       case EditKind::f: {
         std::string_view text = field_text(item.w);
         std::size_t width = static_cast<std::size_t>(item.w);
+        bool comma = false;
         // A comma ends the field; the next item starts right after it.
-        if (std::size_t comma = text.find(','); comma != std::string_view::npos) {
-          text = text.substr(0, comma);
-          width = comma + 1;
+        if (std::size_t at = text.find(','); at != std::string_view::npos) {
+          text = text.substr(0, at);
+          width = at + 1;
+          comma = true;
         }
         bool ok = false;
         if (item.kind == EditKind::i) {
@@ -157,10 +186,15 @@ std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards 
           ok = true;
         }
         if (!ok) {
+          CardPlace place{line_number_, static_cast<int>(column) + 1, static_cast<int>(column + width), std::string(text),
+                          format != nullptr ? format->field_name(field_no) : std::string()};
           throw FatalCardError(exit_conversion, "input conversion error, unit " + std::to_string(card_unit) +
-                                                    ", file " + display_path_);
+                                                    ", file " + display_path_,
+                               std::move(place));
         }
+        trace_field(text, static_cast<int>(width), comma);
         column += width;
+        ++field_no;
         break;
       }
       case EditKind::x:
@@ -174,6 +208,12 @@ std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards 
       case EditKind::dollar:
         break;  // not used in card layouts
     }
+  }
+  if (tracing) {
+    trace.line = line_number_;
+    trace.text = line_;
+    trace.format = format;
+    watcher_->card_read(trace);
   }
   return card;
 }

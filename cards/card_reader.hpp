@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "cards/card_formats.hpp"
+#include "cards/card_trace.hpp"
 #include "cards/edit_layout.hpp"
 #include "cards/line_source.hpp"
 #include "cards/word.hpp"
@@ -46,15 +48,28 @@ class CardReader {
   // Reads the next card. Returns nullopt only at the end of the card file with
   // EndOfCards::allowed; every other failure throws FatalCardError.
   std::optional<CardValues> read(const EditLayout& layout, EndOfCards end);
+  // The same for a card of a known format: a field that does not convert is
+  // told by its columns and name, and the watcher (if any) sees the card.
+  std::optional<CardValues> read(const CardFormat& format, EndOfCards end);
+
+  // What the deck is expected to hold next, for the diagnostic when it ends
+  // instead ("the T-line card 4 of span 02"); cleared by every read.
+  void expect(std::string what) { expected_ = std::move(what); }
+  // Told of every card read with a known format; none when null.
+  void set_watcher(CardWatcher* watcher) { watcher_ = watcher; }
 
   // Line number (from 1) of the card read last; 0 before the first read.
   long line_number() const { return line_number_; }
 
  private:
+  std::optional<CardValues> read_card(const EditLayout& layout, const CardFormat* format, EndOfCards end);
+
   LineSource& source_;
   std::string display_path_;
   std::string line_;
   long line_number_ = 0;
+  std::string expected_;
+  CardWatcher* watcher_ = nullptr;
 };
 
 }  // namespace deckgeom

@@ -8,7 +8,8 @@ namespace deckgeom {
 
 std::string usage_text() {
   return "usage: deckgeom [OPTIONS] [CARD_FILE REPORT_FILE]\n"
-         "       deckgeom --help | --version\n"
+         "       deckgeom --check CARD_FILE\n"
+         "       deckgeom --card-formats | --help | --version\n"
          "\n"
          "Computes bridge deck geometry from a card file and writes the report file.\n"
          "Without file names the two names are asked for at the terminal.\n"
@@ -20,6 +21,11 @@ std::string usage_text() {
          "  --landxml FILE   every computed point as a LandXML 1.2 CgPoint\n"
          "  --svg DIR        a plan drawing of each span and coordinate request, one SVG file each\n"
          "  --explain        one line on standard error, in plain words, for each problem ending in an error\n"
+         "  --listing FILE   every card as read, each field with its columns, name and the value taken\n"
+         "  --strict         exit with status 1 when any problem ended with an error line\n"
+         "  --check          read and compute the deck without writing anything; print errors and likely\n"
+         "                   mis-punches as FILE:LINE:COLUMN lines; status 1 when there is any\n"
+         "  --card-formats   the columns, edits and meaning of every card's fields (Markdown)\n"
          "  --help           this text\n"
          "  --version        the program's version\n";
 }
@@ -30,6 +36,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.set_help_flag();  // help is ours, with the usage above
   bool help = false;
   bool version = false;
+  bool check = false;
+  bool card_formats = false;
   std::vector<std::string> files;
   app.add_flag("--help", help);
   app.add_flag("--version", version);
@@ -38,6 +46,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--landxml", result.extra.landxml);
   app.add_option("--svg", result.extra.svg_dir);
   app.add_flag("--explain", result.extra.explain);
+  app.add_option("--listing", result.extra.listing);
+  app.add_flag("--strict", result.extra.strict);
+  app.add_flag("--check", check);
+  app.add_flag("--card-formats", card_formats);
   app.add_option("files", files);
   try {
     app.parse(argc, argv);
@@ -47,7 +59,26 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return result;
   }
   const bool any_output = !result.extra.csv.empty() || !result.extra.pnezd.empty() ||
-                          !result.extra.landxml.empty() || !result.extra.svg_dir.empty() || result.extra.explain;
+                          !result.extra.landxml.empty() || !result.extra.svg_dir.empty() || result.extra.explain ||
+                          !result.extra.listing.empty() || result.extra.strict;
+  if (check || card_formats) {
+    if (check && card_formats) {
+      result.action = CommandLine::Action::usage_error;
+      result.error = "--check and --card-formats go alone";
+    } else if (card_formats && (!files.empty() || any_output || help || version)) {
+      result.action = CommandLine::Action::usage_error;
+      result.error = "--card-formats goes alone";
+    } else if (check && (files.size() != 1 || any_output || help || version)) {
+      result.action = CommandLine::Action::usage_error;
+      result.error = "--check takes one card file and no other option";
+    } else if (check) {
+      result.action = CommandLine::Action::check;
+      result.check_file = files[0];
+    } else {
+      result.action = CommandLine::Action::card_formats;
+    }
+    return result;
+  }
   if (help || version) {
     if (help && version) {
       result.action = CommandLine::Action::usage_error;

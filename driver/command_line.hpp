@@ -16,14 +16,17 @@ struct ExtraOutputs {
   std::string landxml;  // --landxml FILE
   std::string svg_dir;  // --svg DIR
   bool explain = false;  // --explain
+  std::string listing;   // --listing FILE: every card and the values its fields were read as
+  bool strict = false;   // --strict: a problem ending in an error makes the run's status 1
 };
 
 struct CommandLine {
-  enum class Action { run, help, version, usage_error };
+  enum class Action { run, check, card_formats, help, version, usage_error };
   Action action = Action::run;
   std::optional<FileNames> names;  // none: ask at the terminal
   ExtraOutputs extra;
-  std::string error;  // what is wrong, for usage_error
+  std::string check_file;  // the card file to check, for Action::check
+  std::string error;       // what is wrong, for usage_error
 };
 
 CommandLine parse_command_line(int argc, const char* const* argv);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
 
@@ -9,7 +10,10 @@ namespace deckgeom {
 namespace {
 
 // First title card and continuation title card.
-const EditLayout title_card{"A1 A3 19A4"};
+const CardFormat& first_title_card = card_format(CardKind::first_title);
+const CardFormat& continuation_title_card = card_format(CardKind::continuation_title);
+// Cards passed over after a problem error, read for their column 1 only.
+const EditLayout skipped_card{"A1 A3 19A4"};
 
 const EditLayout page_header{
     R"("0" 9A1 34X "KESTREL DEPARTMENT OF TRANSPORTATION" 26X "PROB. NO. " A4 /)"
@@ -29,7 +33,7 @@ class Driver {
       : cards_(cards), report_(report), stamp_(stamp), phases_(phases), observer_(observer) {}
 
   void run() {
-    auto card = cards_.read(title_card, EndOfCards::not_allowed);
+    auto card = cards_.read(first_title_card, EndOfCards::not_allowed);
     take_first_title(*card);
     for (;;) {
       if (!run_problem()) return;
@@ -85,7 +89,7 @@ class Driver {
       }
       Word last_word = title_.title_words[17];
       while (calls_for_continuation(last_word)) {
-        auto card = cards_.read(title_card, EndOfCards::not_allowed);
+        auto card = cards_.read(continuation_title_card, EndOfCards::not_allowed);
         take_continuation(*card);
         write_title(continuation_echo, 20);
         if (title_.card_code != kw::star) {
@@ -105,7 +109,7 @@ class Driver {
       return skip_to_next_problem();
     }
     observer_.problem_done(title_.problem_no, nullptr);
-    auto next = cards_.read(title_card, EndOfCards::allowed);
+    auto next = cards_.read(first_title_card, EndOfCards::allowed);
     if (!next) return false;
     take_first_title(*next);
     return title_.card_code != kw::nine;
@@ -114,7 +118,7 @@ class Driver {
   // Passes over cards up to the next "*" card; false when the run ends.
   bool skip_to_next_problem() {
     for (;;) {
-      auto card = cards_.read(title_card, EndOfCards::allowed);
+      auto card = cards_.read(skipped_card, EndOfCards::allowed);
       if (!card) return false;
       take_first_title(*card);
       if (title_.card_code == kw::star) return true;

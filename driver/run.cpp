@@ -3,6 +3,7 @@
 #include "cards/fatal_error.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
+#include "check/card_listing.hpp"
 #include "outputs/csv_output.hpp"
 #include "outputs/explain_output.hpp"
 #include "outputs/landxml_output.hpp"
@@ -17,6 +18,36 @@ void diagnose(Platform& platform, int number, const std::string& message) {
   platform.errors.write("deckgeom: error " + std::to_string(number) + ": " + message + "\n");
 }
 
+// The fatal card error again, in the form compilers use, pointing at the card
+// and, for a field that does not convert, its columns.
+std::string fatal_place_text(const std::string& card_name, const FatalCardError& e) {
+  const CardPlace& place = e.place();
+  const std::string number = "error " + std::to_string(e.status()) + ": ";
+  if (place.line <= 0) return {};
+  if (e.status() == exit_end_of_file) {
+    if (place.line == 1) return card_name + ":1: " + number + "the card file is empty\n";
+    const std::string what = place.what.empty() ? "a card" : place.what;
+    return card_name + ":" + std::to_string(place.line) + ": " + number + "the deck ends where " + what +
+           " is expected\n";
+  }
+  if (place.first_column <= 0) return {};
+  std::string text = card_name + ":" + std::to_string(place.line) + ":" + std::to_string(place.first_column) + ": " +
+                     number + "columns " + std::to_string(place.first_column) + "-" +
+                     std::to_string(place.last_column);
+  if (!place.what.empty()) text += " (" + place.what + ")";
+  // Only plain characters reach the terminal: any other byte shows as "?".
+  std::string shown = place.field_text;
+  for (char& c : shown) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return text + " hold \"" + shown + "\", which is not a number\n";
+}
+
+void diagnose_fatal(Platform& platform, const std::string& card_name, const FatalCardError& e) {
+  diagnose(platform, e.status(), e.what());
+  platform.errors.write(fatal_place_text(card_name, e));
+}
+
 // Closes the report after a failure; a write error there is reported too.
 void close_after_failure(Platform& platform, ReportWriter& report) {
   try {
@@ -26,12 +57,24 @@ void close_after_failure(Platform& platform, ReportWriter& report) {
   }
 }
 
+// Counts the problems of a run and those that ended with an error line.
+class ProblemTally : public RunObserver {
+ public:
+  void problem_done(const Word&, const ProblemFailure* failure) override {
+    ++problems;
+    if (failure != nullptr) ++failed;
+  }
+  int problems = 0;
+  int failed = 0;
+};
+
 // The outputs beside the report that a run was asked for, open for writing.
 class OpenedOutputs {
  public:
   // The drawings read the problem data of `phases`.
   OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name,
                 const DeckPhases& phases) {
+    set_.add(tally_);
     if (!extra.csv.empty()) {
       csv_sink_ = platform.files.open_output(extra.csv);
       csv_.emplace(*csv_sink_);
@@ -59,9 +102,15 @@ class OpenedOutputs {
       explain_.emplace(platform.errors, card_name);
       set_.add(*explain_);
     }
+    if (!extra.listing.empty()) {
+      listing_sink_ = platform.files.open_output(extra.listing);
+      listing_.emplace(*listing_sink_);
+    }
   }
 
   RunObserver& observer() { return set_; }
+  CardWatcher* card_watcher() { return listing_ ? &*listing_ : nullptr; }
+  const ProblemTally& tally() const { return tally_; }
 
   // Completes every output file; write errors throw FileError.
   void finish() {
@@ -69,6 +118,7 @@ class OpenedOutputs {
     if (pnezd_) pnezd_->finish();
     if (landxml_) landxml_->finish();
     if (svg_) svg_->finish();
+    if (listing_) listing_->finish();
   }
 
  private:
@@ -78,6 +128,9 @@ class OpenedOutputs {
   std::optional<LandXmlOutput> landxml_;
   std::optional<SvgOutput> svg_;
   std::optional<ExplainOutput> explain_;
+  std::unique_ptr<ByteSink> listing_sink_;
+  std::optional<CardListing> listing_;
+  ProblemTally tally_;
   OutputSet set_;
 };
 
@@ -119,14 +172,24 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, DeckP
 
   const RunStamp stamp = make_run_stamp(platform.clock.local_now());
   CardReader cards(*files->cards, files->card_path);
+  cards.set_watcher(outputs->card_watcher());
   ReportWriter report(*files->report);
   try {
     run_deck(cards, report, stamp, phases, outputs->observer());
     report.close();
     outputs->finish();
+    // A clean run stays silent; otherwise one line says how many problems
+    // ended with an error line, which a glance at the status would miss.
+    const ProblemTally& tally = outputs->tally();
+    if (tally.failed > 0) {
+      platform.errors.write("deckgeom: " + std::to_string(tally.failed) + " of " + std::to_string(tally.problems) +
+                            (tally.problems == 1 ? " problem" : " problems") +
+                            " ended with an error; see the report\n");
+      if (extra.strict) return exit_findings;
+    }
     return exit_normal;
   } catch (const FatalCardError& e) {
-    diagnose(platform, e.status(), e.what());
+    diagnose_fatal(platform, files->card_name, e);
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
     return e.status();

@@ -19,6 +19,18 @@ void say(Console& console, const EditLayout& layout) {
   }
 }
 
+// A typed name longer than the dialogue keeps is cut; say so.
+std::string kept_name(Platform& platform, const std::string& line) {
+  std::string name = typed_file_name(line);
+  std::string whole = line;
+  while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+  if (whole.size() > typed_name_length) {
+    platform.errors.write("deckgeom: warning: the name was cut to " + std::to_string(typed_name_length) +
+                          " characters: " + name + "\n");
+  }
+  return name;
+}
+
 }  // namespace
 
 std::string typed_file_name(const std::string& line) {
@@ -35,11 +47,11 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given) {
     say(platform.console, input_prompt);
     auto input = platform.console.read_line();
     if (!input) return SetioResult{std::nullopt, exit_normal};
-    names.cards = typed_file_name(*input);
+    names.cards = kept_name(platform, *input);
     say(platform.console, output_prompt);
     auto output = platform.console.read_line();
     if (!output) return SetioResult{std::nullopt, exit_normal};
-    names.report = typed_file_name(*output);
+    names.report = kept_name(platform, *output);
   }
 
   OpenedFiles files;

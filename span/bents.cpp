@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cards/card_formats.hpp"
 #include "alignment/location.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
@@ -14,7 +15,7 @@ namespace {
 // Bent card: letter, C (how RLG lines are placed on the bent), number, type,
 // station, skew DDDMMSSs, second station or normal distance, remarks (14
 // characters) and the 30 longitudinal line skip flags.
-const EditLayout bent_card(R"(A1 I1 A2 A4 F10.4 I8 F10.4 3A4 A2 30I1)");
+const CardFormat& bent_card = card_format(CardKind::bent);
 
 // A BENT DATA row, everything as read; the hyphens at columns 35 and 38 fall
 // on the blank first columns of the minutes and seconds fields.

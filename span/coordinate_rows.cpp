@@ -1,5 +1,6 @@
 #include "span/coordinate_rows.hpp"
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "geometry/deck_elevation.hpp"
 #include "geometry/point_location.hpp"
@@ -12,7 +13,7 @@ namespace deckgeom {
 namespace {
 
 // Point card: code, a free column, point number, label, X, Y, remarks.
-const EditLayout point_card(R"(2A1 I2 A4 2F10.4 5A4)");
+const CardFormat& point_card = card_format(CardKind::coordinate_point);
 
 constexpr std::size_t kCode = 0, kPointNo = 2, kLabel = 3, kX = 4, kY = 5, kRemarks = 6;
 constexpr std::size_t kRemarkWords = 5;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cards/card_formats.hpp"
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
@@ -15,10 +16,10 @@ namespace {
 
 // Card "7": NO., TYPE, REF., DR / X1, STA./ Y1, TR / R / X2, Y2, SK., and the
 // remarks in columns 50-80 (one word of three characters, seven of four).
-const EditLayout line_card(R"(A1 I2 A3 I2 4F10.4 I1 A3 7A4)");
+const CardFormat& line_card = card_format(CardKind::long_line);
 
 // The card after a full set of lines: only its code, number and type are read.
-const EditLayout closing_card(R"(A1 I2 A3)");
+const CardFormat& closing_card = card_format(CardKind::line_set_end);
 
 const EditLayout lines_page(
     R"("1" 31X "LONGITUDINAL LINES" / /)"

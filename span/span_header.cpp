@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cards/card_formats.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Card "8": code, keyword, span identifier, T-line count, mode word, title
 // (56 characters) and the repeat word.
-const EditLayout span_header_card(R"(A1 A4 1X A2 I3 1X A4 1X 14A4 A3)");
+const CardFormat& span_header_card = card_format(CardKind::span_header);
 
 // The SPAN INPUT DATA page up to the BENT DATA headings. The header values'
 // line takes its carriage control from the leading blank of the I4 field (a

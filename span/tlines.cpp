@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cards/card_formats.hpp"
 #include "alignment/table_entry.hpp"
 #include "cards/constants.hpp"
 #include "problem/cause_text.hpp"
@@ -21,12 +22,12 @@ namespace {
 // decimals, distance, proportion or Y), second bent letter, second line, C
 // (how RLG lines are placed on the T-line), remarks (14 characters) and the 30
 // longitudinal line skip flags.
-const EditLayout tline_card(R"(A1 I2 A4 A4 A1 F10.4 I2 F8.4 A1 I2 I1 3A4 A2 30I1)");
+const CardFormat& tline_card = card_format(CardKind::tline);
 
 // The card that follows a PTPT COOR card: point 2's X in columns 13-22 and Y
 // in columns 25-32. Columns 1-12 and 23-24 are converted as on a T card and
 // not used; the rest of the card is not read.
-const EditLayout ptpt_continuation_card(R"(A1 I2 A4 A4 A1 F10.4 I2 F8.4)");
+const CardFormat& ptpt_continuation_card = card_format(CardKind::ptpt_continuation);
 
 // The T-LINE DATA headings: a skipped line, an empty line, the title (its
 // first blank is the carriage control), an empty line, the column headings.

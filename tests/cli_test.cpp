@@ -41,7 +41,10 @@ TEST(CommandLine, NamesFromArgumentsWriteTheReport) {
   dir.write("deck.cards", failing_problem);
   ProcessResult r = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "deckgeom: 1 of 1 problem ended with an error; see the report\n");
+  // --strict makes such a run fail.
+  EXPECT_EQ(run_deckgeom(dir, {"--strict", "deck.cards", "strict.rpt"}).status, 1);
   const std::string report = dir.read("deck.rpt");
   EXPECT_TRUE(ends_with(report, "\n\nERROR  1 PROB. NO. 0001\r\n")) << report;
   EXPECT_EQ(report.rfind("\n", 0), 0u);  // a "0" first line opens with a single LF
@@ -111,13 +114,16 @@ TEST(FatalErrors, EndOfFileWhereACardIsRequired) {
   dir.write("a.cards", "*B020007" + std::string(68, ' ') + "CONT\n");
   ProcessResult r = run_deckgeom(dir, {"a.cards", "a.rpt"});
   EXPECT_EQ(r.status, 24);
-  EXPECT_EQ(r.err, "deckgeom: error 24: end-of-file during read, unit 5, file " + dir.file("a.cards") + "\n");
+  EXPECT_EQ(r.err, "deckgeom: error 24: end-of-file during read, unit 5, file " + dir.file("a.cards") +
+                       "\na.cards:2: error 24: the deck ends where a continuation title card is expected\n");
   const std::string report = dir.read("a.rpt");
   EXPECT_TRUE(ends_with(report, "CONT\r\n")) << report;  // title echo, then the closing LF
   // An empty card file fails at its first card, before any report line.
   dir.write("empty.cards", "");
   ProcessResult empty = run_deckgeom(dir, {"empty.cards", "empty.rpt"});
   EXPECT_EQ(empty.status, 24);
+  EXPECT_EQ(empty.err, "deckgeom: error 24: end-of-file during read, unit 5, file " + dir.file("empty.cards") +
+                           "\nempty.cards:1: error 24: the card file is empty\n");
   EXPECT_EQ(dir.read("empty.rpt"), "");
 }
 
@@ -126,7 +132,9 @@ TEST(FatalErrors, ConversionError) {
   dir.write("a.cards", "*B020001\n1    1.5A\n");
   ProcessResult r = run_deckgeom(dir, {"a.cards", "a.rpt"});
   EXPECT_EQ(r.status, 64);
-  EXPECT_EQ(r.err, "deckgeom: error 64: input conversion error, unit 5, file " + dir.file("a.cards") + "\n");
+  EXPECT_EQ(r.err, "deckgeom: error 64: input conversion error, unit 5, file " + dir.file("a.cards") +
+                       "\na.cards:2:2: error 64: columns 2-11 (BACK STA. of a location card) hold \"    1.5A\", "
+                       "which is not a number\n");
   EXPECT_TRUE(ends_with(dir.read("a.rpt"), "\r\n"));
 }
 

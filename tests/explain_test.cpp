@@ -36,16 +36,18 @@ TEST(ExplainRun, OneLineOnStandardErrorForTheFailedProblemOnly) {
   EXPECT_EQ(explained.status, 0);
   EXPECT_EQ(explained.out, "");
   EXPECT_EQ(explained.err,
-            "bridge.cards:19: problem 0002: error 8: line card 2: the \"PAR\" line refers to itself (line 2)\n");
+            "bridge.cards:19: problem 0002: error 8: line card 2: the \"PAR\" line refers to itself (line 2)\n"
+            "deckgeom: 1 of 2 problems ended with an error; see the report\n");
   // The report has the one error line, as without --explain.
   const std::string report = dir.read("bridge.rpt");
   const std::size_t error_at = report.find("ERROR");
   EXPECT_EQ(report.substr(error_at, 24), "ERROR  8 PROB. NO. 0002\r");
   EXPECT_EQ(report.find("ERROR", error_at + 1), std::string::npos);
 
+  // Without --explain only the summary line.
   ProcessResult plain = run_deckgeom(dir, {"bridge.cards", "plain.rpt"});
   EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(plain.out + plain.err, "");
+  EXPECT_EQ(plain.out + plain.err, "deckgeom: 1 of 2 problems ended with an error; see the report\n");
   EXPECT_NE(dir.read("plain.rpt").find("\n\nERROR  8 PROB. NO. 0002\r"), std::string::npos);
 }
 

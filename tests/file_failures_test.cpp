@@ -98,7 +98,9 @@ TEST(HostileDecks, BytesThatAreNoDeck) {
   dir.write("nul.cards", std::string("*B020001NUL \0 TITLE\n1 \0 \xff 1000.00\n", 35));
   ProcessResult nul = run_deckgeom(dir, {"nul.cards", "nul.rpt"});
   EXPECT_EQ(nul.status, 64);
-  EXPECT_EQ(nul.err, "deckgeom: error 64: input conversion error, unit 5, file " + dir.file("nul.cards") + "\n");
+  EXPECT_EQ(nul.err, "deckgeom: error 64: input conversion error, unit 5, file " + dir.file("nul.cards") +
+                         "\nnul.cards:2:2: error 64: columns 2-11 (BACK STA. of a location card) hold \" ? ? 1000.\", "
+                         "which is not a number\n");
 }
 
 // The problems of every example deck, without their closing "9" cards,

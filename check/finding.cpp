@@ -1,0 +1,20 @@
+#include "check/finding.hpp"
+
+#include <algorithm>
+
+namespace deckgeom {
+
+std::string finding_text(const std::string& file, const Finding& finding) {
+  std::string text = file + ":" + std::to_string(finding.line);
+  if (finding.column > 0) text += ":" + std::to_string(finding.column);
+  text += finding.severity == Severity::error ? ": error: " : ": warning: ";
+  return text + finding.message;
+}
+
+void sort_findings(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+}
+
+}  // namespace deckgeom

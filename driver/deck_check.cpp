@@ -1,0 +1,107 @@
+#include "driver/deck_check.hpp"
+
+#include <vector>
+
+#include "cards/fatal_error.hpp"
+#include "check/finding.hpp"
+#include "check/plausibility.hpp"
+#include "check/punch_habits.hpp"
+#include "driver/problem_driver.hpp"
+#include "driver/run_stamp.hpp"
+
+namespace deckgeom {
+namespace {
+
+// Bytes of a report nobody reads.
+class DiscardSink : public ByteSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+// Keeps every card read and every problem that ended in an error.
+class DeckWatcher : public CardWatcher, public RunObserver {
+ public:
+  void card_read(const CardTrace& card) override {
+    if (card.format != nullptr) cards.push_back(card);
+    last_line = card.line;
+  }
+  void problem_done(const Word& problem_no, const ProblemFailure* failure) override {
+    if (failure == nullptr) return;
+    Finding f;
+    f.line = failure->card_line > 0 ? failure->card_line : last_line;
+    f.column = 1;
+    f.severity = Severity::error;
+    f.message = "problem " + problem_no.str() + ": error " + std::to_string(failure->error_no);
+    if (!failure->cause.empty()) f.message += ": " + failure->cause;
+    findings.push_back(std::move(f));
+  }
+
+  std::vector<CardTrace> cards;
+  std::vector<Finding> findings;
+  long last_line = 0;
+};
+
+Finding fatal_finding(const FatalCardError& e) {
+  const CardPlace& place = e.place();
+  Finding f;
+  f.line = place.line;
+  f.column = place.first_column > 0 ? place.first_column : 1;
+  f.severity = Severity::error;
+  f.message = "error " + std::to_string(e.status()) + ": ";
+  if (e.status() == exit_end_of_file) {
+    f.message += place.line == 1 ? "the card file is empty"
+                                 : "the deck ends where " + (place.what.empty() ? std::string("a card") : place.what) +
+                                       " is expected";
+  } else {
+    std::string shown = place.field_text;
+    for (char& c : shown) {
+      if (c < ' ' || c > '~') c = '?';
+    }
+    f.message += "columns " + std::to_string(place.first_column) + "-" + std::to_string(place.last_column);
+    if (!place.what.empty()) f.message += " (" + place.what + ")";
+    f.message += " hold \"" + shown + "\", which is not a number";
+  }
+  return f;
+}
+
+}  // namespace
+
+int check_deck(Platform& platform, const std::string& card_file, Phases& phases) {
+  std::unique_ptr<LineSource> source;
+  try {
+    source = platform.files.open_cards(card_file);
+  } catch (const FileError& e) {
+    platform.errors.write("deckgeom: error " + std::to_string(exit_io_error) + ": " + e.what() + "\n");
+    return exit_io_error;
+  }
+  if (!source) {
+    platform.errors.write("deckgeom: error " + std::to_string(exit_file_not_found) + ": file not found, unit " +
+                          std::to_string(card_unit) + ", file " + card_file + "\n");
+    return exit_file_not_found;
+  }
+  CardReader cards(*source, platform.files.full_path(card_file));
+  DeckWatcher watcher;
+  cards.set_watcher(&watcher);
+  DiscardSink nowhere;
+  ReportWriter report(nowhere);
+  const RunStamp stamp = make_run_stamp(platform.clock.local_now());
+  std::vector<Finding> findings;
+  try {
+    run_deck(cards, report, stamp, phases, watcher);
+  } catch (const FatalCardError& e) {
+    findings.push_back(fatal_finding(e));
+  } catch (const FileError& e) {
+    platform.errors.write("deckgeom: error " + std::to_string(exit_io_error) + ": " + e.what() + "\n");
+    return exit_io_error;
+  }
+  findings.insert(findings.end(), watcher.findings.begin(), watcher.findings.end());
+  for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
+  for (Finding& f : plausibility_findings(watcher.cards)) findings.push_back(std::move(f));
+  sort_findings(findings);
+  std::string out;
+  for (const Finding& f : findings) out += finding_text(card_file, f) + "\n";
+  platform.standard.write(out);
+  return findings.empty() ? exit_normal : exit_findings;
+}
+
+}  // namespace deckgeom
