@@ -1,0 +1,156 @@
+// End-to-end runs of the deck check (--check), the annotated listing
+// (--listing) and the card format reference (--card-formats): a deck as
+// given is silent, a single-column slip is flagged at its card, every
+// finding is a FILE:LINE:COLUMN line, and the committed format reference is
+// the program's own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/process.hpp"
+
+namespace deckgeom::testing {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t next; (next = text.find('\n', at)) != std::string::npos; at = next + 1) {
+    lines.push_back(text.substr(at, next - at));
+  }
+  if (at < text.size()) lines.push_back(text.substr(at));
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+TEST(DeckCheck, EveryExampleDeckIsSilent) {
+  for (const std::string& deck : example_decks()) {
+    ScratchDir dir;
+    dir.write(deck, read_file(examples_dir() / deck));
+    const ProcessResult r = run_deckgeom(dir, {"--check", deck});
+    EXPECT_EQ(r.status, 0) << deck;
+    EXPECT_EQ(r.out + r.err, "") << deck;
+    EXPECT_FALSE(dir.exists(deck.substr(0, deck.find('.')) + ".rpt"));
+  }
+}
+
+struct SlipCase {
+  std::string name;
+  int line;       // card of sample.cards
+  bool insert;    // a blank typed too many (else a character too few)
+  int column;
+  std::string first_finding;  // the first line --check prints
+};
+
+TEST(DeckCheck, SinglePunchSlipsAreFlaggedAtTheirCard) {
+  // Slips of the sample deck that read as other numbers without a word from
+  // a normal run.
+  const SlipCase cases[] = {
+      // A girder offset of -13.5 read as -13.0 and 0.0005 in the next field.
+      {"OffsetRunsIntoTheNextField", 8, true, 12,
+       "deck.cards:8:19: warning: columns 19-28 (STA./ Y1 of a longitudinal line card) hold \"5         \", not "
+       "right-justified as this deck punches its numbers: a blank typed too many or too few moves every later field"},
+      // A grade of 1.5 % moves a column left; the vertical curve lengths follow.
+      {"GradeMovedLeft", 5, false, 14,
+       "deck.cards:5:10: warning: columns 10-18 (% GR. Z-1 of a grade card) hold \"     1.5 \", not right-justified "
+       "as this deck punches its numbers: a blank typed too many or too few moves every later field"},
+      // A check point's X loses its last digit to Y, which reads 010012.
+      {"CoordinateSplitAcrossFields", 21, true, 9,
+       "deck.cards:21:19: warning: columns 19-28 (Y of a coordinate point card) hold \"0   10012.\": blanks inside a "
+       "number are ignored, so it reads as one number"},
+      // The skew angle of a bent moves right into the normal distance.
+      {"SkewMovedRight", 14, true, 12,
+       "deck.cards:14:19: warning: columns 19-26 (SKEW ANGLE of a bent card) hold \"0       \", not right-justified "
+       "as this deck punches its numbers: a blank typed too many or too few moves every later field"},
+  };
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  for (const SlipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> deck = sample;
+    std::string& card = deck[static_cast<std::size_t>(c.line - 1)];
+    const std::size_t at = static_cast<std::size_t>(c.column - 1);
+    if (c.insert) {
+      card.insert(at, " ");
+    } else {
+      card.erase(at, 1);
+    }
+    ScratchDir dir;
+    dir.write("deck.cards", joined(deck));
+    const ProcessResult normal = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
+    EXPECT_EQ(normal.status, 0);
+    EXPECT_EQ(normal.err, "") << "the slip is silent in a normal run";
+    const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(lines_of(r.out).at(0), c.first_finding);
+  }
+}
+
+TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
+  ScratchDir dir;
+  // A problem error (a line referring to itself), then a number that does not
+  // convert in the next problem, which stops the run.
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  std::vector<std::string> deck(sample.begin(), sample.end() - 1);  // without the "9" card
+  deck[8] = "7 2PAR 2      -4.5                               GIRDER 2";
+  deck.push_back("*B020002SECOND PROBLEM");
+  deck.push_back("1   1000.00   15OO.00   1250.00 90 0 0.0");
+  dir.write("deck.cards", joined(deck));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 2u) << r.out;
+  EXPECT_EQ(out[0].rfind("deck.cards:9:1: error: problem 0001: error 8: line card 2", 0), 0u) << out[0];
+  EXPECT_EQ(out[1], "deck.cards:24:12: error: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
+                    "\"   15OO.00\", which is not a number");
+  EXPECT_FALSE(dir.exists("deck.rpt"));
+}
+
+TEST(DeckCheck, FileStatusesAndUsage) {
+  ScratchDir dir;
+  const ProcessResult missing = run_deckgeom(dir, {"--check", "none.cards"});
+  EXPECT_EQ(missing.status, 29);
+  EXPECT_EQ(missing.err, "deckgeom: error 29: file not found, unit 5, file none.cards\n");
+  dir.write("empty.cards", "");
+  const ProcessResult empty = run_deckgeom(dir, {"--check", "empty.cards"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "empty.cards:1:1: error: error 24: the card file is empty\n");
+  EXPECT_EQ(run_deckgeom(dir, {"--check", "a.cards", "b.rpt"}).status, 2);
+}
+
+TEST(CardListing, EveryFieldWithTheValueTaken) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
+  const ProcessResult r = run_deckgeom(dir, {"--listing", "deck.lst", "deck.cards", "deck.rpt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string listing = dir.read("deck.lst");
+  EXPECT_NE(listing.find("     8 |7 1CRD       -13.5                               GIRDER 1\n"
+                         "       |   longitudinal line card\n"
+                         "       |   1       code                    \"7\"\n"
+                         "       |   2-3     NO.                     1\n"
+                         "       |   4-6     TYPE                    \"CRD\"\n"
+                         "       |   7-8     REF.                    0\n"
+                         "       |   9-18    DR / X1                 -13.5\n"
+                         "       |   19-28   STA./ Y1                0\n"),
+            std::string::npos)
+      << listing;
+  // Implied decimals applied: a grade punched without its point.
+  EXPECT_NE(listing.find("       |   10-18   % GR. Z-1               1.5\n"), std::string::npos);
+}
+
+TEST(CardFormatReference, TheCommittedReferenceIsTheProgramsOwn) {
+  ScratchDir dir;
+  const ProcessResult r = run_deckgeom(dir, {"--card-formats"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, read_file(examples_dir().parent_path() / "docs" / "cards.md"))
+      << "regenerate docs/cards.md with: build/deckgeom --card-formats > docs/cards.md";
+}
+
+}  // namespace
+}  // namespace deckgeom::testing
