@@ -31,6 +31,7 @@ void report_coordinate_rows(ProblemContext& problem, const SpanContext& ctx) {
   }
 
   for (int count = 1; count <= header.num_tlines; ++count) {
+    problem.cards.expect("the point card " + std::to_string(count));
     const CardValues card = *problem.cards.read(point_card, EndOfCards::not_allowed);
     const auto card_name = [count] { return "point card " + std::to_string(count); };
     if (card.word(kCode) != kw::c) {

@@ -93,6 +93,7 @@ void start_span_phase(SpanContext& ctx) {
 void read_lines(ProblemContext& problem, SpanContext& ctx) {
   problem.report.write(lines_page);
   for (int n = 1; n <= kMaxLines; ++n) {
+    problem.cards.expect("the longitudinal line card " + std::to_string(n));
     const LineCard c = line_card_of(*problem.cards.read(line_card, EndOfCards::not_allowed));
     const long card_line = problem.cards.line_number();
     LongLine& line = ctx.span.line(n);

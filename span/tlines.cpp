@@ -321,6 +321,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
 }
 
 void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
+  std::string span_id = ctx.span.header.span_id.str().substr(0, 2);
+  problem.cards.expect("the T-line card " + std::to_string(t) + " of span " + span_id);
   const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;

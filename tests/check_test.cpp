@@ -5,6 +5,7 @@
 // the program's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,65 @@ TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
   EXPECT_EQ(out[1], "deck.cards:24:12: error: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
                     "\"   15OO.00\", which is not a number");
   EXPECT_FALSE(dir.exists("deck.rpt"));
+}
+
+TEST(FatalErrors, ANumberThatDoesNotConvertIsToldByItsCardAndColumns) {
+  // One letter O punched for a zero, in a number field of each card kind of
+  // the sample deck.
+  struct Slip {
+    int line;
+    int column;
+    std::string located;  // the second diagnostic line up to the field's text
+  };
+  const Slip slips[] = {
+      {2, 33, "deck.cards:2:32: error 64: columns 32-34 (REF. ANGLE degrees of a location card) hold"},
+      {3, 15, "deck.cards:3:10: error 64: columns 10-19 (P.C. STA. of a horizontal curve card) hold"},
+      {4, 18, "deck.cards:4:12: error 64: columns 12-21 (PVI 1 STA. of a vertical curve card) hold"},
+      {5, 24, "deck.cards:5:19: error 64: columns 19-25 (LVC 1 of a grade card) hold"},
+      {6, 20, "deck.cards:6:13: error 64: columns 13-20 (S.R. 1 of a crown and lane card) hold"},
+      {7, 26, "deck.cards:7:23: error 64: columns 23-28 (S.E. 2 of a superelevation card) hold"},
+      {8, 2, "deck.cards:8:2: error 64: columns 2-3 (NO. of a longitudinal line card) hold"},
+      {13, 11, "deck.cards:13:9: error 64: columns 9-11 (T-LINES of a span header card) hold"},
+      {14, 26, "deck.cards:14:19: error 64: columns 19-26 (SKEW ANGLE of a bent card) hold"},
+      {16, 22, "deck.cards:16:13: error 64: columns 13-22 (S/N/D/P/X of a T-line card) hold"},
+      {20, 18, "deck.cards:20:9: error 64: columns 9-18 (X of a coordinate point card) hold"},
+  };
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  for (const Slip& c : slips) {
+    SCOPED_TRACE(c.located);
+    std::vector<std::string> deck = sample;
+    std::string& card = deck[static_cast<std::size_t>(c.line - 1)];
+    card.resize(std::max(card.size(), static_cast<std::size_t>(c.column)), ' ');
+    card[static_cast<std::size_t>(c.column - 1)] = 'O';
+    ScratchDir dir;
+    dir.write("deck.cards", joined(deck));
+    const ProcessResult r = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
+    EXPECT_EQ(r.status, 64);
+    const std::vector<std::string> err = lines_of(r.err);
+    ASSERT_EQ(err.size(), 2u) << r.err;
+    EXPECT_EQ(err[1].substr(0, c.located.size()), c.located);
+  }
+}
+
+TEST(FatalErrors, TheDeckEndsWhereACardIsExpected) {
+  // The sample deck cut after its second T-line card, and after its second
+  // line card: the diagnostic names the card that was due.
+  struct Cut {
+    std::string after;
+    std::string line;
+  };
+  const std::string sample = read_file(examples_dir() / "sample.cards");
+  const Cut cuts[] = {{"T 2CONSPROPB", "deck.cards:18: error 24: the deck ends where the T-line card 3 of span 01 is expected"},
+                      {"7 2CRD", "deck.cards:10: error 24: the deck ends where the longitudinal line card 3 is expected"},
+                      {"C  1P1", "deck.cards:21: error 24: the deck ends where the point card 2 is expected"}};
+  for (const Cut& c : cuts) {
+    ScratchDir dir;
+    const std::size_t at = sample.find('\n', sample.find(c.after));
+    dir.write("deck.cards", sample.substr(0, at + 1));
+    const ProcessResult r = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
+    EXPECT_EQ(r.status, 24);
+    EXPECT_EQ(lines_of(r.err).at(1), c.line);
+  }
 }
 
 TEST(DeckCheck, FileStatusesAndUsage) {
