@@ -113,6 +113,20 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
   for (const CardTrace& card : cards) {
     const CardFormat& format = *card.format;
     const std::vector<const EditItem*> items = field_items(format);
+    // A digit in a column the card does not read, right after a number
+    // field: the number has spilled out of its field.
+    for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
+      if (!is_numeric(*items[i]) || card.fields[i].comma) continue;
+      const int next = card.fields[i].last_column + 1;
+      const bool read = (i + 1 < card.fields.size() && card.fields[i + 1].first_column == next);
+      const std::size_t at = static_cast<std::size_t>(next - 1);
+      if (!read && at < card.text.size() && card.text[at] >= '0' && card.text[at] <= '9') {
+        findings.push_back({card.line, next, Severity::warning,
+                            "column " + std::to_string(next) + " holds \"" + std::string(1, card.text[at]) +
+                                "\", which the " + std::string(format.name) + " does not read: the number in " +
+                                where(format, i, card.fields[i]) + " may have moved out of its field"});
+      }
+    }
     for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
       if (!is_numeric(*items[i])) continue;
       const FieldTrace& field = card.fields[i];
