@@ -114,7 +114,7 @@ std::optional<double> convert_real_field(std::string_view field, int implied_dec
 std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards end) {
   if (!source_.next_line(line_)) {
     if (end == EndOfCards::allowed) return std::nullopt;
-    throw FatalCardError(exit_end_of_file,
+    throw FatalCardError(ExitStatus::end_of_file,
                          "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_);
   }
   ++line_number_;
@@ -157,7 +157,7 @@ std::optional<CardValues> CardReader::read(const EditLayout& layout, EndOfCards 
           ok = true;
         }
         if (!ok) {
-          throw FatalCardError(exit_conversion, "input conversion error, unit " + std::to_string(card_unit) +
+          throw FatalCardError(ExitStatus::conversion, "input conversion error, unit " + std::to_string(card_unit) +
                                                     ", file " + display_path_);
         }
         column += width;

@@ -14,7 +14,7 @@ CardValues read_one(const std::string& text, const char* layout) {
   return *reader.read(EditLayout(layout), EndOfCards::not_allowed);
 }
 
-int fatal_status(const std::string& text, const char* layout, std::string* message = nullptr) {
+ExitStatus fatal_status(const std::string& text, const char* layout, std::string* message = nullptr) {
   StringLineSource source(text);
   CardReader reader(source, "/decks/test.cards");
   try {
@@ -23,7 +23,7 @@ int fatal_status(const std::string& text, const char* layout, std::string* messa
     if (message) *message = e.what();
     return e.status();
   }
-  return 0;
+  return ExitStatus::normal;
 }
 
 TEST(RealField, ConversionRules) {
@@ -114,11 +114,11 @@ TEST(CardReader, LineEndsCrLfAndLastLineWithoutLf) {
 
 TEST(CardReader, FatalErrorsCarryStatusAndMessage) {
   std::string message;
-  EXPECT_EQ(fatal_status("1.5A      ", "F10.4", &message), exit_conversion);
+  EXPECT_EQ(fatal_status("1.5A      ", "F10.4", &message), ExitStatus::conversion);
   EXPECT_EQ(message, "input conversion error, unit 5, file /decks/test.cards");
-  EXPECT_EQ(fatal_status("", "F10.4", &message), exit_end_of_file);
+  EXPECT_EQ(fatal_status("", "F10.4", &message), ExitStatus::end_of_file);
   EXPECT_EQ(message, "end-of-file during read, unit 5, file /decks/test.cards");
-  EXPECT_EQ(fatal_status(std::string("1\0002", 3), "I3"), exit_conversion);
+  EXPECT_EQ(fatal_status(std::string("1\0002", 3), "I3"), ExitStatus::conversion);
 }
 
 }  // namespace

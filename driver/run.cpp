@@ -13,8 +13,9 @@
 namespace deckgeom {
 namespace {
 
-void diagnose(Platform& platform, int number, const std::string& message) {
-  platform.errors.write("deckgeom: error " + std::to_string(number) + ": " + message + "\n");
+// A fatal diagnostic: the status the run ends with is its error number.
+void diagnose(Platform& platform, ExitStatus status, const std::string& message) {
+  platform.errors.write("deckgeom: error " + std::to_string(exit_code(status)) + ": " + message + "\n");
 }
 
 // Closes the report after a failure; a write error there is reported too.
@@ -22,7 +23,7 @@ void close_after_failure(Platform& platform, ReportWriter& report) {
   try {
     report.close();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
+    diagnose(platform, ExitStatus::io_error, e.what());
   }
 }
 
@@ -85,13 +86,13 @@ void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outp
   try {
     outputs->finish();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
+    diagnose(platform, ExitStatus::io_error, e.what());
   }
 }
 
 }  // namespace
 
-int run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
+ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
                 const ExtraOutputs& extra) {
   std::optional<OpenedFiles> files;
   try {
@@ -102,16 +103,16 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, Phase
     diagnose(platform, e.status(), e.what());
     return e.status();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
-    return exit_io_error;
+    diagnose(platform, ExitStatus::io_error, e.what());
+    return ExitStatus::io_error;
   }
 
   std::optional<OpenedOutputs> outputs;
   try {
     outputs.emplace(platform, extra, files->card_name);
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
-    return exit_io_error;
+    diagnose(platform, ExitStatus::io_error, e.what());
+    return ExitStatus::io_error;
   }
 
   const RunStamp stamp = make_run_stamp(platform.clock.local_now());
@@ -121,17 +122,17 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, Phase
     run_deck(cards, report, stamp, phases, outputs->observer());
     report.close();
     outputs->finish();
-    return exit_normal;
+    return ExitStatus::normal;
   } catch (const FatalCardError& e) {
     diagnose(platform, e.status(), e.what());
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
     return e.status();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
+    diagnose(platform, ExitStatus::io_error, e.what());
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
-    return exit_io_error;
+    return ExitStatus::io_error;
   }
 }
 

@@ -18,19 +18,20 @@ constexpr int kOutsideFirstLane = 4, kOutsideLastLane = 6, kOutsideFirstEdge = 5
 // one that ends at or beyond it (the first station belongs to piece 1).
 double profile_grade_elevation(const Profile& profile, double s) {
   if (profile.profile_pieces < 1 || profile.profile_pieces > static_cast<int>(profile.profile_elev.size())) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: a profile of " +
-                                                      std::to_string(profile.profile_pieces) + " pieces");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: a profile of " +
+                                                    std::to_string(profile.profile_pieces) + " pieces");
   }
   if (s < entry(profile.profile_sta, 1)) {
-    throw ProblemError(kStationOffProfileError, "the station " + fixed(s) +
-                                                    " lies before the profile, which starts at PVI Z, station " +
-                                                    fixed(entry(profile.profile_sta, 1)));
+    throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) +
+                                                         " lies before the profile, which starts at PVI Z, station " +
+                                                         fixed(entry(profile.profile_sta, 1)));
   }
   int i = 1;
   while (s > entry(profile.profile_sta, i + 1)) {
     if (i >= profile.profile_pieces) {
-      throw ProblemError(kStationOffProfileError, "the station " + fixed(s) + " lies beyond the profile, which ends at station " +
-                                                      fixed(entry(profile.profile_sta, i + 1)));
+      throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) +
+                                                           " lies beyond the profile, which ends at station " +
+                                                           fixed(entry(profile.profile_sta, i + 1)));
     }
     ++i;
   }
@@ -45,20 +46,20 @@ double table_lane_slopes(AlignmentModel& model, double s, double rise) {
   Superelevation& se = model.superelevation;
   const Crown& crown = model.crown;
   if (se.se_intervals < 1 || se.se_intervals > static_cast<int>(se.se_rate.size())) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: a superelevation table of " +
-                                                      std::to_string(se.se_intervals) + " intervals");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: a superelevation table of " +
+                                                    std::to_string(se.se_intervals) + " intervals");
   }
   if (s < entry(se.se_sta, 1)) {
-    throw ProblemError(kStationOffProfileError, "the station " + fixed(s) +
-                                                    " lies before the superelevation table, which starts at station " +
-                                                    fixed(entry(se.se_sta, 1)));
+    throw ProblemError(ErrorNo::station_off_profile,
+                       "the station " + fixed(s) + " lies before the superelevation table, which starts at station " +
+                           fixed(entry(se.se_sta, 1)));
   }
   int r = 1;
   while (s > entry(se.se_sta, r + 1)) {
     if (r >= se.se_intervals) {
-      throw ProblemError(kStationOffProfileError, "the station " + fixed(s) +
-                                                      " lies beyond the superelevation table, which ends at station " +
-                                                      fixed(entry(se.se_sta, r + 1)));
+      throw ProblemError(ErrorNo::station_off_profile,
+                         "the station " + fixed(s) + " lies beyond the superelevation table, which ends at station " +
+                             fixed(entry(se.se_sta, r + 1)));
     }
     ++r;
   }
@@ -91,8 +92,8 @@ void lane_elevation(AlignmentModel& model, double s, double x, DeckElevation& re
       rise = entry(crown.pivot_rise, 2);
     }
   } else if (crown.lane_groups != 1) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(crown.lane_groups) +
-                                                      " lane groups, neither 1 nor 2");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(crown.lane_groups) +
+                                                    " lane groups, neither 1 nor 2");
   }
 
   if (crown.crown_kind == kCrownLanesTable) rise = table_lane_slopes(model, s, rise);
@@ -132,15 +133,15 @@ DeckElevation elevation_at(AlignmentModel& model, double station_ft, double offs
   // Written so that a station that is not a number is refused too.
   if (!(s >= model.location.back_sta && s <= model.location.ahead_sta)) {
     if (s < model.location.back_sta) {
-      throw ProblemError(kStationOffAlignmentError, "the station " + fixed(s) +
-                                                        " lies before the back station " +
-                                                        fixed(model.location.back_sta) + " of the alignment");
+      throw ProblemError(ErrorNo::station_off_alignment, "the station " + fixed(s) +
+                                                             " lies before the back station " +
+                                                             fixed(model.location.back_sta) + " of the alignment");
     }
     if (s > model.location.ahead_sta) {
-      throw ProblemError(kStationOffAlignmentError, "the station " + fixed(s) + " lies beyond the ahead station " +
-                                                        fixed(model.location.ahead_sta) + " of the alignment");
+      throw ProblemError(ErrorNo::station_off_alignment, "the station " + fixed(s) + " lies beyond the ahead station " +
+                                                             fixed(model.location.ahead_sta) + " of the alignment");
     }
-    throw ProblemError(kStationOffAlignmentError, "the station is not a number: no elevation can be given");
+    throw ProblemError(ErrorNo::station_off_alignment, "the station is not a number: no elevation can be given");
   }
   result.elev = profile_grade_elevation(model.profile, s);
 
@@ -163,8 +164,8 @@ DeckElevation elevation_at(AlignmentModel& model, double station_ft, double offs
       lane_elevation(model, s, x, result);
       break;
     default:
-      throw ProblemError(kInternalConsistencyError, "internal check failed: crown kind " +
-                                                        std::to_string(crown.crown_kind) + " is none of the known");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: crown kind " +
+                                                      std::to_string(crown.crown_kind) + " is none of the known");
   }
   return result;
 }

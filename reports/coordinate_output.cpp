@@ -39,8 +39,8 @@ void write_coordinate_output(ProblemContext& problem, SpanContext& ctx) {
   problem.report.write(coordinate_page, title);
 
   if (header.num_tlines <= 0) {
-    throw ProblemError(kNoPointCardsError, "\"COOR\" asks for " + std::to_string(header.num_tlines) +
-                                               " points, but a coordinate request needs at least one point card")
+    throw ProblemError(ErrorNo::span_request, "\"COOR\" asks for " + std::to_string(header.num_tlines) +
+                                                  " points, but a coordinate request needs at least one point card")
         .at_card("span header card", header.span_card_line);
   }
 
@@ -48,7 +48,7 @@ void write_coordinate_output(ProblemContext& problem, SpanContext& ctx) {
     const CardValues card = *problem.cards.read(point_card, EndOfCards::not_allowed);
     const auto card_name = [count] { return "point card " + std::to_string(count); };
     if (card.word(kCode) != kw::c) {
-      throw ProblemError(kPointCardError, "column 1 holds " + quoted(card.word(kCode)) + ", not \"C\"")
+      throw ProblemError(ErrorNo::point_card, "column 1 holds " + quoted(card.word(kCode)) + ", not \"C\"")
           .at_card(card_name(), problem.cards.line_number());
     }
     const double x_ft = card.real(kX);

@@ -12,9 +12,6 @@
 
 namespace deckgeom {
 
-// A longitudinal line whose skip flag (SK. column) is negative.
-inline constexpr int kNegativeLineSkipError = 8;
-
 // Prints the span page and the blocks of the lines, computing each T-line
 // point (a crossing of the T-line with the line, or a point at a distance
 // along it for a CONS T-line) from the bent solution's per-span values.
