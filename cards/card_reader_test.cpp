@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cards/fatal_error.hpp"
 
 namespace deckgeom {
@@ -38,13 +40,16 @@ TEST(RealField, ConversionRules) {
       {"1.5D+1", 0, 15.0},        {"1.5+2", 4, 150.0},        {"15-1", 0, 1.5},
       {"12345+1", 4, 12.345},     {"-", 4, 0.0},              {"+", 4, 0.0},
       {"45", 0, 45.0},            {"5", 2, 0.05},             {"-5", 2, -0.05},
-      {"1.", 4, 1.0},             {".5", 4, 0.5},
+      {"1.", 4, 1.0},             {".5", 4, 0.5},             {"+1.5", 4, 1.5},
+      {"1e-999", 4, 0.0},  // below the smallest double: zero
   };
   for (const Case& c : cases) {
     auto v = convert_real_field(c.field, c.decimals);
     ASSERT_TRUE(v.has_value()) << c.field;
     EXPECT_EQ(*v, c.value) << "field '" << c.field << "'";
   }
+  // A negative value too small for a double is a zero of its sign.
+  EXPECT_TRUE(std::signbit(convert_real_field("-1e-999", 4).value()));
 }
 
 TEST(RealField, ConversionErrors) {

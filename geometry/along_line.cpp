@@ -205,8 +205,9 @@ SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Wo
 
 namespace {
 
-// Steps 1 and 2 of the radial placement: the point line_dr(n) out along the
-// reference line's radial direction at its crossing.
+// Where a radially placed line crosses: line_dr(n) out from the reference
+// line's crossing along that line's radial direction there. The callers then
+// locate the point on the alignment and measure its distance along the line.
 SpanPoint radial_move(const LongLine& line, const SpanPoint& ref_crossing) {
   const double theta_r = ref_crossing.radial;
   SpanPoint point;

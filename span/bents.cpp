@@ -25,7 +25,8 @@ const EditLayout bent_row(
 // (columns 30-34): a minus sign is overprinted in front of its "0".
 const EditLayout skew_sign_overprint(R"("+" T33 "-")");
 
-// Card columns of the values on a bent card.
+// Positions of the values on a bent card in the order bent_card reads them
+// (field indices, not card columns).
 constexpr std::size_t kLetter = 0, kRlgRule = 1, kNumber = 2, kType = 3, kStation = 4, kSkew = 5, kStaNorm = 6,
                       kRemarks = 7, kSkips = 11;
 

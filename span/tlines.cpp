@@ -52,7 +52,8 @@ const EditLayout angle_sign_overprint(R"("+" T36 "-")");
 // Point 2 of a PTPT COOR T-line, under the X and Y of point 1.
 const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
 
-// Card columns of the values on a T card.
+// Positions of the values on a T card in the order tline_card reads them
+// (field indices, not card columns).
 constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
                       kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
 
