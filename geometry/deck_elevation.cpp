@@ -1,6 +1,9 @@
 #include "geometry/deck_elevation.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "alignment/table_entry.hpp"
 #include "problem/cause_text.hpp"
@@ -14,6 +17,29 @@ namespace {
 constexpr int kInsideFirstLane = 1, kInsideLastLane = 3, kInsideFirstEdge = 1;
 constexpr int kOutsideFirstLane = 4, kOutsideLastLane = 6, kOutsideFirstEdge = 5;
 
+// The interval of a table of stations that serves station s: i from 1 to
+// `intervals`, the first whose end station sta(i + 1) lies at or beyond s
+// (the first station belongs to interval 1). A station before the table's
+// first or beyond its last is error 13; `table` names the table in the
+// cause and `first_station` its first station.
+template <std::size_t N>
+int interval_at(const std::array<double, N>& sta, int intervals, double s, const char* table,
+                const char* first_station) {
+  if (s < entry(sta, 1)) {
+    throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) + " lies before " + table +
+                                                         ", which starts at " + first_station + fixed(entry(sta, 1)));
+  }
+  int i = 1;
+  while (s > entry(sta, i + 1)) {
+    if (i >= intervals) {
+      throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) + " lies beyond " + table +
+                                                           ", which ends at station " + fixed(entry(sta, i + 1)));
+    }
+    ++i;
+  }
+  return i;
+}
+
 // Profile grade elevation at station s, ft: the piece that serves s is the
 // one that ends at or beyond it (the first station belongs to piece 1).
 double profile_grade_elevation(const Profile& profile, double s) {
@@ -21,20 +47,7 @@ double profile_grade_elevation(const Profile& profile, double s) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: a profile of " +
                                                     std::to_string(profile.profile_pieces) + " pieces");
   }
-  if (s < entry(profile.profile_sta, 1)) {
-    throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) +
-                                                         " lies before the profile, which starts at PVI Z, station " +
-                                                         fixed(entry(profile.profile_sta, 1)));
-  }
-  int i = 1;
-  while (s > entry(profile.profile_sta, i + 1)) {
-    if (i >= profile.profile_pieces) {
-      throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) +
-                                                           " lies beyond the profile, which ends at station " +
-                                                           fixed(entry(profile.profile_sta, i + 1)));
-    }
-    ++i;
-  }
+  const int i = interval_at(profile.profile_sta, profile.profile_pieces, s, "the profile", "PVI Z, station ");
   const double d = s - entry(profile.profile_sta, i);
   return entry(profile.profile_elev, i) + (entry(profile.profile_grade, i) + entry(profile.profile_curv, i) * d) * d;
 }
@@ -49,20 +62,7 @@ double table_lane_slopes(AlignmentModel& model, double s, double rise) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: a superelevation table of " +
                                                     std::to_string(se.se_intervals) + " intervals");
   }
-  if (s < entry(se.se_sta, 1)) {
-    throw ProblemError(ErrorNo::station_off_profile,
-                       "the station " + fixed(s) + " lies before the superelevation table, which starts at station " +
-                           fixed(entry(se.se_sta, 1)));
-  }
-  int r = 1;
-  while (s > entry(se.se_sta, r + 1)) {
-    if (r >= se.se_intervals) {
-      throw ProblemError(ErrorNo::station_off_profile,
-                         "the station " + fixed(s) + " lies beyond the superelevation table, which ends at station " +
-                             fixed(entry(se.se_sta, r + 1)));
-    }
-    ++r;
-  }
+  const int r = interval_at(se.se_sta, se.se_intervals, s, "the superelevation table", "station ");
   const double d = s - entry(se.se_sta, r);
   for (int j = crown.group_first_lane; j <= crown.group_last_lane; ++j) {
     double& slope = entry(se.lane_slope, j);
