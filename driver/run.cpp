@@ -93,7 +93,7 @@ void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outp
 }  // namespace
 
 ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
-                const ExtraOutputs& extra) {
+                       const ExtraOutputs& extra) {
   std::optional<OpenedFiles> files;
   try {
     SetioResult setup = setio(platform, names);

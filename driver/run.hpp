@@ -17,6 +17,6 @@ namespace deckgeom {
 // once the report is open (after any overwrite question) and written as the
 // run goes.
 ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, Phases& phases,
-                const ExtraOutputs& extra = {});
+                       const ExtraOutputs& extra = {});
 
 }  // namespace deckgeom
