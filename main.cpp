@@ -8,23 +8,24 @@
 #include "driver/deck_check.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/run.hpp"
+#include "errors/error_numbers.hpp"
 
 int main(int argc, char** argv) {
   const deckgeom::CommandLine command = deckgeom::parse_command_line(argc, argv);
   switch (command.action) {
     case deckgeom::CommandLine::Action::help:
       std::fputs(deckgeom::usage_text().c_str(), stdout);
-      return deckgeom::exit_normal;
+      return deckgeom::exit_code(deckgeom::ExitStatus::normal);
     case deckgeom::CommandLine::Action::version:
       std::puts("deckgeom " DECKGEOM_VERSION);
-      return deckgeom::exit_normal;
+      return deckgeom::exit_code(deckgeom::ExitStatus::normal);
     case deckgeom::CommandLine::Action::usage_error:
       std::fprintf(stderr, "deckgeom: %s\n", command.error.c_str());
       std::fputs(deckgeom::usage_text().c_str(), stderr);
-      return deckgeom::exit_usage;
+      return deckgeom::exit_code(deckgeom::ExitStatus::usage);
     case deckgeom::CommandLine::Action::card_formats:
       std::fputs(deckgeom::card_formats_reference().c_str(), stdout);
-      return deckgeom::exit_normal;
+      return deckgeom::exit_code(deckgeom::ExitStatus::normal);
     case deckgeom::CommandLine::Action::check:
     case deckgeom::CommandLine::Action::run:
       break;
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   deckgeom::Platform platform = system.platform();
   deckgeom::DeckPhases phases;
   if (command.action == deckgeom::CommandLine::Action::check) {
-    return deckgeom::check_deck(platform, command.check_file, phases);
+    return deckgeom::exit_code(deckgeom::check_deck(platform, command.check_file, phases));
   }
-  return deckgeom::run_program(platform, command.names, phases, command.extra);
+  return deckgeom::exit_code(deckgeom::run_program(platform, command.names, phases, command.extra));
 }

@@ -12,14 +12,9 @@ namespace {
 
 using testing::blanks;
 using testing::Card;
+using testing::deck;
 using testing::report_bytes;
 using testing::run_step;
-
-std::string deck_of(const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
-  return text;
-}
 
 const Card kLocation = Card("1").at(2, "1000.").at(12, "2000.").at(22, "1500.").at(32, "90");
 const Card kCurves = Card("2");
@@ -93,7 +88,7 @@ std::string bytes_of(const std::vector<std::vector<std::string>>& echoes) {
 TEST(AlignmentPhase, ReadsTheSixCardsInOrderAndStopsBeforeTheSpanCards) {
   AlignmentModel model;
   const auto r =
-      run_step(deck_of({kLocation, kCurves, kPvis, kGrades, kLanes, kStar, kFini, kLines}), model, read_alignment);
+      run_step(deck({kLocation, kCurves, kPvis, kGrades, kLanes, kStar, kFini, kLines}), model, read_alignment);
   EXPECT_EQ(r.error_no, 0);
   EXPECT_EQ(r.next, "7 1 ");
   EXPECT_EQ(r.bytes, bytes_of({kLocationEcho, kCurveEcho, kProfileEcho, kCrownEcho, kSuperelevationEcho}));
@@ -107,7 +102,7 @@ TEST(AlignmentPhase, LevelAndParabolicCrownsReadNoSuperelevationCard) {
   for (const char* code : {"LVL", "PAR"}) {
     AlignmentModel model;
     const Card crown = Card("5").at(2, code).at(13, "12.").at(29, "12.").at(37, "3.");
-    const auto r = run_step(deck_of({kLocation, kCurves, kPvis, kGrades, crown, kLines}), model, read_alignment);
+    const auto r = run_step(deck({kLocation, kCurves, kPvis, kGrades, crown, kLines}), model, read_alignment);
     EXPECT_EQ(r.error_no, 0) << code;
     EXPECT_EQ(r.next, "7 1 ") << code;
     EXPECT_EQ(r.bytes.find("SUPERELEVATION"), std::string::npos) << code;
@@ -164,8 +159,8 @@ TEST(AlignmentPhase, ErrorLinesFollowTheEchoesOfTheCardsRead) {
        " STAR     1000.0000   0.2500   0.0000   0.0000   0.0000   0.0000   0.0000"},
   };
   for (const Case& c : cases) {
-    std::string text = "*B020012TITLE\n" + deck_of(c.cards) + "*B020013NEXT\n" +
-                       deck_of({kLocation, kCurves, kPvis, kGrades, Card("5").at(2, "LVL")}) + "9\n";
+    std::string text = "*B020012TITLE\n" + deck(c.cards) + "*B020013NEXT\n" +
+                       deck({kLocation, kCurves, kPvis, kGrades, Card("5").at(2, "LVL")}) + "9\n";
     StringLineSource source(text);
     CardReader cards(source, "t.cards");
     StringSink sink;

@@ -1,43 +1,23 @@
-// Test helpers for the alignment cards: fixed-column cards built field by
-// field, a runner that feeds a deck to an alignment step and captures its
-// report bytes and error number, and the report bytes of hand-written lines.
+// Test helpers for the alignment cards: a runner that feeds a deck to an
+// alignment step and captures its report bytes and error number, and the
+// report bytes of hand-written lines. The cards and decks themselves come
+// from cards/card_test_support.hpp.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "alignment/alignment_model.hpp"
 #include "cards/card_reader.hpp"
+#include "cards/card_test_support.hpp"
 #include "cards/line_source.hpp"
 #include "cards/report_writer.hpp"
 #include "problem/problem_context.hpp"
 #include "problem/problem_error.hpp"
 
 namespace deckgeom::testing {
-
-// A card: column 1 holds the code; at(col, text) punches text from column col.
-class Card {
- public:
-  explicit Card(std::string code) : text_(std::move(code)) {}
-  Card& at(std::size_t column, const std::string& text) {
-    if (text_.size() < column - 1 + text.size()) text_.resize(column - 1 + text.size(), ' ');
-    text_.replace(column - 1, text.size(), text);
-    return *this;
-  }
-  const std::string& str() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-inline std::string deck(std::initializer_list<Card> cards) {
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
-  return text;
-}
 
 struct StepResult {
   std::string bytes;  // report bytes written

@@ -19,9 +19,6 @@ const EditLayout crown_echo(
     R"( " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6")"
     R"( / / 2X A3 10F10.4)");
 
-constexpr int kCrownCardError = 6;
-constexpr int kInsideLanesError = 7;
-
 // Inches per foot.
 constexpr double kInchesPerFoot = 12.0;
 
@@ -44,8 +41,9 @@ void build_lane_group(Crown& crown, int e0, int j0, double pivot_ft) {
     const double last_edge = entry(crown.lane_edge, e + 1);
     const double w = last_edge - first_edge;
     if (w < 0.0) {
-      throw ProblemError(kCrownCardError, "crown card \"5\": lane " + std::to_string(j) + " has a negative width: " +
-                                              edge_text(crown, e + 1) + " lies before " + edge_text(crown, e));
+      throw ProblemError(ErrorNo::crown_card, "crown card \"5\": lane " + std::to_string(j) +
+                                                  " has a negative width: " + edge_text(crown, e + 1) +
+                                                  " lies before " + edge_text(crown, e));
     }
     entry(crown.lane_width, j) = w;
     double& part = entry(crown.lane_pivot_part, j);
@@ -62,7 +60,7 @@ void build_lane_group(Crown& crown, int e0, int j0, double pivot_ft) {
 bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   const CardValues card = *problem.cards.read(crown_card, EndOfCards::not_allowed);
   if (card.word(0) != kw::five) {
-    throw ProblemError(kCrownCardError, "crown card \"5\" expected, but column 1 holds " + quoted(card.word(0)));
+    throw ProblemError(ErrorNo::crown_card, "crown card \"5\" expected, but column 1 holds " + quoted(card.word(0)));
   }
 
   Crown& cr = model.crown;
@@ -95,8 +93,9 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
     cr.crown_kind = kCrownParabolic;
     entry(edge, 2) = std::fabs(entry(edge, 2));
     if (entry(edge, 3) == 0.0) {
-      throw ProblemError(kCrownCardError, "crown card \"5\": the parabolic crown has S.R. 2 zero, but S.R. 2 is the "
-                                          "distance from the crown at which the drop S.R. 3 is reached");
+      throw ProblemError(ErrorNo::crown_card,
+                         "crown card \"5\": the parabolic crown has S.R. 2 zero, but S.R. 2 is the "
+                         "distance from the crown at which the drop S.R. 3 is reached");
     }
     entry(edge, 3) = entry(edge, 4) / (entry(edge, 3) * entry(edge, 3) * kInchesPerFoot);
     entry(edge, 4) = entry(edge, 3) * entry(edge, 2) * entry(edge, 2);
@@ -109,19 +108,21 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   entry(cr.pivot_rise, 1) = 0.0;
   entry(cr.pivot_rise, 2) = 0.0;
   if (entry(edge, 1) >= entry(edge, 4)) {
-    throw ProblemError(kInsideLanesError, "crown card \"5\": the inside lanes run from " + edge_text(cr, 1) +
-                                              " to " + edge_text(cr, 4) + ", but the first must lie before the last");
+    throw ProblemError(ErrorNo::lanes_or_superelevation,
+                       "crown card \"5\": the inside lanes run from " + edge_text(cr, 1) + " to " + edge_text(cr, 4) +
+                           ", but the first must lie before the last");
   }
   build_lane_group(cr, 1, 1, entry(pivot, 1));
 
   if (entry(edge, 5) > entry(edge, 8)) {
-    throw ProblemError(kCrownCardError, "crown card \"5\": the outside lanes run from " + edge_text(cr, 5) +
-                                            " back to " + edge_text(cr, 8) + ", but the first may not lie after the last");
+    throw ProblemError(ErrorNo::crown_card, "crown card \"5\": the outside lanes run from " + edge_text(cr, 5) +
+                                                " back to " + edge_text(cr, 8) +
+                                                ", but the first may not lie after the last");
   }
   if (entry(edge, 5) != entry(edge, 8)) {                                      // an outside group
     if (entry(edge, 4) > entry(edge, 5)) {  // the groups overlap
-      throw ProblemError(kCrownCardError, "crown card \"5\": the outside lanes overlap the inside lanes: " +
-                                              edge_text(cr, 5) + " lies before " + edge_text(cr, 4));
+      throw ProblemError(ErrorNo::crown_card, "crown card \"5\": the outside lanes overlap the inside lanes: " +
+                                                  edge_text(cr, 5) + " lies before " + edge_text(cr, 4));
     }
     cr.lane_groups = 2;
     build_lane_group(cr, 5, 4, entry(pivot, 2));

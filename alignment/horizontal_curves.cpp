@@ -20,9 +20,6 @@ const EditLayout curve_echo(R"("0" / / 22X "HORIZONTAL CURVE DATA" / /)"
                             R"( " CURVE NO. 1    P.C. STA.  CURVE NO. 2    P.T. STA.  CURVE NO. 3" / /)"
                             R"( I3 I3 F6.2 2(F13.4 I4 I3 F6.2) T4 "-" T7 "-" T30 "-" T33 "-" T56 "-" T59 "-")");
 
-constexpr int kCurveCardError = 3;
-constexpr int kReferenceOutsideMainError = 2;
-
 // Reference distance used for a tangent main segment when none is given:
 // the distance from the reference point to the pseudo-centre, ft.
 constexpr double kDefaultRefDistFt = 10000.0;
@@ -83,7 +80,7 @@ void build_segment(AlignmentModel& model, int k) {
   } else if (seg.degree == 0.0) {
     radius = main.radius();
   } else {
-    throw ProblemError(kCurveCardError,
+    throw ProblemError(ErrorNo::curve_card,
                        kCurveCard + curve_text(model.horizontal, k) + " has a negative degree of curve");
   }
   // A curve off a main tangent: carry the centre along the tangent to the junction.
@@ -104,7 +101,7 @@ double curve_radius_ft(double degree_rad_per_100ft) { return 100.0 / degree_rad_
 void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   const CardValues card = *problem.cards.read(curve_card, EndOfCards::not_allowed);
   if (card.word(0) != kw::two) {
-    throw ProblemError(kCurveCardError,
+    throw ProblemError(ErrorNo::curve_card,
                        "horizontal curve card \"2\" expected, but column 1 holds " + quoted(card.word(0)));
   }
 
@@ -127,8 +124,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   AlignSeg& ahead = model.segment(kAheadSeg);
 
   if (h.pc_sta > h.pt_sta) {
-    throw ProblemError(kCurveCardError, kCurveCard + "the P.C. station " + fixed(h.pc_sta) +
-                                            " lies after the P.T. station " + fixed(h.pt_sta));
+    throw ProblemError(ErrorNo::curve_card, kCurveCard + "the P.C. station " + fixed(h.pc_sta) +
+                                                " lies after the P.T. station " + fixed(h.pt_sta));
   }
   if (h.pc_sta == h.pt_sta) {  // no curve stations given: the main segment covers the whole alignment
     h.pc_sta = loc.back_sta;
@@ -136,7 +133,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   }
   main.end_sta = h.pt_sta;
   if (loc.ref_sta < h.pc_sta || loc.ref_sta > h.pt_sta) {
-    throw ProblemError(kReferenceOutsideMainError,
+    throw ProblemError(ErrorNo::location_card,
                        kCurveCard + "the reference station " + fixed(loc.ref_sta) +
                            " of the location card lies outside the main segment, from the P.C. station " +
                            fixed(h.pc_sta) + " to the P.T. station " + fixed(h.pt_sta));
@@ -156,7 +153,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     if (loc.ref_dist <= 0.0) loc.ref_dist = kDefaultRefDistFt;
     main.form.radius = loc.ref_dist;
   } else {
-    throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 2) + " has a negative degree of curve");
+    throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 2) + " has a negative degree of curve");
   }
   main.center_x = 0.0;
   main.center_y = 0.0;
@@ -169,7 +166,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   const auto back_absent = [&](const std::string& why) {
     back.form.kind = kPlanNone;
     h.pc_sta = loc.back_sta;
-    if (back.degree != 0.0) throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 1) + why);
+    if (back.degree != 0.0) throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 1) + why);
   };
   if (loc.back_sta >= h.pc_sta) {
     back_absent(" is given, but the alignment has no back segment: the P.C. station " + fixed(h.pc_sta) +
@@ -181,8 +178,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   } else if (back.degree + main.degree == 0.0) {
     back_absent(" has a negative degree of curve that cancels " + curve_text(h, 2) + ": no back segment is left");
   } else {
-    throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 1) + " has a negative degree of curve that outweighs " +
-                                            curve_text(h, 2));
+    throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 1) +
+                                                " has a negative degree of curve that outweighs " + curve_text(h, 2));
   }
 
   // Ahead segment, the mirror of the back segment.
@@ -190,7 +187,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     ahead.form.kind = kPlanNone;
     h.pt_sta = loc.ahead_sta;
     main.end_sta = h.pt_sta;
-    if (ahead.degree != 0.0) throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 3) + why);
+    if (ahead.degree != 0.0) throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 3) + why);
   };
   if (h.pt_sta >= loc.ahead_sta) {
     ahead_absent(" is given, but the alignment has no ahead segment: the P.T. station " + fixed(h.pt_sta) +
@@ -202,8 +199,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   } else if (main.degree + ahead.degree == 0.0) {
     ahead_absent(" has a negative degree of curve that cancels " + curve_text(h, 2) + ": no ahead segment is left");
   } else {
-    throw ProblemError(kCurveCardError, kCurveCard + curve_text(h, 3) + " has a negative degree of curve that outweighs " +
-                                            curve_text(h, 2));
+    throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 3) +
+                                                " has a negative degree of curve that outweighs " + curve_text(h, 2));
   }
 }
 

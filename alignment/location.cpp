@@ -17,8 +17,6 @@ const EditLayout location_echo(R"("0" / / 26X "LOCATION DATA" / /)"
                                R"( "   BACK STA.   AHEAD STA.    REF. STA.    REF. ANGLE   REF. DIST." / /)"
                                R"( F12.4 F13.4 F13.4 I5 I3 F6.2 F13.4 T44 "-" T47 "-")");
 
-constexpr int kWrongLocationCard = 2;
-
 }  // namespace
 
 double dms_to_rad(const DmsAngle& angle) { return DEG2RAD * (angle.deg + (angle.min + angle.sec / 60.0) / 60.0); }
@@ -26,7 +24,7 @@ double dms_to_rad(const DmsAngle& angle) { return DEG2RAD * (angle.deg + (angle.
 void read_location(ProblemContext& problem, AlignmentModel& model) {
   const CardValues card = *problem.cards.read(location_card, EndOfCards::not_allowed);
   if (card.word(0) != kw::one) {
-    throw ProblemError(kWrongLocationCard,
+    throw ProblemError(ErrorNo::location_card,
                        "location card \"1\" expected, but column 1 holds " + quoted(card.word(0)));
   }
 

@@ -15,7 +15,6 @@ const EditLayout superelevation_heading(
 const CardFormat& superelevation_card = card_format(CardKind::superelevation);
 const EditLayout superelevation_echo(R"("0" A5 A1 F13.4 6F9.4)");
 
-constexpr int kSuperelevationError = 7;
 constexpr int kMaxRows = 10;
 constexpr int kLanes = 6;
 
@@ -44,8 +43,9 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     const CardValues card = *problem.cards.read(superelevation_card, EndOfCards::not_allowed);
     const std::string card_name = "superelevation card " + std::to_string(r) + ": ";
     if (card.word(0) != kw::six) {
-      throw ProblemError(kSuperelevationError, "superelevation card " + std::to_string(r) +
-                                                   " (\"6\") expected, but column 1 holds " + quoted(card.word(0)));
+      throw ProblemError(ErrorNo::lanes_or_superelevation,
+                         "superelevation card " + std::to_string(r) + " (\"6\") expected, but column 1 holds " +
+                             quoted(card.word(0)));
     }
     const Word desc = card.word(1);
     entry(se.se_sta, r) = card.real(3);
@@ -58,7 +58,7 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     if (desc == kw::cons) {
       crown.crown_kind = kCrownLanesConstant;
       if (r != 1) {
-        throw ProblemError(kSuperelevationError,
+        throw ProblemError(ErrorNo::lanes_or_superelevation,
                            card_name + "\"CONS\" may only stand on the first superelevation card");
       }
       set_constant_slopes(crown, se, 1, 1);
@@ -67,21 +67,21 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     }
     if (desc == kw::star_word) {
       if (r != 1) {
-        throw ProblemError(kSuperelevationError,
+        throw ProblemError(ErrorNo::lanes_or_superelevation,
                            card_name + "\"STAR\" may only stand on the first superelevation card");
       }
       continue;
     }
     if (r == 1) {  // a table starts with "STAR"
-      throw ProblemError(kSuperelevationError,
+      throw ProblemError(ErrorNo::lanes_or_superelevation,
                          card_name + "the table opens with " + quoted(desc) + ", not \"CONS\" or \"STAR\"");
     }
 
     const double ds = entry(se.se_sta, r) - entry(se.se_sta, r - 1);
     if (ds <= 0.0) {  // stations must strictly increase
-      throw ProblemError(kSuperelevationError, card_name + "the station " + fixed(entry(se.se_sta, r)) +
-                                                   " does not lie after the station " +
-                                                   fixed(entry(se.se_sta, r - 1)) + " of the card before");
+      throw ProblemError(ErrorNo::lanes_or_superelevation, card_name + "the station " + fixed(entry(se.se_sta, r)) +
+                                                               " does not lie after the station " +
+                                                               fixed(entry(se.se_sta, r - 1)) + " of the card before");
     }
     for (int j = 1; j <= kLanes; ++j) se.rate_at(j, r - 1) = (se.slope_at(j, r) - se.slope_at(j, r - 1)) / ds;
 
@@ -91,14 +91,14 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
       return;
     }
     if (desc == kw::blank) {
-      throw ProblemError(kSuperelevationError,
+      throw ProblemError(ErrorNo::lanes_or_superelevation,
                          card_name + "no \"FINI\" by the tenth card: a table holds at most ten superelevation cards");
     }
-    throw ProblemError(kSuperelevationError, card_name + "the word " + quoted(desc) +
-                                                 " is none of \"CONS\", \"STAR\", \"FINI\" or a blank");
+    throw ProblemError(ErrorNo::lanes_or_superelevation, card_name + "the word " + quoted(desc) +
+                                                             " is none of \"CONS\", \"STAR\", \"FINI\" or a blank");
   }
   // Not reached: the tenth row always ends the loop.
-  throw ProblemError(kInternalConsistencyError,
+  throw ProblemError(ErrorNo::internal_check,
                      "internal check failed: the superelevation table ran past its ten cards");
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 using testing::blanks;
 using testing::Card;
+using testing::deck;
 using testing::report_bytes;
 using testing::run_step;
 
@@ -25,10 +26,10 @@ Card row(const std::string& desc, const std::string& sta, const std::array<const
   return card;
 }
 
-std::string deck_of(const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
-  return text + "7\n";
+// The superelevation cards, then the first line card ("7") that follows them.
+std::string deck_of(std::vector<Card> cards) {
+  cards.push_back(Card("7"));
+  return deck(cards);
 }
 
 // Lanes of 12 ft; the inside pivot at the far edge of lane 1, the outside

@@ -12,16 +12,13 @@
 
 namespace deckgeom {
 
-// Error number of the internal consistency guard.
-inline constexpr int kInternalConsistencyError = 16;
-
-// Entry `number` (counted from 1) of a table; error 16 when out of range.
 // The error of an entry number outside a table of `size` entries.
 inline ProblemError entry_out_of_table(int number, std::size_t size) {
-  return ProblemError(kInternalConsistencyError, "internal check failed: entry " + std::to_string(number) +
-                                                     " asked of a table of " + std::to_string(size) + " entries");
+  return ProblemError(ErrorNo::internal_check, "internal check failed: entry " + std::to_string(number) +
+                                                   " asked of a table of " + std::to_string(size) + " entries");
 }
 
+// Entry `number` (counted from 1) of a table; error 16 when out of range.
 template <typename T, std::size_t N>
 T& entry(std::array<T, N>& table, int number) {
   if (number < 1 || static_cast<std::size_t>(number) > N) throw entry_out_of_table(number, N);

@@ -18,9 +18,6 @@ const CardFormat& grade_card = card_format(CardKind::profile_grades);
 const EditLayout grade_echo(R"("0" " EL. PVI Z   % GR. Z-1    LVC 1    % GR. 1-2    LVC 2    % GR. 2-3" / /)"
                             R"( F10.4 F12.6 F10.3 F12.6 F10.3 F12.6)");
 
-constexpr int kPviCardError = 4;
-constexpr int kGradeCardError = 5;
-
 // Reduces one PVI with its vertical curve: piece a is the grade line before
 // the curve, b the curve (holding the PVI station on entry), c the grade line
 // after it (holding its grade), j the vertical curve's number.
@@ -48,7 +45,8 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
 
   const CardValues pvi = *problem.cards.read(pvi_card, EndOfCards::not_allowed);
   if (pvi.word(0) != kw::three) {
-    throw ProblemError(kPviCardError, "vertical curve card \"3\" expected, but column 1 holds " + quoted(pvi.word(0)));
+    throw ProblemError(ErrorNo::profile_card,
+                       "vertical curve card \"3\" expected, but column 1 holds " + quoted(pvi.word(0)));
   }
   entry(p.profile_sta, 1) = pvi.real(1);  // PVI Z
   entry(p.profile_sta, 2) = pvi.real(2);  // PVI 1
@@ -57,7 +55,7 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
 
   const CardValues grades = *problem.cards.read(grade_card, EndOfCards::not_allowed);
   if (grades.word(0) != kw::four) {
-    throw ProblemError(kGradeCardError,
+    throw ProblemError(ErrorNo::grade_card,
                        "grade card \"4\" expected, but column 1 holds " + quoted(grades.word(0)));
   }
   entry(p.profile_elev, 1) = grades.real(1);
@@ -79,8 +77,8 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   const double ahead_sta = model.location.ahead_sta;
   const double lvc1 = entry(p.vc_length, 1);
   if (lvc1 < 0.0) {
-    throw ProblemError(kGradeCardError, "grade card \"4\": the length LVC 1 of the first vertical curve is " +
-                                            fixed(lvc1, 3) + ", below zero");
+    throw ProblemError(ErrorNo::grade_card, "grade card \"4\": the length LVC 1 of the first vertical curve is " +
+                                                fixed(lvc1, 3) + ", below zero");
   }
   if (lvc1 == 0.0) {  // a single grade line from PVI Z
     entry(p.profile_sta, 2) = ahead_sta;
@@ -90,8 +88,8 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
 
   const double lvc2 = entry(p.vc_length, 2);
   if (lvc2 < 0.0) {
-    throw ProblemError(kGradeCardError, "grade card \"4\": the length LVC 2 of the second vertical curve is " +
-                                            fixed(lvc2, 3) + ", below zero");
+    throw ProblemError(ErrorNo::grade_card, "grade card \"4\": the length LVC 2 of the second vertical curve is " +
+                                                fixed(lvc2, 3) + ", below zero");
   }
   if (lvc2 == 0.0) {  // grade 1-2 runs on to the end
     entry(p.profile_sta, 4) = ahead_sta;

@@ -1,9 +1,9 @@
 #include "cards/card_reader.hpp"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <system_error>
 
 #include "cards/fatal_error.hpp"
 
@@ -20,6 +20,30 @@ std::string without_blanks(std::string_view field) {
     if (c != ' ') s += c;
   }
   return s;
+}
+
+// Whether decimal text as convert_real_field builds it ([sign] digits "."
+// digits, then "e" and a signed exponent or nothing), not zero, stands for a
+// magnitude below 1: the power of ten of its first significant digit,
+// counted from the point and moved by the exponent, is negative.
+bool below_one(std::string_view number) {
+  const std::size_t exponent_at = std::min(number.find('e'), number.size());
+  const std::size_t point = number.find('.');
+  const std::size_t lead = number.substr(0, exponent_at).find_first_of("123456789");
+  if (lead == std::string_view::npos) return true;  // zero
+  long long power = lead < point ? static_cast<long long>(point - lead) - 1 : -static_cast<long long>(lead - point);
+  if (exponent_at < number.size()) {
+    // Held at a trillion: beyond any text's length the exponent alone
+    // decides, and the sum cannot overflow.
+    constexpr long long kExponentCap = 1'000'000'000'000;
+    std::size_t k = exponent_at + 1;
+    const bool negative = number[k] == '-';
+    if (is_sign(number[k])) ++k;
+    long long exponent = 0;
+    for (; k < number.size(); ++k) exponent = std::min(exponent * 10 + (number[k] - '0'), kExponentCap);
+    power += negative ? -exponent : exponent;
+  }
+  return power < 0;
 }
 
 }  // namespace
@@ -45,7 +69,7 @@ std::optional<double> convert_real_field(std::string_view field, int implied_dec
   const std::string s = without_blanks(field);
   if (s.empty()) return 0.0;
   std::size_t pos = 0;
-  std::string number;  // rebuilt in the form strtod reads in any locale-free way
+  std::string number;  // rebuilt as plain decimal text: [sign] digits "." digits ["e" exponent]
   if (is_sign(s[pos])) number += s[pos++];
   std::string digits;
   bool point = false;
@@ -101,13 +125,22 @@ std::optional<double> convert_real_field(std::string_view field, int implied_dec
     number += 'e';
     number += exponent;
   }
-  // strtod rounds the decimal text correctly, so 12345 with four implied
-  // decimals is exactly the double nearest 1.2345.
-  errno = 0;
-  char* end = nullptr;
-  double value = std::strtod(number.c_str(), &end);
-  if (end != number.c_str() + number.size()) return std::nullopt;
-  if (!std::isfinite(value)) return std::nullopt;  // overflow: no usable value
+  // from_chars reads the text the same in every locale and rounds it
+  // correctly, so 12345 with four implied decimals is exactly the double
+  // nearest 1.2345. It takes no plus sign.
+  const char* first = number.data();
+  const char* const last = number.data() + number.size();
+  if (*first == '+') ++first;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (end != last) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small for a double the value reads as a zero of its sign; too
+    // large it has no usable value.
+    if (!below_one(number)) return std::nullopt;
+    return number[0] == '-' ? -0.0 : 0.0;
+  }
+  if (error != std::errc()) return std::nullopt;
   return value;
 }
 
@@ -125,7 +158,7 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
   if (!source_.next_line(line_)) {
     if (end == EndOfCards::allowed) return std::nullopt;
     if (expected.empty() && format != nullptr) expected = "a " + std::string(format->name);
-    throw FatalCardError(exit_end_of_file,
+    throw FatalCardError(ExitStatus::end_of_file,
                          "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_,
                          CardPlace{line_number_ + 1, 0, 0, {}, expected});
   }
@@ -188,7 +221,7 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
         if (!ok) {
           CardPlace place{line_number_, static_cast<int>(column) + 1, static_cast<int>(column + width), std::string(text),
                           format != nullptr ? format->field_name(field_no) : std::string()};
-          throw FatalCardError(exit_conversion, "input conversion error, unit " + std::to_string(card_unit) +
+          throw FatalCardError(ExitStatus::conversion, "input conversion error, unit " + std::to_string(card_unit) +
                                                     ", file " + display_path_,
                                std::move(place));
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cards/fatal_error.hpp"
 
 namespace deckgeom {
@@ -14,7 +16,7 @@ CardValues read_one(const std::string& text, const char* layout) {
   return *reader.read(EditLayout(layout), EndOfCards::not_allowed);
 }
 
-int fatal_status(const std::string& text, const char* layout, std::string* message = nullptr) {
+ExitStatus fatal_status(const std::string& text, const char* layout, std::string* message = nullptr) {
   StringLineSource source(text);
   CardReader reader(source, "/decks/test.cards");
   try {
@@ -23,7 +25,7 @@ int fatal_status(const std::string& text, const char* layout, std::string* messa
     if (message) *message = e.what();
     return e.status();
   }
-  return 0;
+  return ExitStatus::normal;
 }
 
 TEST(RealField, ConversionRules) {
@@ -38,13 +40,16 @@ TEST(RealField, ConversionRules) {
       {"1.5D+1", 0, 15.0},        {"1.5+2", 4, 150.0},        {"15-1", 0, 1.5},
       {"12345+1", 4, 12.345},     {"-", 4, 0.0},              {"+", 4, 0.0},
       {"45", 0, 45.0},            {"5", 2, 0.05},             {"-5", 2, -0.05},
-      {"1.", 4, 1.0},             {".5", 4, 0.5},
+      {"1.", 4, 1.0},             {".5", 4, 0.5},             {"+1.5", 4, 1.5},
+      {"1e-999", 4, 0.0},  // below the smallest double: zero
   };
   for (const Case& c : cases) {
     auto v = convert_real_field(c.field, c.decimals);
     ASSERT_TRUE(v.has_value()) << c.field;
     EXPECT_EQ(*v, c.value) << "field '" << c.field << "'";
   }
+  // A negative value too small for a double is a zero of its sign.
+  EXPECT_TRUE(std::signbit(convert_real_field("-1e-999", 4).value()));
 }
 
 TEST(RealField, ConversionErrors) {
@@ -114,11 +119,11 @@ TEST(CardReader, LineEndsCrLfAndLastLineWithoutLf) {
 
 TEST(CardReader, FatalErrorsCarryStatusAndMessage) {
   std::string message;
-  EXPECT_EQ(fatal_status("1.5A      ", "F10.4", &message), exit_conversion);
+  EXPECT_EQ(fatal_status("1.5A      ", "F10.4", &message), ExitStatus::conversion);
   EXPECT_EQ(message, "input conversion error, unit 5, file /decks/test.cards");
-  EXPECT_EQ(fatal_status("", "F10.4", &message), exit_end_of_file);
+  EXPECT_EQ(fatal_status("", "F10.4", &message), ExitStatus::end_of_file);
   EXPECT_EQ(message, "end-of-file during read, unit 5, file /decks/test.cards");
-  EXPECT_EQ(fatal_status(std::string("1\0002", 3), "I3"), exit_conversion);
+  EXPECT_EQ(fatal_status(std::string("1\0002", 3), "I3"), ExitStatus::conversion);
 }
 
 }  // namespace

@@ -8,16 +8,9 @@
 #include <string>
 #include <utility>
 
-namespace deckgeom {
+#include "errors/error_numbers.hpp"
 
-// Exit statuses of the run.
-inline constexpr int exit_normal = 0;
-inline constexpr int exit_findings = 1;          // --check found something; --strict: a problem ended in an error
-inline constexpr int exit_usage = 2;             // bad command line, card and report the same file
-inline constexpr int exit_end_of_file = 24;      // card file ended where a card is required
-inline constexpr int exit_file_not_found = 29;   // card file missing or not readable
-inline constexpr int exit_conversion = 64;       // a numeric card field that does not convert
-inline constexpr int exit_io_error = 74;         // the report or card file could not be read or written
+namespace deckgeom {
 
 // The unit number under which the card file is named in diagnostics.
 inline constexpr int card_unit = 5;
@@ -34,18 +27,18 @@ struct CardPlace {
 
 class FatalCardError : public std::runtime_error {
  public:
-  FatalCardError(int status, const std::string& message, CardPlace place = {})
+  FatalCardError(ExitStatus status, const std::string& message, CardPlace place = {})
       : std::runtime_error(message), status_(status), place_(std::move(place)) {}
-  int status() const { return status_; }
+  ExitStatus status() const { return status_; }
   const CardPlace& place() const { return place_; }
 
  private:
-  int status_;
+  ExitStatus status_;
   CardPlace place_;
 };
 
 // A read or write failure of one of the run's files (full disk, a directory
-// given as card file, ...). Ends the run with exit_io_error.
+// given as card file, ...). Ends the run with ExitStatus::io_error.
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -78,8 +78,6 @@ class ReportWriter {
   // Closing: one LF when any line was written. Safe to call more than once.
   void close();
 
-  bool any_line_written() const { return any_line_; }
-
  private:
   ByteSink& sink_;
   bool any_line_ = false;

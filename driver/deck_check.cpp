@@ -47,8 +47,8 @@ Finding fatal_finding(const FatalCardError& e) {
   f.line = place.line;
   f.column = place.first_column > 0 ? place.first_column : 1;
   f.severity = Severity::error;
-  f.message = "error " + std::to_string(e.status()) + ": ";
-  if (e.status() == exit_end_of_file) {
+  f.message = "error " + std::to_string(exit_code(e.status())) + ": ";
+  if (e.status() == ExitStatus::end_of_file) {
     f.message += place.line == 1 ? "the card file is empty"
                                  : "the deck ends where " + (place.what.empty() ? std::string("a card") : place.what) +
                                        " is expected";
@@ -66,18 +66,18 @@ Finding fatal_finding(const FatalCardError& e) {
 
 }  // namespace
 
-int check_deck(Platform& platform, const std::string& card_file, Phases& phases) {
+ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& phases) {
   std::unique_ptr<LineSource> source;
   try {
     source = platform.files.open_cards(card_file);
   } catch (const FileError& e) {
-    platform.errors.write("deckgeom: error " + std::to_string(exit_io_error) + ": " + e.what() + "\n");
-    return exit_io_error;
+    platform.errors.write("deckgeom: error " + std::to_string(exit_code(ExitStatus::io_error)) + ": " + e.what() + "\n");
+    return ExitStatus::io_error;
   }
   if (!source) {
-    platform.errors.write("deckgeom: error " + std::to_string(exit_file_not_found) + ": file not found, unit " +
+    platform.errors.write("deckgeom: error " + std::to_string(exit_code(ExitStatus::file_not_found)) + ": file not found, unit " +
                           std::to_string(card_unit) + ", file " + card_file + "\n");
-    return exit_file_not_found;
+    return ExitStatus::file_not_found;
   }
   CardReader cards(*source, platform.files.full_path(card_file));
   DeckWatcher watcher;
@@ -91,8 +91,8 @@ int check_deck(Platform& platform, const std::string& card_file, Phases& phases)
   } catch (const FatalCardError& e) {
     findings.push_back(fatal_finding(e));
   } catch (const FileError& e) {
-    platform.errors.write("deckgeom: error " + std::to_string(exit_io_error) + ": " + e.what() + "\n");
-    return exit_io_error;
+    platform.errors.write("deckgeom: error " + std::to_string(exit_code(ExitStatus::io_error)) + ": " + e.what() + "\n");
+    return ExitStatus::io_error;
   }
   findings.insert(findings.end(), watcher.findings.begin(), watcher.findings.end());
   for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
@@ -101,7 +101,7 @@ int check_deck(Platform& platform, const std::string& card_file, Phases& phases)
   std::string out;
   for (const Finding& f : findings) out += finding_text(card_file, f) + "\n";
   platform.standard.write(out);
-  return findings.empty() ? exit_normal : exit_findings;
+  return findings.empty() ? ExitStatus::normal : ExitStatus::findings;
 }
 
 }  // namespace deckgeom

@@ -14,6 +14,6 @@ namespace deckgeom {
 
 // Returns the exit status: 0 when nothing was found, 1 when something was,
 // the file statuses (29, 74) when the card file cannot be read.
-int check_deck(Platform& platform, const std::string& card_file, Phases& phases);
+ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& phases);
 
 }  // namespace deckgeom

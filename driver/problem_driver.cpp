@@ -81,11 +81,12 @@ class Driver {
     write_title(title_echo, 18);
     try {
       if (title_.card_code != kw::star) {
-        throw ProblemError(1, "first title card: column 1 holds " + quoted(title_.card_code) + ", not \"*\"");
+        throw ProblemError(ErrorNo::title_card,
+                           "first title card: column 1 holds " + quoted(title_.card_code) + ", not \"*\"");
       }
       if (title_.program_code != kw::b02) {
-        throw ProblemError(1, "first title card: columns 2-4 hold " + quoted(title_.program_code) +
-                                  ", not the program code \"B02\"");
+        throw ProblemError(ErrorNo::title_card, "first title card: columns 2-4 hold " + quoted(title_.program_code) +
+                                                    ", not the program code \"B02\"");
       }
       Word last_word = title_.title_words[17];
       while (calls_for_continuation(last_word)) {
@@ -93,8 +94,9 @@ class Driver {
         take_continuation(*card);
         write_title(continuation_echo, 20);
         if (title_.card_code != kw::star) {
-          throw ProblemError(1, "continuation title card: column 1 holds " + quoted(title_.card_code) +
-                                    ", not \"*\" (the title card before it ends in \"CONT\")");
+          throw ProblemError(ErrorNo::title_card,
+                             "continuation title card: column 1 holds " + quoted(title_.card_code) +
+                                 ", not \"*\" (the title card before it ends in \"CONT\")");
         }
         last_word = title_.title_words[19];
       }

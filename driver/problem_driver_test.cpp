@@ -105,7 +105,7 @@ TEST(ProblemDriver, PhaseErrorLineAndSkip) {
   ScriptedPhases phases;
   phases.on_alignment = [](ProblemContext& p) {
     p.cards.read(EditLayout("A1"), EndOfCards::not_allowed);
-    throw ProblemError(7);
+    throw ProblemError(ErrorNo::lanes_or_superelevation);
   };
   EXPECT_EQ(run("*B020012\n1\n2\n3\n9\n", phases),
             page_header("0012", true) + title_echo("") + error_line("  7", "0012") + "\n");
@@ -122,7 +122,7 @@ TEST(ProblemDriver, FatalEndOfFile) {
     run("");
     FAIL() << "an empty card file must be fatal";
   } catch (const FatalCardError& e) {
-    EXPECT_EQ(e.status(), exit_end_of_file);
+    EXPECT_EQ(e.status(), ExitStatus::end_of_file);
     EXPECT_EQ(std::string(e.what()), "end-of-file during read, unit 5, file /d/deck.cards");
   }
   EXPECT_THROW(run("*B020001" + std::string(68, ' ') + "CONT\n"), FatalCardError);

@@ -14,17 +14,18 @@
 namespace deckgeom {
 namespace {
 
-void diagnose(Platform& platform, int number, const std::string& message) {
-  platform.errors.write("deckgeom: error " + std::to_string(number) + ": " + message + "\n");
+// A fatal diagnostic: the status the run ends with is its error number.
+void diagnose(Platform& platform, ExitStatus status, const std::string& message) {
+  platform.errors.write("deckgeom: error " + std::to_string(exit_code(status)) + ": " + message + "\n");
 }
 
 // The fatal card error again, in the form compilers use, pointing at the card
 // and, for a field that does not convert, its columns.
 std::string fatal_place_text(const std::string& card_name, const FatalCardError& e) {
   const CardPlace& place = e.place();
-  const std::string number = "error " + std::to_string(e.status()) + ": ";
+  const std::string number = "error " + std::to_string(exit_code(e.status())) + ": ";
   if (place.line <= 0) return {};
-  if (e.status() == exit_end_of_file) {
+  if (e.status() == ExitStatus::end_of_file) {
     if (place.line == 1) return card_name + ":1: " + number + "the card file is empty\n";
     const std::string what = place.what.empty() ? "a card" : place.what;
     return card_name + ":" + std::to_string(place.line) + ": " + number + "the deck ends where " + what +
@@ -53,7 +54,7 @@ void close_after_failure(Platform& platform, ReportWriter& report) {
   try {
     report.close();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
+    diagnose(platform, ExitStatus::io_error, e.what());
   }
 }
 
@@ -141,14 +142,14 @@ void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outp
   try {
     outputs->finish();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
+    diagnose(platform, ExitStatus::io_error, e.what());
   }
 }
 
 }  // namespace
 
-int run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
-                const ExtraOutputs& extra) {
+ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
+                       const ExtraOutputs& extra) {
   std::optional<OpenedFiles> files;
   try {
     SetioResult setup = setio(platform, names);
@@ -158,16 +159,16 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, DeckP
     diagnose(platform, e.status(), e.what());
     return e.status();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
-    return exit_io_error;
+    diagnose(platform, ExitStatus::io_error, e.what());
+    return ExitStatus::io_error;
   }
 
   std::optional<OpenedOutputs> outputs;
   try {
     outputs.emplace(platform, extra, files->card_name, phases);
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
-    return exit_io_error;
+    diagnose(platform, ExitStatus::io_error, e.what());
+    return ExitStatus::io_error;
   }
 
   const RunStamp stamp = make_run_stamp(platform.clock.local_now());
@@ -185,19 +186,19 @@ int run_program(Platform& platform, const std::optional<FileNames>& names, DeckP
       platform.errors.write("deckgeom: " + std::to_string(tally.failed) + " of " + std::to_string(tally.problems) +
                             (tally.problems == 1 ? " problem" : " problems") +
                             " ended with an error; see the report\n");
-      if (extra.strict) return exit_findings;
+      if (extra.strict) return ExitStatus::findings;
     }
-    return exit_normal;
+    return ExitStatus::normal;
   } catch (const FatalCardError& e) {
     diagnose_fatal(platform, files->card_name, e);
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
     return e.status();
   } catch (const FileError& e) {
-    diagnose(platform, exit_io_error, e.what());
+    diagnose(platform, ExitStatus::io_error, e.what());
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
-    return exit_io_error;
+    return ExitStatus::io_error;
   }
 }
 

@@ -9,13 +9,14 @@
 #include "driver/deck_phases.hpp"
 #include "driver/platform.hpp"
 #include "driver/setio.hpp"
+#include "errors/error_numbers.hpp"
 
 namespace deckgeom {
 
-// Returns the process exit status.
-// Returns the process exit status. The outputs in `extra` are created once the
-// report is open (after any overwrite question) and written as the run goes.
-int run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
-                const ExtraOutputs& extra = {});
+// Returns the status the run ends with. The outputs in `extra` are created
+// once the report is open (after any overwrite question) and written as the
+// run goes.
+ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
+                       const ExtraOutputs& extra = {});
 
 }  // namespace deckgeom

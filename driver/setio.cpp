@@ -46,18 +46,18 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given) {
   } else {
     say(platform.console, input_prompt);
     auto input = platform.console.read_line();
-    if (!input) return SetioResult{std::nullopt, exit_normal};
+    if (!input) return SetioResult{std::nullopt, ExitStatus::normal};
     names.cards = kept_name(platform, *input);
     say(platform.console, output_prompt);
     auto output = platform.console.read_line();
-    if (!output) return SetioResult{std::nullopt, exit_normal};
+    if (!output) return SetioResult{std::nullopt, ExitStatus::normal};
     names.report = kept_name(platform, *output);
   }
 
   OpenedFiles files;
   files.cards = platform.files.open_cards(names.cards);
   if (!files.cards) {
-    throw FatalCardError(exit_file_not_found,
+    throw FatalCardError(ExitStatus::file_not_found,
                          "file not found, unit " + std::to_string(card_unit) + ", file " + names.cards);
   }
   files.card_path = platform.files.full_path(names.cards);
@@ -69,21 +69,22 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given) {
     if (platform.files.same_file(names.cards, names.report)) {
       platform.errors.write("deckgeom: the report file " + names.report +
                             " is the card file itself; name another report file\n");
-      return SetioResult{std::nullopt, exit_usage};
+      return SetioResult{std::nullopt, ExitStatus::usage};
     }
     say(platform.standard, overwrite_question);
     auto answer = platform.standard.read_line();
     if (!answer) {
-      throw FatalCardError(exit_end_of_file, "end-of-file during read, standard input (answer to the overwrite question)");
+      throw FatalCardError(ExitStatus::end_of_file,
+                           "end-of-file during read, standard input (answer to the overwrite question)");
     }
     const char first = answer->empty() ? ' ' : (*answer)[0];
     if (first != 'Y' && first != 'y') {
       say(platform.standard, exiting_line);
-      return SetioResult{std::nullopt, exit_normal};
+      return SetioResult{std::nullopt, ExitStatus::normal};
     }
   }
   files.report = platform.files.open_report(names.report, exists);
-  return SetioResult{std::move(files), exit_normal};
+  return SetioResult{std::move(files), ExitStatus::normal};
 }
 
 }  // namespace deckgeom

@@ -10,6 +10,7 @@
 #include "cards/line_source.hpp"
 #include "cards/report_writer.hpp"
 #include "driver/platform.hpp"
+#include "errors/error_numbers.hpp"
 
 namespace deckgeom {
 
@@ -29,7 +30,7 @@ struct OpenedFiles {
 // ended the input, refused the overwrite, or named one file twice).
 struct SetioResult {
   std::optional<OpenedFiles> files;
-  int exit_status = 0;
+  ExitStatus exit_status = ExitStatus::normal;
 };
 
 // Length of a file name typed at the console; further characters are ignored.

@@ -100,7 +100,7 @@ TEST(Setio, EndOfInputAtEitherPromptEndsSilently) {
     f.console = FakeConsole(input);
     SetioResult r = setio(f.platform, std::nullopt);
     EXPECT_FALSE(r.files.has_value());
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(exit_code(r.exit_status), 0);
     EXPECT_TRUE(f.files.opened_reports.empty());
     EXPECT_EQ(f.standard.output + f.errors.output, "");
   }
@@ -118,7 +118,7 @@ TEST(Setio, OverwriteQuestion) {
     f.standard = FakeConsole({c.answer});
     SetioResult r = setio(f.platform, FileNames{"a.cards", "a.rpt"});
     EXPECT_EQ(r.files.has_value(), c.accepted) << c.answer;
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(exit_code(r.exit_status), 0);
     EXPECT_EQ(f.standard.output, c.accepted ? question : question + " EXITING PROGRAM\n") << c.answer;
     EXPECT_EQ(f.files.opened_reports.size(), c.accepted ? 1u : 0u);
   }
@@ -130,7 +130,7 @@ TEST(Setio, MissingCardFileIsFatal29AndCreatesNoReport) {
     setio(f.platform, FileNames{"nothere.cards", "a.rpt"});
     FAIL();
   } catch (const FatalCardError& e) {
-    EXPECT_EQ(e.status(), 29);
+    EXPECT_EQ(exit_code(e.status()), 29);
     EXPECT_EQ(std::string(e.what()), "file not found, unit 5, file nothere.cards");
   }
   EXPECT_TRUE(f.files.opened_reports.empty());
@@ -144,7 +144,7 @@ TEST(Setio, EndOfInputAtTheQuestionIsFatal24) {
     setio(f.platform, FileNames{"a.cards", "a.rpt"});
     FAIL();
   } catch (const FatalCardError& e) {
-    EXPECT_EQ(e.status(), 24);
+    EXPECT_EQ(exit_code(e.status()), 24);
   }
   EXPECT_TRUE(f.files.opened_reports.empty());
 }
@@ -156,7 +156,7 @@ TEST(Setio, RefusesToReplaceTheCardFileItself) {
   f.standard = FakeConsole({"Y"});
   SetioResult r = setio(f.platform, FileNames{"a.cards", "./a.cards"});
   EXPECT_FALSE(r.files.has_value());
-  EXPECT_EQ(r.exit_status, exit_usage);
+  EXPECT_EQ(r.exit_status, ExitStatus::usage);
   EXPECT_EQ(f.errors.output, "deckgeom: the report file ./a.cards is the card file itself; name another report file\n");
   EXPECT_EQ(f.standard.output, "");
   EXPECT_TRUE(f.files.opened_reports.empty());

@@ -39,8 +39,8 @@ PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double di
     const AlignSeg& seg = ctx.model.segment(i);
     const double end_sta = seg.end_sta;
     if (seg.seg_kind() < 0) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the walk along a line meets alignment "
-                                                    "segment " + std::to_string(i) + ", which has no plan form");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the walk along a line meets alignment "
+                                                  "segment " + std::to_string(i) + ", which has no plan form");
     }
     if (seg.seg_kind() > 0) {  // tangent
       double step = remaining;
@@ -55,8 +55,8 @@ PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double di
       if (!(over > 0.0)) break;
     } else {  // curve
       if (line.line_ref < 0) {
-        throw ProblemError(kInternalConsistencyError, "internal check failed: the walk along a line finds the "
-                                                      "reference line number " + std::to_string(line.line_ref));
+        throw ProblemError(ErrorNo::internal_check, "internal check failed: the walk along a line finds the "
+                                                    "reference line number " + std::to_string(line.line_ref));
       }
       double rho = seg.radius() + d;
       if (line.line_ref > 0) rho = rho + ctx.span.line(line.line_ref).line_dr;
@@ -86,8 +86,8 @@ PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
     point.x = line.line_back.x + dist_ft * line.line_dir_cos;
     point.y = line.line_back.y + dist_ft * line.line_dir_sin;
   } else if (line.line_span_kind < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                      " has no plan form in this span to place a point along");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                    " has no plan form in this span to place a point along");
   } else if (line.line_span_state > 0) {
     point = spiral_point(ctx, n, dist_ft);
   } else if (line.line_span_state == 0) {
@@ -105,8 +105,8 @@ PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
   }
   // A degenerate line (a circle of no radius, say) gives no usable point.
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-    throw ProblemError(kPointNotLocatedError, "the point at " + fixed(dist_ft) + " along line " + std::to_string(n) +
-                                                  " is no finite point of the plan");
+    throw ProblemError(ErrorNo::no_crossing, "the point at " + fixed(dist_ft) + " along line " + std::to_string(n) +
+                                                 " is no finite point of the plan");
   }
   return point;
 }
@@ -126,8 +126,8 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
   const LineBentPoint& back = line.line_back;
   if (line.line_span_kind > 0) return chord(back.x, back.y, point.x, point.y);
   if (line.line_span_kind < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                      " has no plan form in this span to measure along");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                    " has no plan form in this span to measure along");
   }
   // A circle of its own: the turn between the two radial directions (not
   // across the wrap of the direction range) times the signed radius.
@@ -138,9 +138,9 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
     const AlignSeg& seg = ctx.model.segment(point.seg);
     if (seg.seg_kind() > 0) return chord(back.x, back.y, point.x, point.y);
     if (seg.seg_kind() < 0) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the distance along line " +
-                                                        std::to_string(n) + " is measured on alignment segment " +
-                                                        std::to_string(point.seg) + ", which has no plan form");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the distance along line " +
+                                                      std::to_string(n) + " is measured on alignment segment " +
+                                                      std::to_string(point.seg) + ", which has no plan form");
     }
     return (back.radial - point.radial) * (seg.radius() + line_offset_ft);
   }
@@ -181,23 +181,23 @@ SpanPoint point_along(SpanContext& ctx, int n, double dist_ft) {
 
 SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter) {
   if (n < 1 || n > ctx.span.num_lines) {
-    throw ProblemError(kPointOnLineError, "the point is to lie on line " + std::to_string(n) + ", but the set has lines 1 to " +
-                                              std::to_string(ctx.span.num_lines));
+    throw ProblemError(ErrorNo::tline, "the point is to lie on line " + std::to_string(n) +
+                                           ", but the set has lines 1 to " + std::to_string(ctx.span.num_lines));
   }
   const double length = ctx.span.line(n).line_length;
   double dist = value;
   if (!(word == kw::dist)) {
     dist = value * length;
     if (!(word == kw::prop)) {
-      throw ProblemError(kPointOnLineError, "the point on line " + std::to_string(n) + " is given by the word " +
-                                                quoted(word) + ", neither \"DIST\" nor \"PROP\"");
+      throw ProblemError(ErrorNo::tline, "the point on line " + std::to_string(n) + " is given by the word " +
+                                             quoted(word) + ", neither \"DIST\" nor \"PROP\"");
     }
   }
   if (!(letter == kw::b)) {
     dist = dist + length;
     if (!(letter == kw::a)) {
-      throw ProblemError(kPointOnLineError, "the point on line " + std::to_string(n) + " is measured from the bent " +
-                                                quoted(letter) + ", but the bents are \"B\" and \"A\"");
+      throw ProblemError(ErrorNo::tline, "the point on line " + std::to_string(n) + " is measured from the bent " +
+                                             quoted(letter) + ", but the bents are \"B\" and \"A\"");
     }
   }
   return point_along(ctx, n, dist);
@@ -205,8 +205,9 @@ SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Wo
 
 namespace {
 
-// Steps 1 and 2 of the radial placement: the point line_dr(n) out along the
-// reference line's radial direction at its crossing.
+// Where a radially placed line crosses: line_dr(n) out from the reference
+// line's crossing along that line's radial direction there. The callers then
+// locate the point on the alignment and measure its distance along the line.
 SpanPoint radial_move(const LongLine& line, const SpanPoint& ref_crossing) {
   const double theta_r = ref_crossing.radial;
   SpanPoint point;
@@ -232,8 +233,8 @@ SpanPoint radial_offset_plain(SpanContext& ctx, int n, const SpanPoint& ref_cros
 
 SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpanPoint& ref_crossing) {
   if (ctx.span.line(n).line_span_state > 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                      " is a taper spiral, placed radially as a plain line");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                    " is a taper spiral, placed radially as a plain line");
   }
   return radial_offset_plain(ctx, n, ref_crossing);
 }
@@ -245,8 +246,8 @@ SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref
   // by line_dr(n) away from the pole.
   const double a = ctx.span.line(line.line_ref).line_coef_a;
   if (a == 0.0 || !std::isfinite(a)) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the reference spiral of line " +
-                                                      std::to_string(n) + " has the taper " + fixed(a));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the reference spiral of line " +
+                                                    std::to_string(n) + " has the taper " + fixed(a));
   }
   const double radius = ref_crossing.last_radius_ft + line.line_dr * a / std::fabs(a);
   SpanPoint point = radial_move(line, ref_crossing.point);

@@ -12,10 +12,6 @@
 
 namespace deckgeom {
 
-// Error number for a card's request of a point on a line (line number out of
-// the set, word other than DIST or PROP, letter other than B or A).
-inline constexpr int kPointOnLineError = 11;
-
 // Distance along line n from its back-bent point to `point` (its x, y, sta,
 // radial and seg are used), line_offset_ft being the offset from the survey
 // line of the curve the line follows (used when it follows the survey line).

@@ -9,8 +9,8 @@
 #include "geometry/crossing.hpp"
 #include "geometry/plan_line.hpp"
 #include "geometry/point_location.hpp"
-#include "geometry/span_test_fixture.hpp"
-#include "geometry/test_alignments.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
+#include "geometry/span_test_support.hpp"
 
 namespace deckgeom {
 namespace {

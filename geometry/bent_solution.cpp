@@ -58,16 +58,16 @@ void store_bent_point(LongLine& line, int b, const SpanPoint& point) {
 // not a number) describes no spiral.
 void require_spiral_constant(double a_ft_per_rad) {
   if (a_ft_per_rad == 0.0 || !std::isfinite(a_ft_per_rad)) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: an RLG taper spiral placed radially has "
-                                                  "the taper " + fixed(a_ft_per_rad));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: an RLG taper spiral placed radially has "
+                                                "the taper " + fixed(a_ft_per_rad));
   }
 }
 
 // A line's span state that none of the solution's paths takes.
 ProblemError unknown_span_state(int n, int state) {
-  return ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                     " has the span state " + std::to_string(state) +
-                                                     ", which no solution on the bents takes");
+  return ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                   " has the span state " + std::to_string(state) +
+                                                   ", which no solution on the bents takes");
 }
 
 // The chord: the straight line through the line's two bent points, for the
@@ -106,10 +106,10 @@ void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double li
   } else if (line.line_back.seg == line.line_ahead.seg) {
     const AlignSeg& seg = ctx.model.segment(line.line_ahead.seg);
     if (seg.seg_kind() < 0) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: both bent points of line " +
-                                                        std::to_string(n) + " lie on alignment segment " +
-                                                        std::to_string(line.line_ahead.seg) +
-                                                        ", which has no plan form");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: both bent points of line " +
+                                                      std::to_string(n) + " lie on alignment segment " +
+                                                      std::to_string(line.line_ahead.seg) +
+                                                      ", which has no plan form");
     }
     if (seg.seg_kind() > 0) {
       chord_rule(ctx, line, keep);
@@ -248,9 +248,9 @@ void radial_ahead(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSke
   } else if (line.line_span_state == kFollowsSurveyLine) {
     finish_following(ctx, n, point, line_offset_ft, ref.line_type, keep);
   } else {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line " + std::to_string(n) +
-                                                      " placed radially on the ahead bent has the span state " +
-                                                      std::to_string(line.line_span_state));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line " + std::to_string(n) +
+                                                    " placed radially on the ahead bent has the span state " +
+                                                    std::to_string(line.line_span_state));
   }
 }
 
@@ -265,9 +265,9 @@ void own_back(SpanContext& ctx, int n, double line_offset_ft) {
     const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
     store_bent_point(ctx.span.line(n), kBackBent, back);
   } else {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line " + std::to_string(n) +
-                                                      " crossed as a line of its own on the back bent has the span "
-                                                      "state " + std::to_string(state));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line " + std::to_string(n) +
+                                                    " crossed as a line of its own on the back bent has the span "
+                                                    "state " + std::to_string(state));
   }
 }
 
@@ -284,16 +284,16 @@ void own_ahead(SpanContext& ctx, int n, double line_offset_ft, Word rule_type, K
     store_bent_point(ctx.span.line(n), kAheadBent, ahead);
     finish_following(ctx, n, ahead, line_offset_ft, rule_type, keep);
   } else {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line " + std::to_string(n) +
-                                                      " crossed as a line of its own on the ahead bent has the span "
-                                                      "state " + std::to_string(state));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line " + std::to_string(n) +
+                                                    " crossed as a line of its own on the ahead bent has the span "
+                                                    "state " + std::to_string(state));
   }
 }
 
 // The error of a bent card whose C column is negative: it says nothing of how
 // the RLG line n is placed on the bent.
 ProblemError rlg_rule_error(const SpanContext& ctx, int t, int rule, int n) {
-  return ProblemError(kRlgRuleError, "the C column holds " + std::to_string(rule) +
+  return ProblemError(ErrorNo::bent, "the C column holds " + std::to_string(rule) +
                                          ", but the RLG line " + std::to_string(n) +
                                          " is placed on the bent by a C of 0 (radially) or more (as a line)")
       .at_card(transverse_card_name(t), ctx.span.tline(t).tl_card_line);
@@ -312,9 +312,9 @@ void solve_rlg(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& 
   if (back_rule == 0) {
     radial_back(ctx, n, r, keep);
     if (ahead_rule < 0) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the C column " +
-                                                        std::to_string(ahead_rule) + ", found after the RLG line " +
-                                                        std::to_string(n) + " was placed radially on the back bent")
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the C column " +
+                                                      std::to_string(ahead_rule) + ", found after the RLG line " +
+                                                      std::to_string(n) + " was placed radially on the back bent")
           .at_card("ahead bent card", ctx.span.tline(kAheadBentEntry).tl_card_line);
     }
     if (ahead_rule == 0) {
@@ -365,24 +365,24 @@ Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& k
   LongLine& line = ctx.span.line(n);
   const int r = line.line_ref;
   if (r < 1 || r > ctx.span.num_lines) {
-    throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line's reference line " +
-                                                std::to_string(r) + " is no line of the set, 1 to " +
-                                                std::to_string(ctx.span.num_lines) + ", when the bents are solved");
+    throw ProblemError(ErrorNo::long_line, "the " + quoted(line.line_type) + " line's reference line " +
+                                               std::to_string(r) + " is no line of the set, 1 to " +
+                                               std::to_string(ctx.span.num_lines) + ", when the bents are solved");
   }
   const LongLine& ref = ctx.span.line(r);
   if (ref.line_ref != 0) {
-    throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line refers to line " +
-                                                std::to_string(r) + ", which itself refers to line " +
-                                                std::to_string(ref.line_ref) +
-                                                ": a reference line may not refer to another line");
+    throw ProblemError(ErrorNo::long_line, "the " + quoted(line.line_type) + " line refers to line " +
+                                               std::to_string(r) + ", which itself refers to line " +
+                                               std::to_string(ref.line_ref) +
+                                               ": a reference line may not refer to another line");
   }
   if (ref.line_solved == kUnsolved) {
     solve_line(ctx, r);
     return Step::restart;
   }
   if (ref.line_solved != kSolved) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the reference line " + std::to_string(r) +
-                                                      " has the solution mark " + std::to_string(ref.line_solved));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the reference line " + std::to_string(r) +
+                                                    " has the solution mark " + std::to_string(ref.line_solved));
   }
   line_offset_ft = line.line_dr + ref.line_dr;
   if (line.line_type == kw::rlg) {
@@ -390,8 +390,8 @@ Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& k
     return Step::done;
   }
   if (ref.line_span_kind <= 0) {  // not straight in this span
-    throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line is laid parallel to line " +
-                                                std::to_string(r) + ", which is not straight in this span");
+    throw ProblemError(ErrorNo::long_line, "the " + quoted(line.line_type) + " line is laid parallel to line " +
+                                               std::to_string(r) + ", which is not straight in this span");
   }
   make_parallel(ctx, n, r, line_offset_ft);
   return Step::restart;
@@ -413,9 +413,9 @@ Step solve_pass(SpanContext& ctx, int n, double& line_offset_ft) {
              (line.line_type == kw::par || line.line_type == kw::pia || line.line_type == kw::pib)) {
     return reference_path(ctx, n, line_offset_ft, keep);
   } else {  // no line of this type depends on the bents
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the " + quoted(line.line_type) +
-                                                      " line " + std::to_string(n) + " in the span state " +
-                                                      std::to_string(state) + " is left to the bents");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the " + quoted(line.line_type) +
+                                                    " line " + std::to_string(n) + " in the span state " +
+                                                    std::to_string(state) + " is left to the bents");
   }
   return Step::done;
 }
@@ -445,8 +445,8 @@ void solve_bents(SpanContext& ctx) {
     const int solved = ctx.span.line(n).line_solved;
     if (solved == kSolved) continue;  // solved earlier as another line's reference
     if (solved != kUnsolved) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                        " has the solution mark " + std::to_string(solved));
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                      " has the solution mark " + std::to_string(solved));
     }
     solve_line(ctx, n);
   }

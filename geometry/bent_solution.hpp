@@ -9,19 +9,16 @@
 
 namespace deckgeom {
 
-// A line that refers to a line which itself refers to another, or a parallel
-// (PAR, PIA, PIB) whose reference line is not straight in this span.
-inline constexpr int kReferenceLineError = 8;
-// An RLG line met with a negative C column (RLG rule) on the back bent, or on
-// the ahead bent when the back bent's rule is greater than 0.
-inline constexpr int kRlgRuleError = 10;
-
 // Solves every line 1..num_lines of ctx.span on the bents in TLINE entries 21
 // (back) and 22 (ahead): writes line_span_state, line_span_kind,
 // line_solved, line_length, line_back and line_ahead, the plan form of the
 // lines this span fixes and the back-bent anchor of taper spirals. Throws
-// ProblemError: 8 and 10 as above, 15 when a bent misses a line or a point
-// cannot be located, 16 for inconsistent tables.
+// ProblemError: 8 for a line that refers to a line which itself refers to
+// another, or a parallel (PAR, PIA, PIB) whose reference line is not straight
+// in this span; 10 for an RLG line met with a negative C column (RLG rule) on
+// the back bent, or on the ahead bent when the back bent's rule is greater
+// than 0; 15 when a bent misses a line or a point cannot be located; 16 for
+// inconsistent tables.
 void solve_bents(SpanContext& ctx);
 
 // Solves line n alone (its reference line first when that is not yet solved

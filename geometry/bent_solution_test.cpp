@@ -52,8 +52,7 @@ struct Layout {
 // card) and the two bent cards that follow them.
 Layout read_span(const AlignmentModel& model, const std::vector<Card>& cards) {
   Layout layout{model, {}};
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
+  const std::string text = testing::deck(cards);
   const testing::StepResult run = testing::run_step(text, layout.model, [&](ProblemContext& p, AlignmentModel& m) {
     SpanContext ctx{m, layout.span};
     start_span_phase(ctx);
@@ -66,8 +65,7 @@ Layout read_span(const AlignmentModel& model, const std::vector<Card>& cards) {
 
 // Reads the two bent cards of the next span with the same lines.
 void read_next_bents(Layout& layout, const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
+  const std::string text = testing::deck(cards);
   const testing::StepResult run = testing::run_step(text, layout.model, [&](ProblemContext& p, AlignmentModel& m) {
     SpanContext ctx{m, layout.span};
     read_bents(p, ctx);

@@ -75,8 +75,8 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
   const double c = t.tl_coef_b;
   // A transverse line given by distances along the lines has no plan form.
   if (!is_line_kind(o)) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the transverse line has no plan form "
-                                                  "(kind " + std::to_string(o) + ")");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the transverse line has no plan form "
+                                                "(kind " + std::to_string(o) + ")");
   }
 
   PlanXY point;
@@ -88,7 +88,7 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
     const double g = m * uc - w;
     const double disc = q * element.radius_sq - g * g;
     if (disc < 0.0) {  // t misses the circle
-      throw ProblemError(kNoCrossingError, "the transverse line misses " + circle_text(element));
+      throw ProblemError(ErrorNo::no_crossing, "the transverse line misses " + circle_text(element));
     }
     const double h = std::sqrt(disc);
     const double p = uc + m * w;
@@ -104,8 +104,8 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
       // a slope to exactly ±1; that case is taken as parallel.
       const double denom = 1.0 - m * a;
       if (denom == 0.0) {
-        throw ProblemError(kNoCrossingError, "the transverse line runs parallel to the line it is to cross, both "
-                                             "at 45 degrees to the plan axes");
+        throw ProblemError(ErrorNo::no_crossing, "the transverse line runs parallel to the line it is to cross, both "
+                                                 "at 45 degrees to the plan axes");
       }
       if (o == kPlanLineYofX) {
         point.x = (b + c * a) / denom;
@@ -116,20 +116,20 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
       }
     } else {
       if (m - a == 0.0) {  // parallel (or the same line)
-        throw ProblemError(kNoCrossingError, "the transverse line runs parallel to (or along) the line it is to "
-                                             "cross");
+        throw ProblemError(ErrorNo::no_crossing, "the transverse line runs parallel to (or along) the line it is to "
+                                                 "cross");
       }
       const double u = (b - c) / (m - a);
       const double v = c + m * u;
       point = from_axes(o, u, v);
     }
   } else {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the line to cross has no plan form "
-                                                  "(kind " + std::to_string(element.kind) + ")");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the line to cross has no plan form "
+                                                "(kind " + std::to_string(element.kind) + ")");
   }
   // Coefficients out of all proportion (or not numbers) give no usable point.
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-    throw ProblemError(kNoCrossingError, "the transverse line meets the line it is to cross at no finite point");
+    throw ProblemError(ErrorNo::no_crossing, "the transverse line meets the line it is to cross at no finite point");
   }
   return point;
 }
@@ -166,8 +166,8 @@ SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const Pla
 void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
                     const PlanElement& element, SpanPoint& point) {
   if (element.kind < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the crossing angle is asked of a line "
-                                                  "with no plan form (kind " + std::to_string(element.kind) + ")");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the crossing angle is asked of a line "
+                                                "with no plan form (kind " + std::to_string(element.kind) + ")");
   }
   const TLine& tl = ctx.span.tline(t);
   const double alpha = tl.tl_dir_angle;
@@ -206,9 +206,9 @@ SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
   const LongLine& line = ctx.span.line(n);
   PlanElement element;
   if (line.line_span_kind < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                      " has no plan form in this span to cross (kind " +
-                                                      std::to_string(line.line_span_kind) + ")");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                    " has no plan form in this span to cross (kind " +
+                                                    std::to_string(line.line_span_kind) + ")");
   }
   if (line.line_span_kind == kPlanCircle) {
     element = circle_element(line.line_coef_a, line.line_coef_b, line.line_radius_sq);
@@ -247,8 +247,9 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
     }
   }
   const std::string curve = d == 0.0 ? "the survey line" : "the curve at offset " + fixed(d) + " from the survey line";
-  throw ProblemError(kNoCrossingError, "the transverse line meets " + curve +
-                                           " on none of the alignment segments (each crossing falls on another one)")
+  throw ProblemError(ErrorNo::no_crossing,
+                     "the transverse line meets " + curve +
+                         " on none of the alignment segments (each crossing falls on another one)")
       .at_card(crossing_card(t, mode, placed_line, crossed_line), ctx.span.tline(t).tl_card_line);
 }
 
@@ -269,11 +270,11 @@ SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double
   // No distance, or a crossing right at the reference station (or a value
   // that is not a number): the side cannot be told.
   if (e_ft == 0.0) {
-    throw ProblemError(kInternalConsistencyError,
+    throw ProblemError(ErrorNo::internal_check,
                        "the normal distance is zero: the side of the line at station " + fixed(ref_sta_ft) +
                            " that the parallel line lies on cannot be told");
   }
-  throw ProblemError(kInternalConsistencyError,
+  throw ProblemError(ErrorNo::internal_check,
                      "the parallel line at the normal distance " + fixed(e_ft) + " crosses the survey line at station " +
                          fixed(first.sta) + ", not off the station " + fixed(ref_sta_ft) +
                          " of the line it runs parallel to: its side cannot be told");

@@ -11,9 +11,6 @@
 
 namespace deckgeom {
 
-// Error numbers of the crossing operations.
-inline constexpr int kNoCrossingError = 15;  // the lines do not meet, or no segment accepts the point
-
 // How the crossing angle is measured.
 //   survey: against the survey line's radial direction (placing bents and
 //           parallel T-lines); SKEW = transverse direction − RADIAL.

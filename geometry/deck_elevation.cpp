@@ -1,6 +1,9 @@
 #include "geometry/deck_elevation.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "alignment/table_entry.hpp"
 #include "problem/cause_text.hpp"
@@ -10,26 +13,37 @@ namespace deckgeom {
 
 namespace {
 
+// The interval of a table of stations that serves station s: i from 1 to
+// `intervals`, the first whose end station sta(i + 1) lies at or beyond s
+// (the first station belongs to interval 1). A station before the table's
+// first or beyond its last is error 13; `table` names the table in the
+// cause and `first_station` its first station.
+template <std::size_t N>
+int interval_at(const std::array<double, N>& sta, int intervals, double s, const char* table,
+                const char* first_station) {
+  if (s < entry(sta, 1)) {
+    throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) + " lies before " + table +
+                                                         ", which starts at " + first_station + fixed(entry(sta, 1)));
+  }
+  int i = 1;
+  while (s > entry(sta, i + 1)) {
+    if (i >= intervals) {
+      throw ProblemError(ErrorNo::station_off_profile, "the station " + fixed(s) + " lies beyond " + table +
+                                                           ", which ends at station " + fixed(entry(sta, i + 1)));
+    }
+    ++i;
+  }
+  return i;
+}
+
 // Profile grade elevation at station s, ft: the piece that serves s is the
 // one that ends at or beyond it (the first station belongs to piece 1).
 double profile_grade_elevation(const Profile& profile, double s) {
   if (profile.profile_pieces < 1 || profile.profile_pieces > static_cast<int>(profile.profile_elev.size())) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: a profile of " +
-                                                      std::to_string(profile.profile_pieces) + " pieces");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: a profile of " +
+                                                    std::to_string(profile.profile_pieces) + " pieces");
   }
-  if (s < entry(profile.profile_sta, 1)) {
-    throw ProblemError(kStationOffProfileError, "the station " + fixed(s) +
-                                                    " lies before the profile, which starts at PVI Z, station " +
-                                                    fixed(entry(profile.profile_sta, 1)));
-  }
-  int i = 1;
-  while (s > entry(profile.profile_sta, i + 1)) {
-    if (i >= profile.profile_pieces) {
-      throw ProblemError(kStationOffProfileError, "the station " + fixed(s) + " lies beyond the profile, which ends at station " +
-                                                      fixed(entry(profile.profile_sta, i + 1)));
-    }
-    ++i;
-  }
+  const int i = interval_at(profile.profile_sta, profile.profile_pieces, s, "the profile", "PVI Z, station ");
   const double d = s - entry(profile.profile_sta, i);
   return entry(profile.profile_elev, i) + (entry(profile.profile_grade, i) + entry(profile.profile_curv, i) * d) * d;
 }
@@ -46,23 +60,10 @@ double table_lane_slopes(const AlignmentModel& model, double s, double rise, Dec
   const Superelevation& se = model.superelevation;
   const Crown& crown = model.crown;
   if (se.se_intervals < 1 || se.se_intervals > static_cast<int>(se.se_rate.size())) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: a superelevation table of " +
-                                                      std::to_string(se.se_intervals) + " intervals");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: a superelevation table of " +
+                                                    std::to_string(se.se_intervals) + " intervals");
   }
-  if (s < entry(se.se_sta, 1)) {
-    throw ProblemError(kStationOffProfileError, "the station " + fixed(s) +
-                                                    " lies before the superelevation table, which starts at station " +
-                                                    fixed(entry(se.se_sta, 1)));
-  }
-  int r = 1;
-  while (s > entry(se.se_sta, r + 1)) {
-    if (r >= se.se_intervals) {
-      throw ProblemError(kStationOffProfileError, "the station " + fixed(s) +
-                                                      " lies beyond the superelevation table, which ends at station " +
-                                                      fixed(entry(se.se_sta, r + 1)));
-    }
-    ++r;
-  }
+  const int r = interval_at(se.se_sta, se.se_intervals, s, "the superelevation table", "station ");
   const double d = s - entry(se.se_sta, r);
   const LaneGroup& group = result.lanes;
   for (int j = group.first_lane; j <= group.last_lane; ++j) {
@@ -100,8 +101,8 @@ void lane_elevation(const AlignmentModel& model, double s, double x, DeckElevati
   } else if (crown.lane_groups == 1) {
     result.lanes = kInsideLanes;
   } else {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(crown.lane_groups) +
-                                                      " lane groups, neither 1 nor 2");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(crown.lane_groups) +
+                                                    " lane groups, neither 1 nor 2");
   }
   const LaneGroup& group = result.lanes;
 
@@ -146,15 +147,15 @@ DeckElevation elevation_at(const AlignmentModel& model, double station_ft, doubl
   // Written so that a station that is not a number is refused too.
   if (!(s >= model.location.back_sta && s <= model.location.ahead_sta)) {
     if (s < model.location.back_sta) {
-      throw ProblemError(kStationOffAlignmentError, "the station " + fixed(s) +
-                                                        " lies before the back station " +
-                                                        fixed(model.location.back_sta) + " of the alignment");
+      throw ProblemError(ErrorNo::station_off_alignment, "the station " + fixed(s) +
+                                                             " lies before the back station " +
+                                                             fixed(model.location.back_sta) + " of the alignment");
     }
     if (s > model.location.ahead_sta) {
-      throw ProblemError(kStationOffAlignmentError, "the station " + fixed(s) + " lies beyond the ahead station " +
-                                                        fixed(model.location.ahead_sta) + " of the alignment");
+      throw ProblemError(ErrorNo::station_off_alignment, "the station " + fixed(s) + " lies beyond the ahead station " +
+                                                             fixed(model.location.ahead_sta) + " of the alignment");
     }
-    throw ProblemError(kStationOffAlignmentError, "the station is not a number: no elevation can be given");
+    throw ProblemError(ErrorNo::station_off_alignment, "the station is not a number: no elevation can be given");
   }
   result.elev = profile_grade_elevation(model.profile, s);
 
@@ -177,8 +178,8 @@ DeckElevation elevation_at(const AlignmentModel& model, double station_ft, doubl
       lane_elevation(model, s, x, result);
       break;
     default:
-      throw ProblemError(kInternalConsistencyError, "internal check failed: crown kind " +
-                                                        std::to_string(crown.crown_kind) + " is none of the known");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: crown kind " +
+                                                      std::to_string(crown.crown_kind) + " is none of the known");
   }
   return result;
 }

@@ -11,11 +11,6 @@
 
 namespace deckgeom {
 
-// The station lies before BACK_STA or beyond AHEAD_STA.
-inline constexpr int kStationOffAlignmentError = 17;
-// The station lies outside the profile, or outside the superelevation table.
-inline constexpr int kStationOffProfileError = 13;
-
 inline constexpr char kInsideCrossSection = ' ';
 inline constexpr char kOutsideCrossSection = '*';
 

@@ -26,8 +26,8 @@ void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial
     return;
   }
   if (seg.seg_kind() != kPlanLineYofX && seg.seg_kind() != kPlanLineXofY) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: a point is located on an alignment "
-                                                  "segment of kind " + std::to_string(seg.seg_kind()));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: a point is located on an alignment "
+                                                "segment of kind " + std::to_string(seg.seg_kind()));
   }
   // Tangent: project the anchor-to-point vector on the direction of travel;
   // a point whose direction from the pseudo-centre exceeds the anchor's
@@ -84,9 +84,9 @@ std::optional<PointLocation> try_locate_point(const AlignmentModel& model, doubl
 
 PointLocation locate_point(const AlignmentModel& model, double x_ft, double y_ft) {
   if (const std::optional<PointLocation> at = try_locate_point(model, x_ft, y_ft)) return *at;
-  throw ProblemError(kPointNotLocatedError, "the point (" + fixed(x_ft) + ", " + fixed(y_ft) +
-                                                ") lies on none of the alignment segments: each puts its station "
-                                                "on another one");
+  throw ProblemError(ErrorNo::no_crossing, "the point (" + fixed(x_ft) + ", " + fixed(y_ft) +
+                                               ") lies on none of the alignment segments: each puts its station "
+                                               "on another one");
 }
 
 }  // namespace deckgeom

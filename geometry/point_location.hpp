@@ -11,10 +11,6 @@
 
 namespace deckgeom {
 
-// Error number when no segment's formula places the point in a segment that
-// agrees with it.
-inline constexpr int kPointNotLocatedError = 15;
-
 // Offset sign: on a curve, positive away from the centre (toward the radial
 // direction). On a tangent, positive on the side of greater Y for a line held
 // as Y = A·X + B and of greater X for a line held as X = A·Y + B, whatever the

@@ -58,9 +58,9 @@ SurveyPoint eval_station(const AlignmentModel& model, double station_ft) {
     }
     default:
       // An absent (or unknown) segment serving a station: the model is incomplete.
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the station " + fixed(station_ft) +
-                                                        " falls on alignment segment " + std::to_string(where.seg) +
-                                                        ", which has no plan form");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the station " + fixed(station_ft) +
+                                                      " falls on alignment segment " + std::to_string(where.seg) +
+                                                      ", which has no plan form");
   }
   return p;
 }

@@ -11,7 +11,7 @@
 #include "cards/constants.hpp"
 #include "problem/problem_context.hpp"
 #include "problem/problem_error.hpp"
-#include "geometry/test_alignments.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
 
 namespace deckgeom {
 namespace {

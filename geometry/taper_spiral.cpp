@@ -27,14 +27,14 @@ struct SpiralOf {
 SpiralOf spiral_of(SpanContext& ctx, int n) {
   const LongLine& line = ctx.span.line(n);
   if (line.line_span_state <= 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                      " is no taper spiral in this span");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                    " is no taper spiral in this span");
   }
   const AlignSeg& seg = ctx.model.segment(line.line_span_state);
   const double a = line.line_coef_a;
   if (a == 0.0 || !std::isfinite(a)) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the taper spiral of line " +
-                                                      std::to_string(n) + " has the taper " + fixed(a));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the taper spiral of line " +
+                                                    std::to_string(n) + " has the taper " + fixed(a));
   }
   return SpiralOf{line, seg, a};
 }
@@ -66,8 +66,8 @@ SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
     theta_p = point.radial;
     if (converged(dr)) break;
     if (pass >= kMaxSpiralPasses) {
-      throw ProblemError(kSpiralNotConvergedError, "the crossing with the taper spiral does not settle within " +
-                                                       std::to_string(kMaxSpiralPasses) + " passes")
+      throw ProblemError(ErrorNo::no_crossing, "the crossing with the taper spiral does not settle within " +
+                                                   std::to_string(kMaxSpiralPasses) + " passes")
           .at_card(transverse_card_name(t) + ", crossing line " + std::to_string(n), ctx.span.tline(t).tl_card_line);
     }
   }
@@ -94,9 +94,9 @@ PlanXY spiral_point(SpanContext& ctx, int n, double dist_ft) {
     rho = a * tau;
     if (converged(residual)) break;
     if (pass >= kMaxSpiralPasses) {
-      throw ProblemError(kSpiralNotConvergedError, "the point at " + fixed(dist_ft) + " along the taper spiral of line " +
-                                                       std::to_string(n) + " does not settle within " +
-                                                       std::to_string(kMaxSpiralPasses) + " passes");
+      throw ProblemError(ErrorNo::no_crossing, "the point at " + fixed(dist_ft) + " along the taper spiral of line " +
+                                                   std::to_string(n) + " does not settle within " +
+                                                   std::to_string(kMaxSpiralPasses) + " passes");
     }
   }
   const double beta = sp.line.line_back.radial - phi * a / std::fabs(a);

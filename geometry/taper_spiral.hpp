@@ -20,7 +20,6 @@ inline constexpr double kSpiralTolerance_ft = static_cast<double>(1.0e-5f);
 // that the crossings swing from side to side of the answer, or a value that
 // is not a number (which never compares below the tolerance).
 inline constexpr int kMaxSpiralPasses = 1000;
-inline constexpr int kSpiralNotConvergedError = 15;
 
 // Arc length s(r) of the spiral with constant a (ft per radian, signed) from
 // its pole to signed radius r, ft, taken with the sign of a:

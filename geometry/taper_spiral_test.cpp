@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cards/constants.hpp"
-#include "geometry/span_test_fixture.hpp"
-#include "geometry/test_alignments.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
+#include "geometry/span_test_support.hpp"
 
 namespace deckgeom {
 namespace {

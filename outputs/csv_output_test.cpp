@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outputs/output_test_records.hpp"
+#include "outputs/result_record_test_support.hpp"
 
 namespace deckgeom {
 namespace {

@@ -18,9 +18,9 @@
 #include "geometry/bent_solution.hpp"
 #include "geometry/crossing.hpp"
 #include "geometry/deck_elevation.hpp"
-#include "geometry/span_test_fixture.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
+#include "geometry/span_test_support.hpp"
 #include "geometry/taper_spiral.hpp"
-#include "geometry/test_alignments.hpp"
 #include "span/bents.hpp"
 #include "span/coordinate_rows.hpp"
 #include "span/line_preparation.hpp"
@@ -47,16 +47,10 @@ class CollectedConsole : public Console {
   std::string text_;
 };
 
-std::string text_of(const Deck& deck) {
-  std::string text;
-  for (const Card& c : deck) text += c.str() + "\n";
-  return text;
-}
-
 // What --explain writes for a deck run with `phases`; the card file is
 // "bridge.cards" as the designer named it.
 std::string explain(const Deck& deck, Phases& phases) {
-  const std::string text = text_of(deck);
+  const std::string text = testing::deck(deck);
   StringLineSource source(text);
   CardReader cards(source, "/home/designer/bridge.cards");
   StringSink sink;

@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-#include "outputs/output_test_records.hpp"
+#include "outputs/result_record_test_support.hpp"
 
 namespace deckgeom {
 namespace {

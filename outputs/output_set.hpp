@@ -11,7 +11,6 @@ namespace deckgeom {
 class OutputSet : public RunObserver {
  public:
   void add(RunObserver& output) { outputs_.push_back(&output); }
-  bool empty() const { return outputs_.empty(); }
 
   void span_begins(const SpanHeading& heading) override {
     for (RunObserver* o : outputs_) o->span_begins(heading);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "outputs/output_test_records.hpp"
+#include "outputs/result_record_test_support.hpp"
 
 namespace deckgeom {
 namespace {

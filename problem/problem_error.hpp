@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "errors/error_numbers.hpp"
+
 namespace deckgeom {
 
 // An error that ends one problem; the run goes on with the next problem.
@@ -15,13 +17,14 @@ class ProblemError : public std::exception {
   // looking for the card at fault. `card_line` is the line in the card file
   // of that card when it is not the card read last (0: the card read last);
   // a cause given with it already names its card.
-  explicit ProblemError(int error_no, std::string cause = {}, long card_line = 0)
-      : error_no_(error_no),
+  explicit ProblemError(ErrorNo error, std::string cause = {}, long card_line = 0)
+      : error_(error),
         cause_(std::move(cause)),
         card_line_(card_line),
         placed_(card_line > 0),
-        what_("problem error " + std::to_string(error_no)) {}
-  int error_no() const { return error_no_; }
+        what_("problem error " + std::to_string(error_number(error))) {}
+  // The number the report's error line prints.
+  int error_no() const { return error_number(error_); }
   const std::string& cause() const { return cause_; }
   long card_line() const { return card_line_; }
   // Whether the cause already names the card at fault.
@@ -29,14 +32,14 @@ class ProblemError : public std::exception {
   // The same error told from the card at fault: `card` (e.g. "line card 5")
   // before the cause, at that card's line in the card file.
   ProblemError at_card(const std::string& card, long card_line) const {
-    ProblemError placed_error(error_no_, cause_.empty() ? card : card + ": " + cause_, card_line);
+    ProblemError placed_error(error_, cause_.empty() ? card : card + ": " + cause_, card_line);
     placed_error.placed_ = true;
     return placed_error;
   }
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
-  int error_no_;
+  ErrorNo error_;
   std::string cause_;
   long card_line_;
   bool placed_;

@@ -26,7 +26,8 @@ const EditLayout bent_row(
 // (columns 30-34): a minus sign is overprinted in front of its "0".
 const EditLayout skew_sign_overprint(R"("+" T33 "-")");
 
-// Card columns of the values on a bent card.
+// Positions of the values on a bent card in the order bent_card reads them
+// (field indices, not card columns).
 constexpr std::size_t kLetter = 0, kRlgRule = 1, kNumber = 2, kType = 3, kStation = 4, kSkew = 5, kStaNorm = 6,
                       kRemarks = 7, kSkips = 11;
 
@@ -87,7 +88,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
   for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
   for (std::size_t i = 0; i < entry.tl_skip.size(); ++i) entry.tl_skip[i] = card.integer(kSkips + i);
   if (card.word(kLetter) != expected_letter) {
-    throw ProblemError(kBentCardError,
+    throw ProblemError(ErrorNo::bent,
                        "column 1 holds " + quoted(card.word(kLetter)) + ", not " + quoted(expected_letter));
   }
 
@@ -122,7 +123,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
   } else if (type == kw::prev) {
     // Parallel to the back bent of this span, which is already stored.
     if (bent_index != kAheadBent) {
-      throw ProblemError(kBentCardError, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
+      throw ProblemError(ErrorNo::bent, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
     }
     const TLine& back = span.tline(kBackBentEntry);
     bent.kind = back.tl_kind;
@@ -141,8 +142,8 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
       bent.sta = station_ft;
       bent.skew = bent.dir_angle - line.point.radial;
     } else {
-      throw ProblemError(kBentCardError, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
-                                         "station: both are zero");
+      throw ProblemError(ErrorNo::bent, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
+                                        "station: both are zero");
     }
   } else if (type == kw::same) {
     // The previous span's ahead bent, as it was stored. Nothing to take over
@@ -150,12 +151,12 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
     // an ahead bent yet (only coordinate requests so far): entry 22 then holds
     // another problem's bent, or none.
     if (span.span_ordinal == 1) {
-      throw ProblemError(kBentCardError, "\"SAME\" in the problem's first span: there is no ahead bent of a span "
-                                         "before to take over");
+      throw ProblemError(ErrorNo::bent, "\"SAME\" in the problem's first span: there is no ahead bent of a span "
+                                        "before to take over");
     }
     if (!span.ahead_bent_built) {
-      throw ProblemError(kBentCardError, "\"SAME\", but no span of this problem has built an ahead bent to take "
-                                         "over (only coordinate requests came before)");
+      throw ProblemError(ErrorNo::bent, "\"SAME\", but no span of this problem has built an ahead bent to take "
+                                        "over (only coordinate requests came before)");
     }
     const TLine& previous = span.tline(kAheadBentEntry);
     const BentCrossing& crossing = span.bent(kAheadBent);
@@ -175,8 +176,8 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
     // stored above, and the back bent's remarks are left alone.
     if (t != kAheadBentEntry) entry.tl_remarks = previous.tl_remarks;
   } else {
-    throw ProblemError(kBentCardError, "the bent type " + quoted(type) +
-                                           " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"");
+    throw ProblemError(ErrorNo::bent, "the bent type " + quoted(type) +
+                                          " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"");
   }
 
   entry.tl_rlg_rule = rlg_rule;

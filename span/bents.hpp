@@ -13,8 +13,6 @@
 
 namespace deckgeom {
 
-inline constexpr int kBentCardError = 10;  // wrong letter, unknown type, PREV or SAME out of place
-
 // A skew angle punched as one integer DDDMMSSs (90-00-00.0 is 9000000,
 // 5-30-15.5 is 530155). A negative integer gives three non-positive parts.
 struct SkewDms {

@@ -8,7 +8,7 @@
 
 #include "alignment/alignment_test_support.hpp"
 #include "cards/constants.hpp"
-#include "geometry/test_alignments.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
 
 namespace deckgeom {
 namespace {
@@ -17,6 +17,7 @@ using testing::sized;
 
 using testing::blanks;
 using testing::Card;
+using testing::deck;
 using testing::report_bytes;
 using testing::run_step;
 
@@ -43,9 +44,7 @@ Card bent(const std::string& letter, const std::string& type, const std::string&
 
 // Reads the two bents of a span into `span` (kept from earlier spans).
 testing::StepResult read(AlignmentModel model, SpanState& span, const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
-  return run_step(text, model, [&](ProblemContext& p, AlignmentModel& m) {
+  return run_step(deck(cards), model, [&](ProblemContext& p, AlignmentModel& m) {
     SpanContext ctx{m, span};
     read_bents(p, ctx);
   });

@@ -25,7 +25,7 @@ void report_coordinate_rows(ProblemContext& problem, const SpanContext& ctx) {
   print_coordinate_page(problem.report, span_heading(problem.title, header));
 
   if (header.num_tlines <= 0) {
-    throw ProblemError(kNoPointCardsError, "\"COOR\" asks for " + std::to_string(header.num_tlines) +
+    throw ProblemError(ErrorNo::span_request, "\"COOR\" asks for " + std::to_string(header.num_tlines) +
                                                " points, but a coordinate request needs at least one point card")
         .at_card("span header card", header.span_card_line);
   }
@@ -35,7 +35,7 @@ void report_coordinate_rows(ProblemContext& problem, const SpanContext& ctx) {
     const CardValues card = *problem.cards.read(point_card, EndOfCards::not_allowed);
     const auto card_name = [count] { return "point card " + std::to_string(count); };
     if (card.word(kCode) != kw::c) {
-      throw ProblemError(kPointCardError, "column 1 holds " + quoted(card.word(kCode)) + ", not \"C\"")
+      throw ProblemError(ErrorNo::point_card, "column 1 holds " + quoted(card.word(kCode)) + ", not \"C\"")
           .at_card(card_name(), problem.cards.line_number());
     }
     const double x_ft = card.real(kX);

@@ -11,8 +11,6 @@
 
 namespace deckgeom {
 
-inline constexpr int kNoPointCardsError = 12;  // a coordinate request for no points
-inline constexpr int kPointCardError = 14;     // a point card without "C" in column 1
 
 // Prints the page title and heading, then reads the header's count of point
 // cards and reports a row for each. The span header (title, count) is taken

@@ -16,6 +16,7 @@ using testing::sized;
 
 using testing::blanks;
 using testing::Card;
+using testing::deck;
 
 // The roadway: stations 1000 to 2000, reference point at 1500 with its radial
 // toward +Y. Profile: +2% from elevation 100 at 1000, a 200 ft vertical curve
@@ -55,9 +56,7 @@ struct CoorRun {
 
 // Reads the roadway, then the "8" card and its point cards.
 CoorRun run_coordinates(const std::vector<Card>& alignment, const std::vector<Card>& request) {
-  std::string text;
-  for (const Card& c : alignment) text += c.str() + "\n";
-  for (const Card& c : request) text += c.str() + "\n";
+  const std::string text = deck(alignment) + deck(request);
   StringLineSource source(text);
   CardReader cards(source, "t.cards");
   StringSink echo_sink;

@@ -16,16 +16,16 @@ namespace {
 // A line that refers to another must name a line of the set other than itself.
 void check_reference(int n, const Word& type, int ref) {
   if (ref < 1) {
-    throw ProblemError(kLongLineError, "the " + quoted(type) + " line gives the reference line number " +
-                                           std::to_string(ref) + ", but lines are numbered from 1");
+    throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line gives the reference line number " +
+                                               std::to_string(ref) + ", but lines are numbered from 1");
   }
   if (ref > kMaxLines) {
-    throw ProblemError(kLongLineError, "the " + quoted(type) + " line refers to line " + std::to_string(ref) +
-                                           ", but a set holds at most " + std::to_string(kMaxLines) + " lines");
+    throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line refers to line " + std::to_string(ref) +
+                                               ", but a set holds at most " + std::to_string(kMaxLines) + " lines");
   }
   if (ref == n) {
-    throw ProblemError(kLongLineError, "the " + quoted(type) + " line refers to itself (line " +
-                                           std::to_string(n) + ")");
+    throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line refers to itself (line " +
+                                               std::to_string(n) + ")");
   }
 }
 
@@ -45,7 +45,7 @@ PreparedLine prepare_arc(const AlignmentModel& model, int side_segs, double dr_f
   if (!main_segment_alone(side_segs)) return line;
   const AlignSeg& main = model.segment(kMainSeg);
   if (main.seg_kind() < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the ARC line finds no main segment");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the ARC line finds no main segment");
   }
   if (main.seg_kind() == kPlanCircle) {
     // The main segment's centre is the origin of the plan frame.
@@ -91,18 +91,18 @@ PreparedLine prepare_stp(const SurveyPoint& p, const LineCard& card) {
 PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, const LineCard& card) {
   const AlignSeg& seg = model.segment(p.seg);
   if (seg.seg_kind() != kPlanCircle) {
-    throw ProblemError(kLongLineError, "the CTP line's station " + fixed(card.sta_y1) +
-                                           " lies on a tangent, but a taper spiral is laid about a curve's centre");
+    throw ProblemError(ErrorNo::long_line, "the CTP line's station " + fixed(card.sta_y1) +
+                                               " lies on a tangent, but a taper spiral is laid about a curve's centre");
   }
   const double rk = seg.radius();
   const double a = rk * card.tr_r_x2 / 100.0;
   // A zero taper is no spiral; an infinite one (an overflowing TR) none either.
   if (a == 0.0) {
-    throw ProblemError(kLongLineError, "the CTP line's taper TR is " + fixed(card.tr_r_x2) + ": no spiral");
+    throw ProblemError(ErrorNo::long_line, "the CTP line's taper TR is " + fixed(card.tr_r_x2) + ": no spiral");
   }
   if (!std::isfinite(a)) {
-    throw ProblemError(kLongLineError, "the CTP line's taper TR " + fixed(card.tr_r_x2) + " on the curve of radius " +
-                                           fixed(rk) + " gives no finite taper");
+    throw ProblemError(ErrorNo::long_line, "the CTP line's taper TR " + fixed(card.tr_r_x2) +
+                                               " on the curve of radius " + fixed(rk) + " gives no finite taper");
   }
   const double r0 = (rk + card.dr_x1) * (a / std::fabs(a));
   const double u = r0 / a;
@@ -138,17 +138,17 @@ PreparedLine prepare_cos(const SurveyPoint& p, const LineCard& card) {
 bool main_segment_alone(int side_segs) {
   if (side_segs == 1) return true;
   if (side_segs == 2) return false;
-  throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(side_segs) +
-                                                    " as the count of alignment segments, neither 1 nor 2");
+  throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(side_segs) +
+                                                  " as the count of alignment segments, neither 1 nor 2");
 }
 
 double taper_anchor_length_ft(double a_ft_per_rad, double u_rad) {
   const double root = std::sqrt(1.0 + u_rad * u_rad);
   const double s0 = (a_ft_per_rad / 2.0) * (u_rad * root + std::log(u_rad + root));
   if (!std::isfinite(s0)) {
-    throw ProblemError(kLongLineError, "the taper spiral of taper " + fixed(a_ft_per_rad) +
-                                           " ft per radian has no finite length from its pole to the radius " +
-                                           fixed(a_ft_per_rad * u_rad));
+    throw ProblemError(ErrorNo::long_line, "the taper spiral of taper " + fixed(a_ft_per_rad) +
+                                               " ft per radian has no finite length from its pole to the radius " +
+                                               fixed(a_ft_per_rad * u_rad));
   }
   return s0;
 }
@@ -179,8 +179,8 @@ PreparedLine prepare_line(const AlignmentModel& model, int side_segs, int n, con
   if (type == kw::stp) return prepare_stp(p, card);
   if (type == kw::ctp) return prepare_ctp(model, p, card);
   if (type == kw::cos) return prepare_cos(p, card);
-  throw ProblemError(kLongLineError, "the type " + quoted(type) +
-                                         " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS");
+  throw ProblemError(ErrorNo::long_line, "the type " + quoted(type) +
+                                             " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS");
 }
 
 }  // namespace deckgeom

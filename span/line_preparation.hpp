@@ -13,11 +13,6 @@
 
 namespace deckgeom {
 
-// Error number of the longitudinal line data: a card out of place, a bad
-// reference line number, an unknown type, a taper spiral that cannot be
-// placed, a reference that cannot be resolved.
-inline constexpr int kLongLineError = 8;
-
 // The values of one line card ("7") as read.
 struct LineCard {
   Word code;                // column 1, "7"

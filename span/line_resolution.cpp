@@ -68,15 +68,15 @@ void resolve_rlg(LongLine& n, const LongLine& r) {
       n.line_coef_b = r.line_coef_b;
       take_kind(n, r.line_kind, r.line_coef_a);
     } else {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the RLG line's reference line has no "
-                                                    "plan form (kind " + std::to_string(r.line_kind) + ")");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line's reference line has no "
+                                                  "plan form (kind " + std::to_string(r.line_kind) + ")");
     }
     return;
   }
   const double a = r.line_coef_a;
   // A taper spiral always has a nonzero taper constant.
   if (a == 0.0) {
-    throw ProblemError(kInternalConsistencyError,
+    throw ProblemError(ErrorNo::internal_check,
                        "internal check failed: the RLG line's reference line is a taper spiral with a zero taper");
   }
   n.line_state = r.line_state;
@@ -97,21 +97,21 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
   } else if (n.line_type == kw::par) {
     const LongLine& r = ctx.span.line(n.line_ref);
     if (r.line_state > 0) {  // a parallel to a spiral has no meaning
-      throw ProblemError(kLongLineError, "the PAR line refers to line " + std::to_string(n.line_ref) +
-                                             ", a taper spiral, which no line can run parallel to");
+      throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
+                                                 ", a taper spiral, which no line can run parallel to");
     }
     if (r.line_state < 0) return;
     // A circle (COS, or an RLG of one) has no direction to run parallel to:
     // the line is rejected here rather than turned into a point circle at
     // the reference's centre.
     if (r.line_kind == kPlanCircle) {
-      throw ProblemError(kLongLineError, "the PAR line refers to line " + std::to_string(n.line_ref) +
-                                             ", a circle, which has no direction to run parallel to");
+      throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
+                                                 ", a circle, which has no direction to run parallel to");
     }
     if (r.line_kind < 0) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the PAR line's reference line " +
-                                                        std::to_string(n.line_ref) + " has no plan form (kind " +
-                                                        std::to_string(r.line_kind) + ")");
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the PAR line's reference line " +
+                                                      std::to_string(n.line_ref) + " has no plan form (kind " +
+                                                      std::to_string(r.line_kind) + ")");
     }
     make_parallel(n, straight_of(r), d);
   } else if (n.line_type == kw::pia || n.line_type == kw::pib) {
@@ -124,8 +124,8 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
 void examine(SpanContext& ctx, int number) {
   LongLine& n = ctx.span.line(number);
   if (n.line_ref > ctx.span.num_lines) {
-    throw ProblemError(kLongLineError, "the line refers to line " + std::to_string(n.line_ref) + ", but the set has " +
-                                           std::to_string(ctx.span.num_lines) + " lines");
+    throw ProblemError(ErrorNo::long_line, "the line refers to line " + std::to_string(n.line_ref) +
+                                               ", but the set has " + std::to_string(ctx.span.num_lines) + " lines");
   }
   if (n.line_type == kw::rlg) {
     resolve_rlg(n, ctx.span.line(n.line_ref));
@@ -133,7 +133,7 @@ void examine(SpanContext& ctx, int number) {
   }
   const int main_kind = ctx.model.segment(kMainSeg).seg_kind();
   if (main_kind < 0) {
-    throw ProblemError(kInternalConsistencyError,
+    throw ProblemError(ErrorNo::internal_check,
                        "internal check failed: the main segment has no plan form when the line is resolved");
   }
   // With end segments, or on a curve, the line depends on where the bents fall.
@@ -146,8 +146,8 @@ void examine(SpanContext& ctx, int number) {
 void resolve_line_references(SpanContext& ctx) {
   const int count = ctx.span.num_lines;
   if (count < 1 || count > kMaxLines) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: a set of " + std::to_string(count) +
-                                                      " lines to resolve, outside 1 to " + std::to_string(kMaxLines));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: a set of " + std::to_string(count) +
+                                                    " lines to resolve, outside 1 to " + std::to_string(kMaxLines));
   }
   for (int sweep = 1; sweep <= kSweeps; ++sweep) {
     for (int number = 1; number <= count; ++number) {

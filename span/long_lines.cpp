@@ -83,10 +83,10 @@ void start_span_phase(SpanContext& ctx) {
   } else if (sides == 0) {
     ctx.span.side_segs = 1;
   } else {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the back and ahead segment kinds " +
-                                                      std::to_string(ctx.model.segment(kBackSeg).seg_kind()) +
-                                                      " and " + std::to_string(ctx.model.segment(kAheadSeg).seg_kind()) +
-                                                      " tell no count of alignment segments");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the back and ahead segment kinds " +
+                                                    std::to_string(ctx.model.segment(kBackSeg).seg_kind()) +
+                                                    " and " + std::to_string(ctx.model.segment(kAheadSeg).seg_kind()) +
+                                                    " tell no count of alignment segments");
   }
 }
 
@@ -100,17 +100,18 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
     line.line_remarks = c.remarks;
     line.line_card_line = card_line;
     if (c.code != kw::seven) {
-      throw ProblemError(kLongLineError, line_card_name(n) + " (\"7\") expected, but column 1 holds " + quoted(c.code));
+      throw ProblemError(ErrorNo::long_line,
+                         line_card_name(n) + " (\"7\") expected, but column 1 holds " + quoted(c.code));
     }
     if (c.number != n) {
-      throw ProblemError(kLongLineError,
+      throw ProblemError(ErrorNo::long_line,
                          line_card_name(n) + " expected, but the card is numbered " + std::to_string(c.number));
     }
     if (c.type == kw::end) {
       ctx.span.num_lines = n - 1;
       write_end_row(problem.report, c.number, c.type);
       if (n == 1) {  // a set without lines
-        throw ProblemError(kLongLineError, "line card 1: the set ends (\"END\") before its first line");
+        throw ProblemError(ErrorNo::long_line, "line card 1: the set ends (\"END\") before its first line");
       }
       resolve_line_references(ctx);
       return;
@@ -125,9 +126,9 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
   // A full set: the next card may only close it.
   const CardValues end = *problem.cards.read(closing_card, EndOfCards::not_allowed);
   if (end.word(2) != kw::end) {
-    throw ProblemError(kLongLineError, "the card after line card " + std::to_string(kMaxLines) + " has the type " +
-                                           quoted(end.word(2)) + ", not \"END\": a set holds at most " +
-                                           std::to_string(kMaxLines) + " lines");
+    throw ProblemError(ErrorNo::long_line, "the card after line card " + std::to_string(kMaxLines) + " has the type " +
+                                               quoted(end.word(2)) + ", not \"END\": a set holds at most " +
+                                               std::to_string(kMaxLines) + " lines");
   }
   ctx.span.num_lines = kMaxLines;
   write_end_row(problem.report, end.integer(1), end.word(2));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "alignment/alignment_test_support.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
 #include "geometry/span_point.hpp"
-#include "geometry/test_alignments.hpp"
 #include "span/long_lines.hpp"
 
 namespace deckgeom::testing {
@@ -29,10 +29,8 @@ struct LinesRun {
 
 // Enters the span phase on `model` and reads one set of lines from `cards`.
 inline LinesRun run_lines(AlignmentModel model, const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
   LinesRun run;
-  run.step = run_step(text, model, [&](ProblemContext& p, AlignmentModel& m) {
+  run.step = run_step(deck(cards), model, [&](ProblemContext& p, AlignmentModel& m) {
     SpanContext ctx{m, run.span};
     start_span_phase(ctx);
     read_lines(p, ctx);

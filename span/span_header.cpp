@@ -39,7 +39,7 @@ void read_span_header(ProblemContext& problem, SpanHeader& header) {
   const CardValues card = *problem.cards.read(span_header_card, EndOfCards::not_allowed);
   header.span_card_line = problem.cards.line_number();
   if (card.word(0) != kw::eight) {
-    throw ProblemError(kSpanHeaderCodeError, "span header card \"8\" expected, but column 1 holds " +
+    throw ProblemError(ErrorNo::span_header, "span header card \"8\" expected, but column 1 holds " +
                                                  quoted(card.word(0)));
   }
   header.span_key = card.word(1);
@@ -49,8 +49,8 @@ void read_span_header(ProblemContext& problem, SpanHeader& header) {
   for (std::size_t i = 0; i < header.span_title.size(); ++i) header.span_title[i] = card.word(5 + i);
   header.span_repeat = card.word(19);
   if (header.span_key != kw::span && header.span_key != kw::coor) {
-    throw ProblemError(kSpanKeywordError, "span header card: the keyword " + quoted(header.span_key) +
-                                              " is neither \"SPAN\" nor \"COOR\"");
+    throw ProblemError(ErrorNo::span_request, "span header card: the keyword " + quoted(header.span_key) +
+                                                  " is neither \"SPAN\" nor \"COOR\"");
   }
 }
 
@@ -64,8 +64,8 @@ void write_span_input_page(ProblemContext& problem, const SpanHeader& header) {
   values.emplace_back(header.span_repeat);
   problem.report.write(span_input_page, values);
   if (header.num_tlines > kMaxTLines) {
-    throw ProblemError(kTooManyTLinesError, std::to_string(header.num_tlines) + " T-lines, but a span holds at most " +
-                                                std::to_string(kMaxTLines))
+    throw ProblemError(ErrorNo::tline, std::to_string(header.num_tlines) + " T-lines, but a span holds at most " +
+                                           std::to_string(kMaxTLines))
         .at_card("span header card", header.span_card_line);
   }
 }

@@ -12,10 +12,6 @@
 
 namespace deckgeom {
 
-inline constexpr int kSpanHeaderCodeError = 9;   // the card read as a span header is no card "8"
-inline constexpr int kTooManyTLinesError = 11;   // a span with more T-lines than the table holds
-inline constexpr int kSpanKeywordError = 12;     // keyword neither "SPAN" nor "COOR"
-
 // Reads the next card as a span header into `header`. Error 9 when its code
 // is not "8", error 12 when its keyword is neither "SPAN" nor "COOR"
 // (compared whole, so "span" in lower case is no keyword). Nothing is printed.

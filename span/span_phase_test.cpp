@@ -120,8 +120,7 @@ TEST(SpanPhase, DeckOfCoordinateRequestsRunsEndToEnd) {
   add(kOneLine);
   add({Card("7").at(2, " 1").at(4, "CRD"), Card("9"), title("0006", "NOT READ")});
 
-  std::string text;
-  for (const Card& c : deck) text += c.str() + "\n";
+  const std::string text = testing::deck(deck);
   StringLineSource source(text);
   CardReader cards(source, "/d/deck.cards");
   StringSink sink;
@@ -159,10 +158,7 @@ Card bent(const std::string& letter, const std::string& type, const std::string&
 // Runs the alignment and span phases of one problem on `span`, kept from the
 // problems before, as the driver does.
 testing::StepResult run_problem(SpanState& span, const std::vector<Card>& span_cards) {
-  std::vector<Card> all = kRoadway;
-  all.insert(all.end(), span_cards.begin(), span_cards.end());
-  std::string text;
-  for (const Card& c : all) text += c.str() + "\n";
+  const std::string text = testing::deck(kRoadway) + testing::deck(span_cards);
   AlignmentModel model;
   return testing::run_step(text, model, [&](ProblemContext& p, AlignmentModel& m) {
     read_alignment(p, m);

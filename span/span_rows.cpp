@@ -25,7 +25,7 @@ constexpr int kConsFromAhead = 2;  // feet from the ahead bent (negative inside 
 bool skipped_on(const TLine& tl, int n) {
   const int flag = entry(tl.tl_skip, n);
   if (flag < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: the skip flag " + std::to_string(flag) +
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the skip flag " + std::to_string(flag) +
                                                       " for line " + std::to_string(n));
   }
   return flag > 0;
@@ -193,7 +193,7 @@ void report_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t)
   const LongLine& line = ctx.span.line(n);
   if (line.line_type == kw::rlg) {
     if (tl.tl_rlg_rule < 0) {
-      throw ProblemError(kInternalConsistencyError, "internal check failed: the C column " +
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the C column " +
                                                         std::to_string(tl.tl_rlg_rule) + " for the RLG line " +
                                                         std::to_string(n));
     }
@@ -226,7 +226,7 @@ void report_line_block(ProblemContext& problem, SpanContext& ctx, int n) {
 
   const int num_tlines = ctx.span.header.num_tlines;
   if (num_tlines < 0 || num_tlines > kMaxTLines) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(num_tlines) +
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(num_tlines) +
                                                       " T-lines in the span output, outside 0 to " +
                                                       std::to_string(kMaxTLines));
   }
@@ -252,7 +252,7 @@ void report_span_rows(ProblemContext& problem, SpanContext& ctx) {
 
   const int num_lines = ctx.span.num_lines;
   if (num_lines < 0 || num_lines > kMaxLines) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(num_lines) +
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(num_lines) +
                                                       " lines in the span output, outside 0 to " +
                                                       std::to_string(kMaxLines));
   }
@@ -260,7 +260,7 @@ void report_span_rows(ProblemContext& problem, SpanContext& ctx) {
     const int line_skip = ctx.span.line(n).line_skip;
     if (line_skip > 0) continue;
     if (line_skip < 0) {
-      throw ProblemError(kNegativeLineSkipError, "the skip flag SK. is " + std::to_string(line_skip) +
+      throw ProblemError(ErrorNo::long_line, "the skip flag SK. is " + std::to_string(line_skip) +
                                                      ", but only 0 (reported) and more (left out) have a meaning")
           .at_card("line card " + std::to_string(n), ctx.span.line(n).line_card_line);
     }

@@ -14,8 +14,6 @@
 
 namespace deckgeom {
 
-// A longitudinal line whose skip flag (SK. column) is negative.
-inline constexpr int kNegativeLineSkipError = 8;
 
 // Computes and prints the span page, the bents' rows and the blocks of the
 // lines from the bent solution's per-span values. Writes only the points

@@ -21,6 +21,7 @@ namespace {
 
 using testing::blanks;
 using testing::Card;
+using testing::deck;
 using testing::last_line;
 using testing::line_card;
 using testing::report_bytes;
@@ -88,9 +89,7 @@ struct SpanRun {
 // from one problem to the next.
 SpanRun run_span(const std::vector<Card>& alignment, const std::vector<Card>& span_cards, SpanState& span,
                  const std::function<void(SpanState&)>& adjust = {}) {
-  std::string text;
-  for (const Card& c : alignment) text += c.str() + "\n";
-  for (const Card& c : span_cards) text += c.str() + "\n";
+  const std::string text = deck(alignment) + deck(span_cards);
   StringLineSource source(text);
   CardReader cards(source, "t.cards");
   StringSink input_sink;

@@ -53,7 +53,8 @@ const EditLayout angle_sign_overprint(R"("+" T36 "-")");
 // Point 2 of a PTPT COOR T-line, under the X and Y of point 1.
 const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
 
-// Card columns of the values on a T card.
+// Positions of the values on a T card in the order tline_card reads them
+// (field indices, not card columns).
 constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
                       kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
 
@@ -97,8 +98,8 @@ void take_line(BuiltTLine& built, const PlanForm& line, double direction_rad) {
 int bent_of_letter(Word letter) {
   if (letter == kw::b) return kBackBent;
   if (letter == kw::a) return kAheadBent;
-  throw ProblemError(kTLineCardError, "the PARL T-line is laid parallel to the bent " + quoted(letter) +
-                                          ", but the bents are \"B\" and \"A\"");
+  throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter) +
+                                         ", but the bents are \"B\" and \"A\"");
 }
 
 int bent_entry(int bent_index) { return bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry; }
@@ -148,17 +149,17 @@ void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, Buil
   const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), card.word(kWord2), card.word(kBent1));
   const LongLine& line = ctx.span.line(n);
   if (line.line_span_kind < 0) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
-                                                      " has no plan form in this span for the ANGL T-line");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
+                                                    " has no plan form in this span for the ANGL T-line");
   }
   if (line.line_span_kind == kPlanCircle) {  // no direction to measure from
-    throw ProblemError(kTLineCardError, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
-                                            ", which is not straight in this span");
+    throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
+                                           ", which is not straight in this span");
   }
   const double az = line.line_dir_angle + skew_rad;
   if (skew_rad == 0.0) {  // it would run along the line it is measured from
-    throw ProblemError(kTLineCardError, "the ANGL T-line's angle is zero: it would run along line " +
-                                            std::to_string(n) + " instead of across it");
+    throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is zero: it would run along line " +
+                                           std::to_string(n) + " instead of across it");
   }
   take_line(built, make_line(p.x, p.y, az), az);
 }
@@ -207,8 +208,8 @@ void build_constant(const CardValues& card, BuiltTLine& built) {
     } else if (letter == kw::a) {
       built.cons_kind = kConsFromAhead;
     } else {
-      throw ProblemError(kTLineCardError, "the CONS DIST distance is measured from the bent " + quoted(letter) +
-                                              ", but the bents are \"B\" and \"A\"");
+      throw ProblemError(ErrorNo::tline, "the CONS DIST distance is measured from the bent " + quoted(letter) +
+                                             ", but the bents are \"B\" and \"A\"");
     }
   } else if (code == kw::prop) {
     built.kind = kConsProportion;
@@ -217,12 +218,12 @@ void build_constant(const CardValues& card, BuiltTLine& built) {
     } else if (letter == kw::a) {
       built.coef_a = 1.0 + value;
     } else {
-      throw ProblemError(kTLineCardError, "the CONS PROP proportion is measured from the bent " + quoted(letter) +
-                                              ", but the bents are \"B\" and \"A\"");
+      throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " + quoted(letter) +
+                                             ", but the bents are \"B\" and \"A\"");
     }
     built.cons_kind = kConsProportionFromBack;
   } else {
-    throw ProblemError(kTLineCardError,
+    throw ProblemError(ErrorNo::tline,
                        "the CONS T-line's code " + quoted(code) + " is neither \"DIST\" nor \"PROP\"");
   }
 }
@@ -258,11 +259,11 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
   for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
   for (std::size_t i = 0; i < entry.tl_skip.size(); ++i) entry.tl_skip[i] = card.integer(kSkips + i);
   if (card.word(kCode) != kw::t) {
-    throw ProblemError(kTLineCardError, "column 1 holds " + quoted(card.word(kCode)) + ", not \"T\"");
+    throw ProblemError(ErrorNo::tline, "column 1 holds " + quoted(card.word(kCode)) + ", not \"T\"");
   }
   if (card.integer(kNumber) != t) {
-    throw ProblemError(kTLineCardError, "the card is numbered " + std::to_string(card.integer(kNumber)) +
-                                            ", but T-line " + std::to_string(t) + " comes next");
+    throw ProblemError(ErrorNo::tline, "the card is numbered " + std::to_string(card.integer(kNumber)) +
+                                           ", but T-line " + std::to_string(t) + " comes next");
   }
 
   entry.tl_rlg_rule = card.integer(kRlgRule);
@@ -276,8 +277,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
     const std::optional<SkewDms> angle = split_tline_angle(v);
     write_tline_row(problem, card, true, angle);
     if (!angle) {
-      throw ProblemError(kTLineCardError, "the angle " + fixed(v) + " is too large to read as degrees, minutes "
-                                                                      "and seconds");
+      throw ProblemError(ErrorNo::tline, "the angle " + fixed(v) + " is too large to read as degrees, minutes "
+                                                                     "and seconds");
     }
     if (v < 0.0 && angle->deg == 0) problem.report.write(angle_sign_overprint);
     skew_rad = skew_angle_rad(*angle);
@@ -304,8 +305,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
       build_points_on_lines(ctx, card, built);
     }
   } else {
-    throw ProblemError(kTLineCardError, "the LINE word " + quoted(line) +
-                                            " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"");
+    throw ProblemError(ErrorNo::tline, "the LINE word " + quoted(line) +
+                                           " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"");
   }
 
   TLine& stored = ctx.span.tline(t);
@@ -349,16 +350,16 @@ void read_tlines(ProblemContext& problem, SpanContext& ctx) {
   const int count = ctx.span.header.num_tlines;
   const long header_line = ctx.span.header.span_card_line;
   if (count < 0) {
-    throw ProblemError(kNegativeTLineCountError, "the number of T-lines is " + std::to_string(count) + ", below zero")
+    throw ProblemError(ErrorNo::span_header, "the number of T-lines is " + std::to_string(count) + ", below zero")
         .at_card("span header card", header_line);
   }
   if (count == 0) return;
   // The span header refuses more than the table holds; entries beyond it are
   // the bents, which a T-line must never overwrite.
   if (count > kMaxTLines) {
-    throw ProblemError(kInternalConsistencyError, "internal check failed: " + std::to_string(count) +
-                                                      " T-lines reached the T-line cards, more than the " +
-                                                      std::to_string(kMaxTLines) + " a span holds")
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(count) +
+                                                    " T-lines reached the T-line cards, more than the " +
+                                                    std::to_string(kMaxTLines) + " a span holds")
         .at_card("span header card", header_line);
   }
   problem.report.write(tline_section);

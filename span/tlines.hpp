@@ -15,9 +15,6 @@
 
 namespace deckgeom {
 
-inline constexpr int kNegativeTLineCountError = 9;  // a span header asking for fewer than no T-lines
-inline constexpr int kTLineCardError = 11;          // a T card out of place, of unknown kind, or unusable
-
 // The angle field of a T card: the eight digits DDDMMSSs read as a real with
 // four implied decimals (45-30-15.5 punched 04530155 reads 453.0155, and may
 // also be punched 453.0155). Degrees are the value over ten, truncated; the

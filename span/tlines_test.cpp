@@ -10,7 +10,7 @@
 #include "alignment/alignment_test_support.hpp"
 #include "cards/constants.hpp"
 #include "geometry/bent_solution.hpp"
-#include "geometry/test_alignments.hpp"
+#include "geometry/plan_alignment_test_support.hpp"
 #include "span/bents.hpp"
 #include "span/long_lines.hpp"
 #include "span/long_lines_test_support.hpp"
@@ -22,6 +22,7 @@ using testing::sized;
 
 using testing::blanks;
 using testing::Card;
+using testing::deck;
 using testing::report_bytes;
 using testing::run_step;
 using testing::StepResult;
@@ -133,9 +134,7 @@ Card tcard(int no, const std::string& line, const std::string& code = "", const 
 // Reads `count` T-lines from `cards` into `span`.
 StepResult read(SpanState& span, int count, const std::vector<Card>& cards, AlignmentModel model = survey()) {
   span.header.num_tlines = count;
-  std::string text;
-  for (const Card& c : cards) text += c.str() + "\n";
-  return run_step(text, model, [&](ProblemContext& p, AlignmentModel& m) {
+  return run_step(deck(cards), model, [&](ProblemContext& p, AlignmentModel& m) {
     SpanContext ctx{m, span};
     read_tlines(p, ctx);
   });

@@ -15,17 +15,15 @@ namespace {
 // 0002 (line 12) repeats the roadway (lines 13-17); its second line card
 // (line 19) names itself as its reference line.
 std::string two_problem_deck() {
-  const Card roadway[] = {Card("1").at(2, "1000.").at(12, "2000.").at(22, "1500.").at(32, "90"), Card("2"),
-                          Card("3").at(2, "1000."), Card("4").at(2, "100.").at(10, "2."), Card("5").at(2, "LVL")};
-  std::string text = Card("*").at(2, "B020001").at(9, "GOOD SPAN").str() + "\n";
-  for (const Card& c : roadway) text += c.str() + "\n";
-  text += deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2END"), Card("8").at(2, "SPAN S1  0 LAST"),
-                Card("B").at(5, "SKEW").at(9, "1200."), Card("A").at(5, "SKEW").at(9, "1300.")});
-  text += Card("*").at(2, "B020002").at(9, "SELF REFERENCE").str() + "\n";
-  for (const Card& c : roadway) text += c.str() + "\n";
-  text += deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2PAR 2").at(9, "10."), Card("7").at(2, " 3END"),
-                Card("9")});
-  return text;
+  const std::string roadway =
+      deck({Card("1").at(2, "1000.").at(12, "2000.").at(22, "1500.").at(32, "90"), Card("2"), Card("3").at(2, "1000."),
+            Card("4").at(2, "100.").at(10, "2."), Card("5").at(2, "LVL")});
+  return deck({Card("*").at(2, "B020001").at(9, "GOOD SPAN")}) + roadway +
+         deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2END"), Card("8").at(2, "SPAN S1  0 LAST"),
+               Card("B").at(5, "SKEW").at(9, "1200."), Card("A").at(5, "SKEW").at(9, "1300.")}) +
+         deck({Card("*").at(2, "B020002").at(9, "SELF REFERENCE")}) + roadway +
+         deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2PAR 2").at(9, "10."), Card("7").at(2, " 3END"),
+               Card("9")});
 }
 
 TEST(ExplainRun, OneLineOnStandardErrorForTheFailedProblemOnly) {

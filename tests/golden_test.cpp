@@ -1,7 +1,10 @@
-// Golden reports: the example decks' reports, checked once by hand against
-// their geometry, must come out byte for byte the same from every build. The
-// run's date and time in the page headers are the only bytes that change
-// from run to run; both are masked before comparing.
+// Golden reports: every report under tests/golden must come out byte for
+// byte the same from every build. Those of the example decks were checked
+// once by hand against their geometry. That of the generated deck (a deck
+// from tools/gendeck.py, stored beside it) is a snapshot of the program's own
+// output, not checked by hand: it guards against any change. The run's date
+// and time in the page headers are the only bytes that change from run to
+// run; both are masked before comparing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
