@@ -76,19 +76,12 @@ ProblemError unknown_span_state(int n, int state) {
 // for that.
 void chord_rule(SpanContext& ctx, LongLine& line, KeepSkew keep) {
   const double psi = direction_of(line.line_back.x, line.line_back.y, line.line_ahead.x, line.line_ahead.y).principal;
-  const PlanForm chord = make_line(line.line_back.x, line.line_back.y, psi);
-  line.line_span_kind = chord.kind;
-  line.line_coef_a = chord.coef_a;
-  line.line_coef_b = chord.coef_b;
-  line.line_slope_norm = chord.slope_norm;
-  line.line_dir_cos = chord.dir_cos;
-  line.line_dir_sin = chord.dir_sin;
-  line.line_dir_angle = psi;
+  line.form = make_line(line.line_back.x, line.line_back.y, psi);
   line.line_span_state = kFixedForm;
   line.line_back.radial = psi + HALFPI;
   line.line_ahead.radial = psi + HALFPI;
-  if (!keep.back) line.line_back.skew = ctx.span.tline(kBackBentEntry).tl_dir_angle - psi;
-  if (!keep.ahead) line.line_ahead.skew = ctx.span.tline(kAheadBentEntry).tl_dir_angle - psi;
+  if (!keep.back) line.line_back.skew = ctx.span.tline(kBackBentEntry).form.dir_angle - psi;
+  if (!keep.ahead) line.line_ahead.skew = ctx.span.tline(kAheadBentEntry).form.dir_angle - psi;
 }
 
 // A line that has followed the survey line onto both bents, `ahead` being its
@@ -105,22 +98,25 @@ void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double li
     chord_rule(ctx, line, keep);
   } else if (line.line_back.seg == line.line_ahead.seg) {
     const AlignSeg& seg = ctx.model.segment(line.line_ahead.seg);
-    if (seg.seg_kind() < 0) {
+    if (!seg.present) {
       throw ProblemError(kInternalConsistencyError, "internal check failed: both bent points of line " +
                                                         std::to_string(n) + " lie on alignment segment " +
                                                         std::to_string(line.line_ahead.seg) +
                                                         ", which has no plan form");
     }
-    if (seg.seg_kind() > 0) {
+    if (seg.is_tangent()) {
       chord_rule(ctx, line, keep);
     } else {
+      // The circle of this span, concentric with the curve. Only the circle's
+      // fields are written: the direction fields keep what an earlier span's
+      // chord left there.
       const double radius = seg.radius() + line_offset_ft;
-      line.line_coef_a = seg.center_x;
-      line.line_coef_b = seg.center_y;
-      line.line_radius = radius;
-      line.line_radius_sq = radius * radius;
+      line.form.kind = PlanKind::circle;
+      line.form.coef_a = seg.center_x;
+      line.form.coef_b = seg.center_y;
+      line.form.radius = radius;
+      line.form.radius_sq = radius * radius;
       line.line_span_state = kFixedForm;
-      line.line_span_kind = kPlanCircle;
     }
   }
   line.line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
@@ -142,9 +138,9 @@ void spiral_back(SpanContext& ctx, int n) {
   const SpiralCrossing back = cross_spiral(ctx, kBackBentEntry, n);
   LongLine& line = ctx.span.line(n);
   store_bent_point(line, kBackBent, back.point);
-  line.line_coef_b = spiral_length(line.line_coef_a, back.last_radius_ft);
-  line.line_radius = back.last_radius_ft;
-  line.line_radius_sq = back.point.radial;
+  line.spiral.s0_ft = spiral_length(line.spiral.a_ft_per_rad, back.last_radius_ft);
+  line.spiral.r0_ft = back.last_radius_ft;
+  line.spiral.theta0_rad = back.point.radial;
 }
 
 // Taper spiral n on the ahead bent, with its arc length from the back bent.
@@ -214,12 +210,12 @@ void radial_back(SpanContext& ctx, int n, int r, KeepSkew& keep) {
   const LongLine& ref = ctx.span.line(r);
   line.line_back.radial = ref.line_back.radial;
   if (line.line_span_state > 0) {
-    const double a = line.line_coef_a;
+    const double a = line.spiral.a_ft_per_rad;
     require_spiral_constant(a);
-    const double rho_b = ref.line_radius + line.line_dr * a / std::fabs(a);
-    line.line_coef_b = spiral_length(a, rho_b);
-    line.line_radius = rho_b;
-    line.line_radius_sq = point.radial;
+    const double rho_b = ref.spiral.r0_ft + line.line_dr * a / std::fabs(a);
+    line.spiral.s0_ft = spiral_length(a, rho_b);
+    line.spiral.r0_ft = rho_b;
+    line.spiral.theta0_rad = point.radial;
   }
 }
 
@@ -233,12 +229,12 @@ void radial_ahead(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSke
   if (line.line_span_state > 0) {
     // The spiral's radius on the ahead bent: r's radius at the back bent,
     // grown by |a| per radian turned from the back bent, moved by line_dr(n).
-    const double a = line.line_coef_a;
+    const double a = line.spiral.a_ft_per_rad;
     require_spiral_constant(a);
     const double d = line.line_dr;
     const double rho_a =
-        ref.line_radius + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
-    line.line_length = spiral_length(a, rho_a) - line.line_coef_b;
+        ref.spiral.r0_ft + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
+    line.line_length = spiral_length(a, rho_a) - line.spiral.s0_ft;
     return;
   }
   line.line_ahead.radial = theta;
@@ -340,21 +336,12 @@ void make_parallel(SpanContext& ctx, int n, int r, double line_offset_ft) {
   LongLine& line = ctx.span.line(n);
   const LongLine& ref = ctx.span.line(r);
   if (line.line_type == kw::par) {
-    line.line_coef_b = ref.line_coef_b + line.line_dr * ref.line_slope_norm;
+    line.form = parallel_form(ref.form, line.line_dr);
   } else {
     const int t = line.line_type == kw::pia ? kAheadBentEntry : kBackBentEntry;
     const SpanPoint p = cross_align_offset(ctx, t, line_offset_ft, CrossingMode::line, n);
-    const bool y_of_x = ref.line_span_kind == kPlanLineYofX;
-    const double u = y_of_x ? p.x : p.y;
-    const double v = y_of_x ? p.y : p.x;
-    line.line_coef_b = v - ref.line_coef_a * u;
+    line.form = parallel_through(ref.form, p.x, p.y);
   }
-  line.line_coef_a = ref.line_coef_a;
-  line.line_dir_angle = ref.line_dir_angle;
-  line.line_dir_sin = ref.line_dir_sin;
-  line.line_dir_cos = ref.line_dir_cos;
-  line.line_slope_norm = ref.line_slope_norm;
-  line.line_span_kind = ref.line_span_kind;
   line.line_span_state = kFixedForm;
 }
 
@@ -389,7 +376,7 @@ Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& k
     solve_rlg(ctx, n, r, line_offset_ft, keep);
     return Step::done;
   }
-  if (ref.line_span_kind <= 0) {  // not straight in this span
+  if (!ref.form.is_straight()) {
     throw ProblemError(kReferenceLineError, "the " + quoted(line.line_type) + " line is laid parallel to line " +
                                                 std::to_string(r) + ", which is not straight in this span");
   }
@@ -438,7 +425,7 @@ void solve_bents(SpanContext& ctx) {
   for (int n = 1; n <= num_lines; ++n) {
     LongLine& line = ctx.span.line(n);
     line.line_span_state = line.line_state;
-    line.line_span_kind = line.line_kind;
+    line.form.kind = line.line_kind;
     line.line_solved = kUnsolved;
   }
   for (int n = 1; n <= num_lines; ++n) {

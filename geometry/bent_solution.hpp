@@ -17,7 +17,7 @@ inline constexpr int kReferenceLineError = 8;
 inline constexpr int kRlgRuleError = 10;
 
 // Solves every line 1..num_lines of ctx.span on the bents in TLINE entries 21
-// (back) and 22 (ahead): writes line_span_state, line_span_kind,
+// (back) and 22 (ahead): writes line_span_state, the span kind (form.kind),
 // line_solved, line_length, line_back and line_ahead, the plan form of the
 // lines this span fixes and the back-bent anchor of taper spirals. Throws
 // ProblemError: 8 and 10 as above, 15 when a bent misses a line or a point

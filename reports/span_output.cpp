@@ -48,10 +48,6 @@ const EditLayout tline_point_row(
 // A minus sign in front of the "0" degrees of an angle between -1 and 0 degrees.
 const EditLayout point_sign_overprint(R"("+" T67 "-")");
 
-// How a CONS T-line gives its distance (tl_cons_kind).
-constexpr int kConsFromBack = 1;   // feet from the back bent
-constexpr int kConsFromAhead = 2;  // feet from the ahead bent (negative inside the span)
-
 void push_station(ReportRow& row, double station_ft) {
   const StationForm s = format_station(station_ft);
   row.push_back(s.hundreds);
@@ -206,12 +202,12 @@ SpanPoint bent_point(const LineBentPoint& at, double dist_ft) {
 // Line n's point on a CONS T-line: at a distance from the back bent, from the
 // ahead bent, or at a proportion of the line's length, walked along the line.
 SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
-  const double v = tl.tl_coef_a;
+  const double v = tl.tl_cons_value;
   const double length = ctx.span.line(n).line_length;
   double dist = 0.0;
-  if (tl.tl_cons_kind == kConsFromBack) {
+  if (tl.tl_cons_kind == ConsKind::distance_from_back) {
     dist = v;
-  } else if (tl.tl_cons_kind == kConsFromAhead) {
+  } else if (tl.tl_cons_kind == ConsKind::distance_from_ahead) {
     dist = v + length;
   } else {
     dist = v * length;
@@ -250,7 +246,7 @@ SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
 // Line n's point on T-line t and its row.
 void write_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t) {
   const TLine& tl = ctx.span.tline(t);
-  if (tl.tl_kind <= 0) {
+  if (tl.is_constant()) {
     // A CONS T-line is no line across the deck: its points are not measured
     // to each other and leave the kept points alone.
     write_point_row(problem, ctx, n, t, distance_point(ctx, n, tl), 0.0);
