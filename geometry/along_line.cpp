@@ -85,9 +85,9 @@ PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
   if (line.form.is_straight()) {
     point.x = line.line_back.x + dist_ft * line.form.dir_cos;
     point.y = line.line_back.y + dist_ft * line.form.dir_sin;
-  } else if (line.line_span_state > 0) {
+  } else if (line.line_span_state == LineState::taper_spiral) {
     point = spiral_point(ctx, n, dist_ft);
-  } else if (line.line_span_state == 0) {
+  } else if (line.line_span_state == LineState::fixed_form) {
     // A circle of its own: beta is the direction from its centre, turned by
     // the arc over the signed radius (a COS circle bending against the
     // survey curve has a negative radius and turns the other way). The point
@@ -224,7 +224,7 @@ SpanPoint radial_offset_plain(SpanContext& ctx, int n, const SpanPoint& ref_cros
 }  // namespace
 
 SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpanPoint& ref_crossing) {
-  if (ctx.span.line(n).line_span_state > 0) {
+  if (ctx.span.line(n).line_span_state == LineState::taper_spiral) {
     throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
                                                       " is a taper spiral, placed radially as a plain line");
   }
@@ -233,7 +233,7 @@ SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpanPoint& ref_cros
 
 SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref_crossing) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state <= 0) return radial_offset_plain(ctx, n, ref_crossing.point);
+  if (line.line_span_state != LineState::taper_spiral) return radial_offset_plain(ctx, n, ref_crossing.point);
   // A spiral at line_dr(n) from a spiral: the same constant, the radius moved
   // by line_dr(n) away from the pole.
   const double a = ctx.span.line(line.line_ref).spiral.a_ft_per_rad;

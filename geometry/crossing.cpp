@@ -166,7 +166,7 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
   }
   // A straight line: measured from its direction. A placed line that follows
   // the survey line takes the survey line's direction at the point.
-  const double delta = ctx.span.line(placed_line).line_span_state >= 0
+  const double delta = ctx.span.line(placed_line).line_span_state != LineState::follows_survey_line
                            ? ctx.span.line(crossed_line).form.dir_angle
                            : survey_direction_at(ctx.model, point);
   point.radial = delta + HALFPI;

@@ -139,7 +139,7 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
         p = cross_survey_line(f.ctx, kBackBentEntry);
         break;
       case Crossed::offset_curve:
-        f.span.line(1).line_span_state = -1;  // follows the survey line
+        f.span.line(1).line_span_state = LineState::follows_survey_line;  // follows the survey line
         p = cross_align_offset(f.ctx, kBackBentEntry, 10.0, CrossingMode::line, 1);
         break;
       case Crossed::arc_line:
@@ -336,7 +336,7 @@ TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
 
     // The same line followed as the survey line at offset 10: the angle is
     // measured from the tangent's direction of travel.
-    f.span.line(2).line_span_state = -1;
+    f.span.line(2).line_span_state = LineState::follows_survey_line;
     const SpanPoint q = cross_align_offset(f.ctx, 1, 10.0, CrossingMode::line, 2);
     EXPECT_NEAR(q.y, 10010.0, 1e-9);
     EXPECT_NEAR(q.sta, 1520.0, 1e-9);
@@ -353,7 +353,7 @@ TEST(Crossing, LineFollowingTheSurveyCurveTakesItsDirectionAtThePoint) {
   SpanFixture f(single_curve(90.0));
   f.model.segment(kMainSeg).form.dir_angle = 1.0;  // meaningless for a curve
   f.straight_line(2, 0.0, kOneDegreeRadius + 10.0, 0.0);
-  f.span.line(3).line_span_state = -1;
+  f.span.line(3).line_span_state = LineState::follows_survey_line;
   f.tline_through(1, 100.0, 0.0, HALFPI);
   const SpanPoint p = cross_line(f.ctx, 1, 2, 3);
   const double psi = std::atan2(kOneDegreeRadius + 10.0, 100.0);

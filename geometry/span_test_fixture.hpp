@@ -33,7 +33,7 @@ struct SpanFixture {
   // fixed for the span.
   LongLine& straight_line(int n, double x, double y, double dir_rad) {
     LongLine& l = span.line(n);
-    l.line_state = l.line_span_state = 0;
+    l.line_state = l.line_span_state = LineState::fixed_form;
     l.form = make_line(x, y, dir_rad);
     l.line_kind = l.form.kind;
     return l;
@@ -43,7 +43,7 @@ struct SpanFixture {
   LongLine& circle_line(int n, double xc, double yc, double radius) {
     LongLine& l = span.line(n);
     l.line_type = "COS";
-    l.line_state = l.line_span_state = 0;
+    l.line_state = l.line_span_state = LineState::fixed_form;
     l.form = circle_form(xc, yc, radius);
     l.line_kind = l.form.kind;
     return l;

@@ -26,11 +26,11 @@ struct SpiralOf {
 
 SpiralOf spiral_of(SpanContext& ctx, int n) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state <= 0) {
+  if (line.line_span_state != LineState::taper_spiral) {
     throw ProblemError(kInternalConsistencyError, "internal check failed: line " + std::to_string(n) +
                                                       " is no taper spiral in this span");
   }
-  const AlignSeg& seg = ctx.model.segment(line.line_span_state);
+  const AlignSeg& seg = ctx.model.segment(line.spiral.seg);
   const double a = line.spiral.a_ft_per_rad;
   if (a == 0.0 || !std::isfinite(a)) {
     throw ProblemError(kInternalConsistencyError, "internal check failed: the taper spiral of line " +

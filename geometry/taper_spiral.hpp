@@ -34,8 +34,8 @@ struct SpiralCrossing {
                                 // by its last change): the spiral's radius at the point
 };
 
-// Crossing of transverse line t with taper spiral line n (line_span_state(n)
-// = g > 0, about the centre of alignment segment g): the spiral is replaced by
+// Crossing of transverse line t with taper spiral line n (about the centre of
+// alignment segment spiral.seg): the spiral is replaced by
 // the circle of its current radius, crossed, and the radius moved by the
 // turning between successive crossings until the move is below the tolerance.
 // DIST = spiral_length(a, last radius) − s0 of n. Errors: 15 (a circle

@@ -53,9 +53,9 @@ AlignmentModel single_curve() {
 LongLine& spiral_line(SpanFixture& f, int n, double a, double r0, double theta0) {
   LongLine& l = f.span.line(n);
   l.line_type = "CTP";
-  l.line_state = l.line_span_state = kMainSeg;
+  l.line_state = l.line_span_state = LineState::taper_spiral;
   l.line_kind = l.form.kind = PlanKind::circle;
-  l.spiral = {.a_ft_per_rad = a, .s0_ft = hand_length(a, r0), .r0_ft = r0, .theta0_rad = theta0};
+  l.spiral = {.seg = kMainSeg, .a_ft_per_rad = a, .s0_ft = hand_length(a, r0), .r0_ft = r0, .theta0_rad = theta0};
   l.line_back.radial = theta0;
   return l;
 }
@@ -197,9 +197,10 @@ TEST(TaperSpiral, NotASpiralIsInternalError) {
   spiral_line(f, 1, 0.0, kOneDegreeRadius, HALFPI);  // no taper
   EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 16);
   EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 1, 10.0); }), 16);
-  f.span.line(2).line_span_state = 0;
+  f.span.line(2).line_span_state = LineState::fixed_form;
   EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 2); }), 16);
-  f.span.line(3).line_span_state = 4;  // no such segment
+  f.span.line(3).line_span_state = LineState::taper_spiral;
+  f.span.line(3).spiral.seg = 4;  // no such segment
   f.span.line(3).spiral.a_ft_per_rad = 1.0;
   EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 3, 10.0); }), 16);
 }

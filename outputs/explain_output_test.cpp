@@ -594,10 +594,11 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
 void spiral(test_span::SpanFixture& f, int n, double a, double r0, double theta0) {
   LongLine& l = f.span.line(n);
   l.line_type = "CTP";
-  l.line_state = l.line_span_state = kMainSeg;
+  l.line_state = l.line_span_state = LineState::taper_spiral;
   l.line_kind = l.form.kind = PlanKind::circle;
   const double u = r0 / a;
-  l.spiral = {.a_ft_per_rad = a,
+  l.spiral = {.seg = kMainSeg,
+              .a_ft_per_rad = a,
               .s0_ft = a / 2.0 * (u * std::sqrt(1.0 + u * u) + std::asinh(u)),
               .r0_ft = r0,
               .theta0_rad = theta0};
@@ -637,11 +638,12 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   SpanFixture tangent(test_alignments::single_tangent(90.0));
   tangent.span.side_segs = 1;
   tangent.span.num_lines = 2;
-  tangent.span.line(1).line_state = kMainSeg;
+  tangent.span.line(1).line_state = LineState::taper_spiral;
+  tangent.span.line(1).spiral.seg = kMainSeg;
   LongLine& par = tangent.span.line(2);
   par.line_type = "PAR";
   par.line_ref = 1;
-  par.line_state = -1;
+  par.line_state = LineState::follows_survey_line;
   par.line_card_line = 8;
   EXPECT_EQ(placed_cause([&] { resolve_line_references(tangent.ctx); }),
             "8 8: line card 2: the PAR line refers to line 1, a taper spiral, which no line can run parallel to");

@@ -309,9 +309,9 @@ std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector
       const ResultRecord& p = points[i - 1]->rec;
       std::vector<FtXY> inside;
       try {
-        if (line->line_span_state == 0 && line->form.is_circle()) {
+        if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {
           inside = arc_samples({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->form.coef_a, line->form.coef_b, scale);
-        } else if (line->line_span_state != 0) {
+        } else if (line->line_span_state != LineState::fixed_form) {
           inside = offset_samples(d.model, p, q, scale);
         }
       } catch (const ProblemError&) {

@@ -85,7 +85,7 @@ void write_span_page(ProblemContext& problem, const SpanHeader& header) {
   problem.report.write(span_page, values);
 }
 
-void write_bent_row(ProblemContext& problem, SpanContext& ctx, int b, int t, Word letter) {
+void write_bent_row(ProblemContext& problem, SpanContext& ctx, Bent b, int t, Word letter) {
   const BentCrossing& bent = ctx.span.bent(b);
   const TLine& tl = ctx.span.tline(t);
   const AngleForm angle = format_angle(bent.bent_skew);
@@ -223,8 +223,8 @@ SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
 SpanPoint radial_point(SpanContext& ctx, int n, int t) {
   const int r = ctx.span.line(n).line_ref;
   const LongLine& ref = ctx.span.line(r);
-  if (ref.line_span_state > 0) return radial_offset_point(ctx, n, cross_spiral(ctx, t, r));
-  if (ref.line_span_state < 0) {
+  if (ref.line_span_state == LineState::taper_spiral) return radial_offset_point(ctx, n, cross_spiral(ctx, t, r));
+  if (ref.line_span_state == LineState::follows_survey_line) {
     return radial_offset_point(ctx, n, cross_align_offset(ctx, t, ref.line_dr, CrossingMode::line, n, r));
   }
   return radial_offset_point(ctx, n, cross_line(ctx, t, r, n));
@@ -234,11 +234,12 @@ SpanPoint radial_point(SpanContext& ctx, int n, int t) {
 // the distance along it from its back-bent point.
 SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state > 0) return cross_spiral(ctx, t, n).point;
+  if (line.line_span_state == LineState::taper_spiral) return cross_spiral(ctx, t, n).point;
   double line_offset = line.line_dr;  // offset of the curve the line follows, ft
   if (line.line_type == kw::rlg) line_offset = line_offset + ctx.span.line(line.line_ref).line_dr;
-  SpanPoint point = line.line_span_state == 0 ? cross_line(ctx, t, n)
-                                              : cross_align_offset(ctx, t, line_offset, CrossingMode::line, n);
+  SpanPoint point = line.line_span_state == LineState::fixed_form
+                        ? cross_line(ctx, t, n)
+                        : cross_align_offset(ctx, t, line_offset, CrossingMode::line, n);
   point.dist = dist_along_line(ctx, n, point, line_offset);
   return point;
 }
@@ -309,8 +310,8 @@ void write_line_block(ProblemContext& problem, SpanContext& ctx, int n) {
 
 void span_output(ProblemContext& problem, SpanContext& ctx) {
   write_span_page(problem, ctx.span.header);
-  write_bent_row(problem, ctx, 1, kBackBentEntry, kw::b);
-  write_bent_row(problem, ctx, 2, kAheadBentEntry, kw::a);
+  write_bent_row(problem, ctx, Bent::back, kBackBentEntry, kw::b);
+  write_bent_row(problem, ctx, Bent::ahead, kAheadBentEntry, kw::a);
 
   const int num_lines = ctx.span.num_lines;
   if (num_lines < 0 || num_lines > kMaxLines) {

@@ -29,9 +29,6 @@ const EditLayout skew_sign_overprint(R"("+" T33 "-")");
 constexpr std::size_t kLetter = 0, kRlgRule = 1, kNumber = 2, kType = 3, kStation = 4, kSkew = 5, kStaNorm = 6,
                       kRemarks = 7, kSkips = 11;
 
-constexpr int kBackBent = 1;
-constexpr int kAheadBent = 2;
-
 // A bent line in plan with its crossing of the survey line.
 struct BuiltBent {
   PlanForm line;            // with its direction angle and slope norm sqrt(A² + 1)
@@ -63,12 +60,12 @@ void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewD
   if (card.integer(kSkew) < 0 && skew.deg == 0) problem.report.write(skew_sign_overprint);
 }
 
-// Bent card `bent_index`, just read into transverse line entry t: checked,
+// The card of bent b, just read into its transverse line entry t: checked,
 // printed and built into the bent line.
-void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t, const CardValues& card) {
+void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const CardValues& card) {
   SpanState& span = ctx.span;
   const AlignmentModel& model = ctx.model;
-  const Word expected_letter = bent_index == kBackBent ? kw::b : kw::a;
+  const Word expected_letter = b == Bent::back ? kw::b : kw::a;
 
   TLine& entry = span.tline(t);
   for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
@@ -108,15 +105,15 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
     bent.normal_dist = sta_norm;
   } else if (type == kw::prev) {
     // Parallel to the back bent of this span, which is already stored.
-    if (bent_index != kAheadBent) {
+    if (b != Bent::ahead) {
       throw ProblemError(kBentCardError, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
     }
     bent.line = span.tline(kBackBentEntry).form;
-    bent.line.slope_norm = span.bent(kBackBent).bent_slope_norm;
+    bent.line.slope_norm = span.bent(Bent::back).bent_slope_norm;
     if (sta_norm != 0.0) {
       bent.line.coef_b = bent.line.coef_b + sta_norm * bent.line.slope_norm;
       bent.parallel = true;
-      bent.ref_sta = span.bent(kBackBent).bent_sta;
+      bent.ref_sta = span.bent(Bent::back).bent_sta;
       bent.normal_dist = sta_norm;
     } else if (station_ft != 0.0) {
       const StationLine line = station_line(model, station_ft, LineDirection{bent.line.dir_angle});
@@ -141,7 +138,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
                                          "over (only coordinate requests came before)");
     }
     const TLine& previous = span.tline(kAheadBentEntry);
-    const BentCrossing& crossing = span.bent(kAheadBent);
+    const BentCrossing& crossing = span.bent(Bent::ahead);
     bent.line = previous.form;
     bent.line.slope_norm = crossing.bent_slope_norm;
     bent.sta = crossing.bent_sta;
@@ -163,7 +160,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
   entry.tl_word2 = number;
   entry.form = bent.line;
   entry.tl_code = type;
-  BentCrossing& crossing = span.bent(bent_index);
+  BentCrossing& crossing = span.bent(b);
   crossing.bent_slope_norm = bent.line.slope_norm;
   if (bent.parallel) {
     // Settles the side of the reference line (it may rewrite form.coef_b).
@@ -174,15 +171,15 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
   }
   crossing.bent_skew = bent.skew;
   crossing.bent_sta = bent.sta;
-  if (bent_index == kAheadBent) span.ahead_bent_built = true;
+  if (b == Bent::ahead) span.ahead_bent_built = true;
 }
 
-void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
-  const int t = bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry;
+void read_one_bent(ProblemContext& problem, SpanContext& ctx, Bent b) {
+  const int t = bent_entry(b);
   const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;
-  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, bent_index, t, card); });
+  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, b, t, card); });
 }
 
 }  // namespace
@@ -200,8 +197,8 @@ double skew_angle_rad(const SkewDms& angle) {
 }
 
 void read_bents(ProblemContext& problem, SpanContext& ctx) {
-  read_one_bent(problem, ctx, kBackBent);
-  read_one_bent(problem, ctx, kAheadBent);
+  read_one_bent(problem, ctx, Bent::back);
+  read_one_bent(problem, ctx, Bent::ahead);
 }
 
 }  // namespace deckgeom

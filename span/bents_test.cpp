@@ -104,8 +104,8 @@ TEST(BentRows, SmallNegativeSkewGetsAnOverprintedSign) {
                                      "+" + blanks(31) + "-",
                                      bent_row("A", "  0", "  ", "SKEW", "    1300.0000", "    5- 5- 3.0", kZero13,
                                               blanks(14), skips())}));
-  EXPECT_NEAR(span.bent(1).bent_skew, -deg(30.0 / 3600.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_skew, deg(5.0 + 5.0 / 60.0 + 3.0 / 3600.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, -deg(30.0 / 3600.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(5.0 + 5.0 / 60.0 + 3.0 / 3600.0), kTol);
 }
 
 TEST(SkewAngle, SplitsDddmmsss) {
@@ -134,14 +134,14 @@ TEST(Bents, SkewBentIsTheSkewLineAtItsStation) {
   EXPECT_EQ(back.form.kind, PlanKind::line_x_of_y);
   EXPECT_NEAR(back.form.coef_b, -300.0, 1e-6);
   EXPECT_NEAR(back.form.dir_angle, deg(90.0), kTol);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1200.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_skew, 0.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_slope_norm, 1.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1200.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, 0.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_slope_norm, 1.0, kTol);
   // 30 degrees off the radial: direction 120 degrees, slope |cos/sin| = 1/sqrt(3).
   EXPECT_NEAR(span.tline(kAheadBentEntry).form.dir_angle, deg(120.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_sta, 1300.0, kTol);
-  EXPECT_NEAR(span.bent(2).bent_skew, deg(30.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1300.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(30.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
 }
 
 // A parallel bent at normal distance d from the skew line at 1200 crosses the
@@ -161,8 +161,8 @@ TEST(Bents, ParallelBentLandsOnTheSideItsDistanceCallsFor) {
         const std::string name = "ref " + std::to_string(ref_angle) + " d " + std::to_string(d) + " skew " +
                                  std::to_string(skew_deg);
         ASSERT_EQ(run.error_no, 0) << name;
-        EXPECT_NEAR(span.bent(1).bent_sta, 1200.0 + d / std::cos(deg(skew_deg)), 1e-8) << name;
-        EXPECT_NEAR(span.bent(1).bent_skew, deg(skew_deg), kTol) << name;
+        EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1200.0 + d / std::cos(deg(skew_deg)), 1e-8) << name;
+        EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(skew_deg), kTol) << name;
         EXPECT_EQ(span.tline(kBackBentEntry).tl_code, kw::parl) << name;
       }
     }
@@ -183,8 +183,8 @@ TEST(Bents, StationBentKeepsTheDirectionOfTheSkewLine) {
   const auto run = read(curve(), span, {bent("B", "PSTA", "1500.", "1000000", "1600."), bent("A", "SKEW", "1800.")});
   ASSERT_EQ(run.error_no, 0);
   EXPECT_NEAR(span.tline(kBackBentEntry).form.dir_angle, deg(100.0), kTol);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1600.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_skew, deg(30.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1600.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(30.0), kTol);
   // The line passes through the survey point at 1600: R (cos 70, sin 70).
   const double r = 100.0 / deg(20.0);
   const TLine& t = span.tline(kBackBentEntry);
@@ -215,8 +215,8 @@ TEST(Bents, PreviousBentIsParallelToTheBackBent) {
     SpanState span;
     const auto run = read(c.model, span, {c.back, c.ahead});
     ASSERT_EQ(run.error_no, 0) << c.name;
-    EXPECT_NEAR(span.bent(2).bent_sta, c.sta, 1e-8) << c.name;
-    EXPECT_NEAR(span.bent(2).bent_skew, deg(c.skew_deg), kTol) << c.name;
+    EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, c.sta, 1e-8) << c.name;
+    EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(c.skew_deg), kTol) << c.name;
     EXPECT_NEAR(span.tline(kAheadBentEntry).form.dir_angle, span.tline(kBackBentEntry).form.dir_angle, kTol) << c.name;
     EXPECT_EQ(span.tline(kAheadBentEntry).form.kind, span.tline(kBackBentEntry).form.kind) << c.name;
     EXPECT_NEAR(span.tline(kAheadBentEntry).form.coef_a, span.tline(kBackBentEntry).form.coef_a, kTol) << c.name;
@@ -292,10 +292,10 @@ TEST(Bents, SameBentTakesOverThePreviousAheadBent) {
   EXPECT_EQ(back.form.coef_a, first_ahead.form.coef_a);
   EXPECT_EQ(back.form.coef_b, first_ahead.form.coef_b);
   EXPECT_EQ(back.form.dir_angle, first_ahead.form.dir_angle);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1300.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_skew, deg(30.0), kTol);
-  EXPECT_NEAR(span.bent(1).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_sta, 1500.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1300.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(30.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1500.0, kTol);
 }
 
 // A SAME ahead bent keeps the previous span's ahead bent in place (its line,
@@ -317,8 +317,8 @@ TEST(Bents, SameAheadBentKeepsThePreviousAheadBent) {
   EXPECT_EQ(ahead.form.dir_angle, first_ahead.form.dir_angle);
   EXPECT_EQ(ahead.tl_remarks[0], Word("AHEA"));
   EXPECT_EQ(span.tline(kBackBentEntry).tl_remarks[0], Word("BACK"));
-  EXPECT_NEAR(span.bent(2).bent_sta, 1300.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1250.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1300.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1250.0, kTol);
 }
 
 // After a coordinate request alone the problem has no ahead bent to take over.

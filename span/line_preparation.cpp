@@ -40,7 +40,7 @@ PreparedLine prepare_arc(const AlignmentModel& model, int side_segs, double dr_f
   }
   if (main.is_curve()) {
     // The main segment's centre is the origin of the plan frame.
-    line.state = 0;
+    line.state = LineState::fixed_form;
     line.form = circle_form(0.0, 0.0, main.radius() + dr_ft);
   }
   return line;
@@ -52,7 +52,7 @@ PreparedLine prepare_cor(const LineCard& card) {
   const double x1 = card.dr_x1, y1 = card.sta_y1, x2 = card.tr_r_x2, y2 = card.y2;
   const double phi = direction_of(x1, y1, x2, y2).principal;
   PreparedLine line;
-  line.state = 0;
+  line.state = LineState::fixed_form;
   line.form = make_line(x1, y1, phi);
   return line;
 }
@@ -66,7 +66,7 @@ PreparedLine prepare_stp(const SurveyPoint& p, const LineCard& card) {
   const double qy = p.y + dr * p.radial_sin;
   const double phi = p.radial - HALFPI + std::atan(card.tr_r_x2 / 100.0);
   PreparedLine line;
-  line.state = 0;
+  line.state = LineState::fixed_form;
   line.form = make_line(qx, qy, phi);
   return line;
 }
@@ -93,7 +93,8 @@ PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, cons
   const double r0 = (rk + card.dr_x1) * (a / std::fabs(a));
   const double u = r0 / a;
   PreparedLine line;
-  line.state = p.seg;
+  line.state = LineState::taper_spiral;
+  line.spiral.seg = p.seg;
   line.spiral.a_ft_per_rad = a;
   line.spiral.s0_ft = taper_anchor_length_ft(a, u);
   line.spiral.r0_ft = r0;
@@ -108,7 +109,7 @@ PreparedLine prepare_cos(const SurveyPoint& p, const LineCard& card) {
   const double r = card.tr_r_x2;
   const double toward_centre = card.dr_x1 - r;
   PreparedLine line;
-  line.state = 0;
+  line.state = LineState::fixed_form;
   line.form = circle_form(p.x + toward_centre * p.radial_cos, p.y + toward_centre * p.radial_sin, r);
   line.form.dir_angle = p.radial;
   return line;

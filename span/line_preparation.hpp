@@ -34,13 +34,12 @@ struct LineCard {
 };
 
 // A line as its preparation leaves it: its state, its plan form (a circle of
-// zeros unless the type sets it) and, for a taper spiral, the spiral.
-//   state -1: solved per span (bents or reference line); 0: `form` holds the
-//   line; k > 0: `spiral`, a taper spiral about the centre of segment k.
-//   A COS circle also keeps in form.dir_angle the radial direction of the
-//   survey line at its station.
+// zeros unless the type sets it) and, for a taper spiral, the spiral. A line
+// left following the survey line is solved per span, from the bents or from
+// the line it refers to. A COS circle also keeps in form.dir_angle the radial
+// direction of the survey line at its station.
 struct PreparedLine {
-  int state = -1;
+  LineState state = LineState::follows_survey_line;
   PlanForm form;
   TaperSpiral spiral;
 };

@@ -57,7 +57,7 @@ TEST(LinePreparation, CoordinateLineDirectionIsAHalfTurnValue) {
   };
   for (const Case& c : cases) {
     const LongLine l = one_line(tangent_alone(120.0), line_card(1, "COR", "", c.x1, c.y1, c.x2, c.y2));
-    EXPECT_EQ(l.line_state, 0) << c.name;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << c.name;
     EXPECT_EQ(l.line_kind, c.kind) << c.name;
     EXPECT_NEAR(l.form.dir_angle, c.dir_deg * DEG2RAD, kAngleTol_rad) << c.name;
     EXPECT_NEAR(l.form.coef_a, c.coef_a, 1e-12) << c.name;
@@ -87,7 +87,7 @@ TEST(LinePreparation, StationTaperLineTurnsFromTheDirectionOfTravel) {
   };
   for (const Case& c : cases) {
     const LongLine l = one_line(curve_alone(), line_card(1, "STP", "", c.dr, "1600.", c.tr));
-    EXPECT_EQ(l.line_state, 0) << c.name;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << c.name;
     EXPECT_EQ(l.line_kind, c.kind) << c.name;
     EXPECT_NEAR(l.form.dir_angle, c.dir_rad, kAngleTol_rad) << c.name;
     const double slope = c.kind == PlanKind::line_y_of_x ? std::tan(c.dir_rad) : 1.0 / std::tan(c.dir_rad);
@@ -133,7 +133,8 @@ TEST(LinePreparation, TaperSpiralAboutTheCurveOfItsStation) {
     const LongLine l = one_line(c.model, line_card(1, "CTP", "", "6.", c.sta, c.tr));
     const double a = c.rk_ft * c.tr_pct / 100.0;
     const double sign = c.tr_pct > 0.0 ? 1.0 : -1.0;
-    EXPECT_EQ(l.line_state, c.seg) << c.name;
+    EXPECT_EQ(l.line_state, LineState::taper_spiral) << c.name;
+    EXPECT_EQ(l.spiral.seg, c.seg) << c.name;
     EXPECT_EQ(l.line_kind, PlanKind::circle) << c.name;
     EXPECT_NEAR(l.spiral.a_ft_per_rad, a, 1e-10) << c.name;
     EXPECT_NEAR(l.spiral.r0_ft, sign * (c.rk_ft + 6.0), 1e-9) << c.name;
@@ -159,7 +160,7 @@ TEST(LinePreparation, CircleThroughTheOffsetPointAtAStation) {
   };
   for (const Case& c : cases) {
     const LongLine l = one_line(curve_alone(), line_card(1, "COS", "", c.dr, "1600.", c.r));
-    EXPECT_EQ(l.line_state, 0) << c.name;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << c.name;
     EXPECT_EQ(l.line_kind, PlanKind::circle) << c.name;
     EXPECT_NEAR(l.form.coef_a, c.centre_from_origin_ft * std::cos(theta), kLengthTol_ft) << c.name;
     EXPECT_NEAR(l.form.coef_b, c.centre_from_origin_ft * std::sin(theta), kLengthTol_ft) << c.name;
@@ -175,14 +176,14 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
                                                line_card(3, "END")});
   ASSERT_EQ(curve.step.error_no, 0);
   const LongLine& arc = curve.span.line(1);
-  EXPECT_EQ(arc.line_state, 0);
+  EXPECT_EQ(arc.line_state, LineState::fixed_form);
   EXPECT_EQ(arc.line_kind, PlanKind::circle);
   EXPECT_EQ(arc.form.coef_a, 0.0);
   EXPECT_EQ(arc.form.coef_b, 0.0);
   EXPECT_NEAR(arc.form.radius, 5729.577951308231 - 6.0, 1e-9);
   EXPECT_NEAR(arc.form.radius_sq, (5729.577951308231 - 6.0) * (5729.577951308231 - 6.0), 1e-5);
   const LongLine& crd = curve.span.line(2);
-  EXPECT_EQ(crd.line_state, -1);
+  EXPECT_EQ(crd.line_state, LineState::follows_survey_line);
   EXPECT_EQ(crd.line_kind, PlanKind::line_y_of_x);
   EXPECT_EQ(crd.form.coef_b, 0.0);
 
@@ -197,7 +198,7 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   const double py = (10000.0 + 12.0) * std::sin(120.0 * DEG2RAD);
   for (int n = 1; n <= 2; ++n) {
     const LongLine& l = straight.span.line(n);
-    EXPECT_EQ(l.line_state, 0) << n;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << n;
     EXPECT_EQ(l.line_kind, PlanKind::line_y_of_x) << n;
     EXPECT_EQ(l.form.coef_a, main.coef_a) << n;
     EXPECT_EQ(l.form.coef_b, main.coef_b + 12.0 * main.slope_norm) << n;
@@ -211,10 +212,10 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   const auto two = run_lines(curve_with_back(0.0), {line_card(1, "ARC", "", "-6."), line_card(2, "CRD"),
                                                     line_card(3, "END")});
   ASSERT_EQ(two.step.error_no, 0);
-  EXPECT_EQ(two.span.line(1).line_state, -1);
+  EXPECT_EQ(two.span.line(1).line_state, LineState::follows_survey_line);
   EXPECT_EQ(two.span.line(1).line_kind, PlanKind::circle);
   EXPECT_EQ(two.span.line(1).form.radius, 0.0);
-  EXPECT_EQ(two.span.line(2).line_state, -1);
+  EXPECT_EQ(two.span.line(2).line_state, LineState::follows_survey_line);
 }
 
 }  // namespace

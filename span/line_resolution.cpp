@@ -16,7 +16,7 @@ constexpr int kSweeps = 2;
 // The line is now fixed in the plan form `form`, which gives its kind from
 // here on.
 void take_form(LongLine& n, const PlanForm& form) {
-  n.line_state = 0;
+  n.line_state = LineState::fixed_form;
   n.line_kind = form.kind;
   n.form = form;
 }
@@ -26,8 +26,8 @@ void take_form(LongLine& n, const PlanForm& form) {
 // spiral with the same taper whose radius is greater by the distance.
 void resolve_rlg(LongLine& n, const LongLine& r) {
   const double d = n.line_dr;
-  if (r.line_state < 0) return;  // the reference is open itself
-  if (r.line_state == 0) {
+  if (r.line_state == LineState::follows_survey_line) return;  // the reference is open itself
+  if (r.line_state == LineState::fixed_form) {
     if (r.form.is_straight()) {
       take_form(n, parallel_form(r.form, d));
     } else {
@@ -41,7 +41,8 @@ void resolve_rlg(LongLine& n, const LongLine& r) {
     throw ProblemError(kInternalConsistencyError,
                        "internal check failed: the RLG line's reference line is a taper spiral with a zero taper");
   }
-  n.line_state = r.line_state;
+  n.line_state = LineState::taper_spiral;
+  n.spiral.seg = r.spiral.seg;
   n.spiral.theta0_rad = r.spiral.theta0_rad;
   n.spiral.a_ft_per_rad = a;
   n.spiral.r0_ft = r.spiral.r0_ft + d * (a / std::fabs(a));
@@ -58,11 +59,11 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
     take_form(n, parallel_form(main, d));
   } else if (n.line_type == kw::par) {
     const LongLine& r = ctx.span.line(n.line_ref);
-    if (r.line_state > 0) {  // a parallel to a spiral has no meaning
+    if (r.line_state == LineState::taper_spiral) {  // a parallel to a spiral has no meaning
       throw ProblemError(kLongLineError, "the PAR line refers to line " + std::to_string(n.line_ref) +
                                              ", a taper spiral, which no line can run parallel to");
     }
-    if (r.line_state < 0) return;
+    if (r.line_state == LineState::follows_survey_line) return;
     // A circle (COS, or an RLG of one) has no direction to run parallel to:
     // the line is rejected here rather than turned into a point circle at
     // the reference's centre.
@@ -108,7 +109,7 @@ void resolve_line_references(SpanContext& ctx) {
   }
   for (int sweep = 1; sweep <= kSweeps; ++sweep) {
     for (int number = 1; number <= count; ++number) {
-      if (ctx.span.line(number).line_state >= 0) continue;
+      if (ctx.span.line(number).line_state != LineState::follows_survey_line) continue;
       on_card(
           ctx.span.line(number).line_card_line, [number] { return "line card " + std::to_string(number); },
           [&] { examine(ctx, number); });

@@ -56,9 +56,6 @@ const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
 constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
                       kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
 
-constexpr int kBackBent = 1;
-constexpr int kAheadBent = 2;
-
 // Degrees beyond this cannot be held as a 32-bit integer, as every integer of
 // a card is; the angle is then refused.
 constexpr double kAngleDegreesLimit = 2147483648.0;
@@ -72,15 +69,13 @@ struct BuiltTLine {
   bool line_stored = false;  // a PARL NORM line is stored as it is built
 };
 
-// The bent that a letter on a PARL T card names: 1 back ("B"), 2 ahead ("A").
-int bent_of_letter(Word letter) {
-  if (letter == kw::b) return kBackBent;
-  if (letter == kw::a) return kAheadBent;
+// The bent that a letter on a PARL T card names: back ("B") or ahead ("A").
+Bent bent_of_letter(Word letter) {
+  if (letter == kw::b) return Bent::back;
+  if (letter == kw::a) return Bent::ahead;
   throw ProblemError(kTLineCardError, "the PARL T-line is laid parallel to the bent " + quoted(letter) +
                                           ", but the bents are \"B\" and \"A\"");
 }
-
-int bent_entry(int bent_index) { return bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry; }
 
 // The printed row of a T card: every field as read, with the angle's parts
 // in place of the second value for SKEW and ANGL (asterisks when the angle
@@ -141,7 +136,7 @@ void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, Buil
 // the bent for a positive d). The line is stored at once, since settling its
 // side of the bent crosses it with the survey line.
 void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, BuiltTLine& built) {
-  const int b = bent_of_letter(card.word(kBent1));
+  const Bent b = bent_of_letter(card.word(kBent1));
   const TLine& bent = ctx.span.tline(bent_entry(b));
   const BentCrossing& crossing = ctx.span.bent(b);
   const double d = card.real(kValue1);
@@ -156,7 +151,7 @@ void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, Buil
 // PARL DIST or PROP: parallel to the named bent, through the point of a
 // longitudinal line at a distance or proportion from that bent.
 void build_parallel_through_point(SpanContext& ctx, const CardValues& card, BuiltTLine& built) {
-  const int b = bent_of_letter(card.word(kBent1));
+  const Bent b = bent_of_letter(card.word(kBent1));
   const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), card.word(kWord2),
                                         card.word(kBent1));
   const double az = ctx.span.tline(bent_entry(b)).form.dir_angle;

@@ -57,7 +57,7 @@ LineBentPoint bent_point(double x, double y, double radial) {
 LongLine straight_girder(double y, double ahead_x) {
   LongLine line;
   line.line_type = kw::cor;
-  line.line_state = 0;
+  line.line_state = LineState::fixed_form;
   line.line_kind = PlanKind::line_y_of_x;
   line.form = PlanForm{.kind = PlanKind::line_y_of_x,
                        .coef_a = 0.0,
@@ -66,8 +66,8 @@ LongLine straight_girder(double y, double ahead_x) {
                        .dir_cos = 1.0,
                        .dir_sin = 0.0,
                        .slope_norm = 1.0};
-  line.line_span_state = 0;
-  line.line_solved = 0;
+  line.line_span_state = LineState::fixed_form;
+  line.line_solved = true;
   line.line_length = ahead_x + 300.0;
   line.line_back = bent_point(-300.0, y, HALFPI);
   line.line_ahead = bent_point(ahead_x, y, HALFPI);
@@ -77,11 +77,11 @@ LongLine straight_girder(double y, double ahead_x) {
 LongLine circular_girder() {
   LongLine line;
   line.line_type = kw::cos;
-  line.line_state = 0;
+  line.line_state = LineState::fixed_form;
   line.line_kind = PlanKind::circle;
   line.form = PlanForm{.coef_a = -250.0, .coef_b = 9510.0, .radius = 500.0, .radius_sq = 250000.0};
-  line.line_span_state = 0;
-  line.line_solved = 0;
+  line.line_span_state = LineState::fixed_form;
+  line.line_solved = true;
   line.line_length = 100.0;
   const double theta = HALFPI + 0.1;
   line.line_back = bent_point(-250.0 + 500.0 * std::cos(theta), 9510.0 + 500.0 * std::sin(theta), theta);

@@ -19,6 +19,13 @@ inline constexpr int kMaxTLines = 20;       // T-lines in one span
 inline constexpr int kBackBentEntry = 21;   // transverse line entry of the back bent
 inline constexpr int kAheadBentEntry = 22;  // transverse line entry of the ahead bent
 
+// The two bents of a span: the supports at its back end (card "B") and at its
+// ahead end (card "A").
+enum class Bent { back, ahead };
+
+// The transverse line entry of a bent.
+inline int bent_entry(Bent b) { return b == Bent::back ? kBackBentEntry : kAheadBentEntry; }
+
 // Where a longitudinal line meets one of the span's bents.
 struct LineBentPoint {
   double x = 0.0, y = 0.0;   // ft
@@ -35,15 +42,24 @@ struct LineBentPoint {
 // along it are measured from its anchor: the point the line card gives, moved
 // to the back bent by every span's bent solution.
 struct TaperSpiral {
+  int seg = 0;                // alignment segment (a curve) whose centre it winds about
   double a_ft_per_rad = 0.0;  // taper constant a, ft of radius per radian, signed
   double s0_ft = 0.0;         // arc-length parameter of the anchor, from the pole, ft
   double r0_ft = 0.0;         // signed radius at the anchor, ft
   double theta0_rad = 0.0;    // radial direction of the anchor from the centre, rad
 };
 
-// One longitudinal line. line_state: -1 solved per span from the bents, 0
-// fixed plan form, k > 0 a taper spiral about the centre of alignment segment k.
-// `form` is the line's plan form (a straight line or a circle). Its kind is
+// How a longitudinal line lies in plan: as prepared from its card
+// (line_state) and in the current span (line_span_state).
+enum class LineState {
+  follows_survey_line,  // at an offset from the survey line. As prepared: not fixed before the
+                        // bents are known; each span's bent solution places it (as a chord, a
+                        // circle, a parallel) or leaves it following the survey line
+  fixed_form,           // `form` holds it: a straight line or a circle of its own
+  taper_spiral,         // `spiral` holds it
+};
+
+// One longitudinal line. `form` is the line's plan form (a straight line or a circle). Its kind is
 // the kind in use: the kind as prepared (line_kind) until the bents are
 // solved, then the span's, which every span's bent solution starts afresh
 // from line_kind. A taper spiral keeps its constant and anchor in `spiral`
@@ -53,20 +69,23 @@ struct LongLine {
   int line_ref = 0;                  // reference line number
   double line_dr = 0.0;              // DR / X1 as read
   int line_skip = 0;                 // > 0: left out of the span output report
-  int line_state = -1;
+  LineState line_state = LineState::follows_survey_line;
   PlanKind line_kind = PlanKind::circle;  // plan form kind as prepared (circle for a taper spiral)
   PlanForm form;
   TaperSpiral spiral;
   std::array<Word, 8> line_remarks{};  // columns 50-80: one word of 3 characters, seven of 4
 
   // Per span, from the bent solution.
-  int line_span_state = -1;  // -1 follows the survey line at an offset, 0 fixed form, k > 0 spiral
-  int line_solved = -1;      // -1 until the bent solution has finished the line, then 0
+  LineState line_span_state = LineState::follows_survey_line;
+  bool line_solved = false;  // the bent solution has finished the line in this span
   double line_length = 0.0;  // from its back-bent point to its ahead-bent point, ft
   LineBentPoint line_back;   // its point on the back bent
   LineBentPoint line_ahead;  // its point on the ahead bent
 
   long line_card_line = 0;  // line number of the line's card in the card file
+
+  LineBentPoint& on_bent(Bent b) { return b == Bent::back ? line_back : line_ahead; }
+  const LineBentPoint& on_bent(Bent b) const { return b == Bent::back ? line_back : line_ahead; }
 };
 
 // What the value of a CONS T-line measures (TL_CONS_KIND). A CONS T-line is
@@ -140,7 +159,7 @@ struct SpanState {
   bool ahead_bent_built = false;  // entry 22 holds an ahead bent of this problem (a SAME bent takes it over)
   SpanHeader header;
   std::array<TLine, kAheadBentEntry> tlines{};
-  std::array<BentCrossing, 2> bents{};  // back (1), ahead (2)
+  std::array<BentCrossing, 2> bents{};  // back, ahead
   // Per transverse line (1..22), the point last measured on it by the span
   // output report. Never cleared: it carries over lines, spans and problems,
   // so a line whose predecessor was left out is measured to an earlier point.
@@ -150,7 +169,8 @@ struct SpanState {
   const LongLine& line(int n) const { return entry(lines, n); }
   TLine& tline(int t) { return entry(tlines, t); }
   const TLine& tline(int t) const { return entry(tlines, t); }
-  BentCrossing& bent(int b) { return entry(bents, b); }
+  BentCrossing& bent(Bent b) { return bents[b == Bent::back ? 0 : 1]; }
+  const BentCrossing& bent(Bent b) const { return bents[b == Bent::back ? 0 : 1]; }
   PrevPoint& prev_point(int t) { return entry(prev_points, t); }
 };
 
