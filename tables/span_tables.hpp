@@ -59,20 +59,20 @@ enum class LineState {
   taper_spiral,         // `spiral` holds it
 };
 
-// One longitudinal line. `form` is the line's plan form (a straight line or a circle). Its kind is
-// the kind in use: the kind as prepared (line_kind) until the bents are
-// solved, then the span's, which every span's bent solution starts afresh
-// from line_kind. A taper spiral keeps its constant and anchor in `spiral`
-// and leaves `form` alone.
+// One longitudinal line. `form` is its plan form (a straight line or a
+// circle); form.kind is the kind in use: the kind as prepared (line_kind)
+// until the bents are solved, then the span's, which every span's bent
+// solution starts afresh from line_kind. A taper spiral keeps its constant
+// and anchor in `spiral` and leaves `form` alone.
 struct LongLine {
   Word line_type;                    // "CRD", "ARC", "RLG", "PAR", "PIA", "PIB", "COR", "STP", "CTP", "COS"
   int line_ref = 0;                  // reference line number
   double line_dr = 0.0;              // DR / X1 as read
   int line_skip = 0;                 // > 0: left out of the span output report
-  LineState line_state = LineState::follows_survey_line;
+  LineState line_state = LineState::follows_survey_line;  // as prepared and resolved
   PlanKind line_kind = PlanKind::circle;  // plan form kind as prepared (circle for a taper spiral)
-  PlanForm form;
-  TaperSpiral spiral;
+  PlanForm form;                          // plan form in use
+  TaperSpiral spiral;                     // a taper spiral's constant and anchor
   std::array<Word, 8> line_remarks{};  // columns 50-80: one word of 3 characters, seven of 4
 
   // Per span, from the bent solution.
@@ -88,9 +88,9 @@ struct LongLine {
   const LineBentPoint& on_bent(Bent b) const { return b == Bent::back ? line_back : line_ahead; }
 };
 
-// What the value of a CONS T-line measures (TL_CONS_KIND). A CONS T-line is
-// no line in plan: it marks on every longitudinal line the point at its value
-// along the line.
+// What the value of a CONS T-line measures. A CONS T-line is no line in
+// plan: it marks on every longitudinal line the point at its value along the
+// line.
 enum class ConsKind {
   none,                  // not a CONS T-line: a bent or a T-line in plan
   distance_from_back,    // feet from the back bent
@@ -107,7 +107,7 @@ struct TLine {
   Word tl_code;            // bent type or T-line kind
   Word tl_word2;           // bent number (2 characters) or the T card's second word
   int tl_rlg_rule = 0;     // 0: RLG lines placed radially from their reference line; > 0 as lines
-  PlanForm form;
+  PlanForm form;           // the line in plan (none for CONS)
   ConsKind tl_cons_kind = ConsKind::none;
   double tl_cons_value = 0.0;  // CONS: the distance, ft, or the proportion
   std::array<Word, 4> tl_remarks{};
