@@ -44,7 +44,7 @@ inline constexpr int kAheadSeg = 3;  // P.T. to AHEAD_STA
 // One segment of the survey line: a circular curve or a tangent.
 //   present    false: the alignment has no such segment (SEG_KIND −1)
 //   form.kind  circle for a curve, line_y_of_x or line_x_of_y for a tangent
-//   radius     = form.radius (curve radius; tangent: anchor to pseudo-centre)
+//   radius     = form.radius (curve radius, form.radius_sq not kept; tangent: anchor to pseudo-centre)
 //   coef_a/b   = form.coef_a/b (curve: centre X/Y; tangent: line coefficients)
 //   dir_angle, dir_cos, dir_sin, slope_norm = form.* (tangents only: direction of travel)
 // An absent segment keeps whatever its fields held before.

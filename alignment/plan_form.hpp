@@ -13,9 +13,7 @@ enum class PlanKind {
   line_x_of_y,  // X = coef_a·Y + coef_b (|cos| < |sin|)
 };
 
-// A plan element. A table that holds one rewrites only the fields of the
-// element it gets: a line leaves the circle's fields as they were, a circle
-// the line's.
+// A plan element: the kind says which of the fields below hold it.
 struct PlanForm {
   PlanKind kind = PlanKind::circle;
   double coef_a = 0.0;      // line: slope A (magnitude <= 1); circle: centre X, ft
