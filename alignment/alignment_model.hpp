@@ -42,12 +42,14 @@ inline constexpr int kMainSeg = 2;   // P.C. to P.T., holds the reference point
 inline constexpr int kAheadSeg = 3;  // P.T. to AHEAD_STA
 
 // One segment of the survey line: a circular curve or a tangent.
-//   seg_kind   = form.kind   (-1 absent, 0 curve, 1 or 2 tangent line kind)
-//   radius     = form.radius (curve radius; tangent: anchor to pseudo-centre)
+//   present    false: the alignment has no such segment (SEG_KIND −1)
+//   form.kind  circle for a curve, line_y_of_x or line_x_of_y for a tangent
+//   radius     = form.radius (curve radius, form.radius_sq not kept; tangent: anchor to pseudo-centre)
 //   coef_a/b   = form.coef_a/b (curve: centre X/Y; tangent: line coefficients)
 //   dir_angle, dir_cos, dir_sin, slope_norm = form.* (tangents only: direction of travel)
 // An absent segment keeps whatever its fields held before.
 struct AlignSeg {
+  bool present = false;
   PlanForm form;
   double end_sta = 0.0;       // last station: P.C. (1), P.T. (2), AHEAD_STA (3), ft
   double anchor_sta = 0.0;    // station of the anchor point: P.C. (1), REF_STA (2), P.T. (3), ft
@@ -58,7 +60,8 @@ struct AlignSeg {
   double center_y = 0.0;      // curve centre Y, or a tangent's pseudo-centre, ft
   double degree = 0.0;        // degree of curve, rad per 100 ft of arc (0 for a tangent)
 
-  int seg_kind() const { return form.kind; }
+  bool is_curve() const { return present && form.is_circle(); }
+  bool is_tangent() const { return present && form.is_straight(); }
   double radius() const { return form.radius; }
 };
 

@@ -95,7 +95,8 @@ TEST(AlignmentPhase, ReadsTheSixCardsInOrderAndStopsBeforeTheSpanCards) {
   EXPECT_EQ(model.crown.crown_kind, kCrownLanesTable);
   EXPECT_EQ(model.superelevation.se_intervals, 1);
   EXPECT_EQ(model.profile.profile_pieces, 3);
-  EXPECT_EQ(model.segment(kMainSeg).seg_kind(), kPlanLineYofX);
+  EXPECT_TRUE(model.segment(kMainSeg).is_tangent());
+  EXPECT_EQ(model.segment(kMainSeg).form.kind, PlanKind::line_y_of_x);
 }
 
 TEST(AlignmentPhase, LevelAndParabolicCrownsReadNoSuperelevationCard) {

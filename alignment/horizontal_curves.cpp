@@ -24,8 +24,6 @@ const EditLayout curve_echo(R"("0" / / 22X "HORIZONTAL CURVE DATA" / /)"
 // the distance from the reference point to the pseudo-centre, ft.
 constexpr double kDefaultRefDistFt = 10000.0;
 
-bool is_tangent_kind(int kind) { return kind == kPlanLineYofX || kind == kPlanLineXofY; }
-
 // Curve no. k (1 to 3) as punched, for error causes.
 std::string curve_text(const HorizontalAlignment& h, int k) {
   const DmsAngle& c = h.curve_dms[static_cast<std::size_t>(k - 1)];
@@ -38,8 +36,9 @@ const std::string kCurveCard = "horizontal curve card \"2\": ";
 // angle and centre are in place: a circle about its centre, or the tangent
 // line through its anchor point in its direction of travel.
 void store_segment(AlignSeg& seg, bool curve) {
+  seg.present = true;
   if (curve) {
-    seg.form.kind = kPlanCircle;
+    seg.form.kind = PlanKind::circle;
     seg.form.coef_a = seg.center_x;
     seg.form.coef_b = seg.center_y;
     return;
@@ -62,7 +61,7 @@ void build_segment(AlignmentModel& model, int k) {
   const double c = std::cos(theta);
   const double s = std::sin(theta);
 
-  if (is_tangent_kind(main.seg_kind())) {
+  if (main.is_tangent()) {
     seg.anchor_x = main.anchor_x + s * ds;
     seg.anchor_y = main.anchor_y - c * ds;
   } else {
@@ -164,7 +163,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   // Back segment: absent when the main segment reaches back to BACK_STA or when
   // two tangents would meet (the main tangent then runs back to BACK_STA).
   const auto back_absent = [&](const std::string& why) {
-    back.form.kind = kPlanNone;
+    back.present = false;
     h.pc_sta = loc.back_sta;
     if (back.degree != 0.0) throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 1) + why);
   };
@@ -184,7 +183,7 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
 
   // Ahead segment, the mirror of the back segment.
   const auto ahead_absent = [&](const std::string& why) {
-    ahead.form.kind = kPlanNone;
+    ahead.present = false;
     h.pt_sta = loc.ahead_sta;
     main.end_sta = h.pt_sta;
     if (ahead.degree != 0.0) throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 3) + why);

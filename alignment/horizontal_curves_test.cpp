@@ -132,8 +132,8 @@ TEST(HorizontalCurveCard, BlankCardGivesOneTangentOverTheWholeAlignment) {
     EXPECT_EQ(model.segment(kMainSeg).anchor_sta, 1500.0) << c.name;
     EXPECT_EQ(model.segment(kMainSeg).radius(), c.radius) << c.name;
     EXPECT_EQ(model.location.ref_dist, c.ref_dist_after) << c.name;
-    EXPECT_EQ(model.segment(kBackSeg).seg_kind(), kPlanNone) << c.name;
-    EXPECT_EQ(model.segment(kAheadSeg).seg_kind(), kPlanNone) << c.name;
+    EXPECT_FALSE(model.segment(kBackSeg).present) << c.name;
+    EXPECT_FALSE(model.segment(kAheadSeg).present) << c.name;
     EXPECT_EQ(model.segment(kMainSeg).degree, 0.0) << c.name;
   }
 }
@@ -145,7 +145,7 @@ TEST(HorizontalCurveCard, ReferenceDistanceIgnoredOnAMainCurve) {
   ASSERT_EQ(r.error_no, 0);
   EXPECT_EQ(model.location.ref_dist, -5.0);
   EXPECT_DOUBLE_EQ(model.segment(kMainSeg).radius(), 5729.577951308231);
-  EXPECT_EQ(model.segment(kMainSeg).seg_kind(), kPlanCircle);
+  EXPECT_TRUE(model.segment(kMainSeg).is_curve());
 }
 
 TEST(HorizontalCurveCard, DegreeOfCurveToRadius) {
@@ -171,14 +171,14 @@ TEST(HorizontalCurveCard, MainTangentKindFollowsTheDirectionOfTravel) {
   // Reference point R (cos a, sin a) with R = 10000; travel is a − 90 degrees.
   struct Case {
     const char* deg;
-    int kind;
+    PlanKind kind;
     double coef_b;
   };
   const Case cases[] = {
-      {"0", kPlanLineXofY, 10000.0},     // travel toward −Y: X = 10000
-      {"90", kPlanLineYofX, 10000.0},    // travel toward +X: Y = 10000
-      {"180", kPlanLineXofY, -10000.0},  // travel toward +Y: X = −10000
-      {"270", kPlanLineYofX, -10000.0},  // travel toward −X: Y = −10000
+      {"0", PlanKind::line_x_of_y, 10000.0},     // travel toward −Y: X = 10000
+      {"90", PlanKind::line_y_of_x, 10000.0},    // travel toward +X: Y = 10000
+      {"180", PlanKind::line_x_of_y, -10000.0},  // travel toward +Y: X = −10000
+      {"270", PlanKind::line_y_of_x, -10000.0},  // travel toward −X: Y = −10000
   };
   for (const Case& c : cases) {
     AlignmentModel model;
@@ -187,7 +187,8 @@ TEST(HorizontalCurveCard, MainTangentKindFollowsTheDirectionOfTravel) {
         << c.deg;
     const AlignSeg& main = model.segment(kMainSeg);
     const double a = std::stod(c.deg) * DEG2RAD;
-    EXPECT_EQ(main.seg_kind(), c.kind) << c.deg;
+    EXPECT_TRUE(main.is_tangent()) << c.deg;
+    EXPECT_EQ(main.form.kind, c.kind) << c.deg;
     EXPECT_NEAR(main.form.coef_a, 0.0, 1e-12) << c.deg;
     EXPECT_NEAR(main.form.coef_b, c.coef_b, 1e-9) << c.deg;
     EXPECT_NEAR(main.form.slope_norm, 1.0, 1e-15) << c.deg;
@@ -213,7 +214,7 @@ TEST(HorizontalCurveCard, CurvesOffAMainTangent) {
             0);
   const double r1 = 5729.577951308231;
   const AlignSeg& back = model.segment(kBackSeg);
-  EXPECT_EQ(back.seg_kind(), kPlanCircle);
+  EXPECT_TRUE(back.is_curve());
   EXPECT_EQ(back.end_sta, 1400.0);
   EXPECT_EQ(back.anchor_sta, 1400.0);
   EXPECT_EQ(back.anchor_angle, 0.0);
@@ -226,7 +227,7 @@ TEST(HorizontalCurveCard, CurvesOffAMainTangent) {
   EXPECT_EQ(back.form.coef_b, back.center_y);
 
   const AlignSeg& ahead = model.segment(kAheadSeg);
-  EXPECT_EQ(ahead.seg_kind(), kPlanCircle);
+  EXPECT_TRUE(ahead.is_curve());
   EXPECT_EQ(ahead.end_sta, 2000.0);
   EXPECT_EQ(ahead.anchor_sta, 1600.0);
   EXPECT_EQ(ahead.anchor_x, 1000.0);
@@ -235,7 +236,8 @@ TEST(HorizontalCurveCard, CurvesOffAMainTangent) {
   EXPECT_DOUBLE_EQ(ahead.center_x, 1000.0 - r1 / 2.0);
   EXPECT_EQ(ahead.center_y, -100.0);
 
-  EXPECT_EQ(model.segment(kMainSeg).seg_kind(), kPlanLineXofY);
+  EXPECT_TRUE(model.segment(kMainSeg).is_tangent());
+  EXPECT_EQ(model.segment(kMainSeg).form.kind, PlanKind::line_x_of_y);
   EXPECT_EQ(model.segment(kMainSeg).radius(), 1000.0);
   EXPECT_EQ(model.horizontal.pc_sta, 1400.0);
   EXPECT_EQ(model.horizontal.pt_sta, 1600.0);
@@ -251,7 +253,8 @@ TEST(HorizontalCurveCard, TangentsOffAMainCurve) {
   const double r = 5729.577951308231;
   const double theta = 91.0 * DEG2RAD;
   const AlignSeg& back = model.segment(kBackSeg);
-  EXPECT_EQ(back.seg_kind(), kPlanLineYofX);
+  EXPECT_TRUE(back.is_tangent());
+  EXPECT_EQ(back.form.kind, PlanKind::line_y_of_x);
   EXPECT_NEAR(back.anchor_angle, theta, 1e-15);
   EXPECT_NEAR(back.anchor_x, r * std::cos(theta), 1e-9);
   EXPECT_NEAR(back.anchor_y, r * std::sin(theta), 1e-9);
@@ -262,7 +265,8 @@ TEST(HorizontalCurveCard, TangentsOffAMainCurve) {
   EXPECT_NEAR(back.anchor_y - back.form.coef_a * back.anchor_x - back.form.coef_b, 0.0, 1e-9);
   // The ahead tangent leaves the P.T. at 1800, 3 degrees of arc on (radial 87).
   const AlignSeg& ahead = model.segment(kAheadSeg);
-  EXPECT_EQ(ahead.seg_kind(), kPlanLineYofX);
+  EXPECT_TRUE(ahead.is_tangent());
+  EXPECT_EQ(ahead.form.kind, PlanKind::line_y_of_x);
   EXPECT_NEAR(ahead.anchor_angle, 87.0 * DEG2RAD, 1e-15);
   EXPECT_NEAR(ahead.form.coef_a, std::tan(-3.0 * DEG2RAD), 1e-15);
 }
@@ -272,7 +276,7 @@ struct SegPoint {
   double x, y, radial;
 };
 SegPoint point_on(const AlignSeg& seg, double s) {
-  if (seg.seg_kind() == kPlanCircle) {
+  if (seg.is_curve()) {
     const double t = seg.anchor_angle + seg.degree * (seg.anchor_sta - s) / 100.0;
     return {seg.center_x + seg.radius() * std::cos(t), seg.center_y + seg.radius() * std::sin(t), t};
   }
@@ -305,13 +309,13 @@ TEST(HorizontalCurveCard, SegmentsJoinOnACommonTangent) {
     EXPECT_NEAR(ref.y, main.anchor_y, 1e-9) << c.name;
     for (int k = 1; k <= 3; ++k) {
       const AlignSeg& seg = model.segment(k);
-      if (seg.seg_kind() == kPlanNone) continue;
+      if (!seg.present) continue;
       // The centre (or pseudo-centre) lies a radius behind the anchor point.
       EXPECT_NEAR(seg.center_x, seg.anchor_x - seg.radius() * std::cos(seg.anchor_angle), 1e-8) << c.name << k;
       EXPECT_NEAR(seg.center_y, seg.anchor_y - seg.radius() * std::sin(seg.anchor_angle), 1e-8) << c.name << k;
-      if (seg.seg_kind() != kPlanCircle) {
-        const double u = seg.seg_kind() == kPlanLineYofX ? seg.anchor_x : seg.anchor_y;
-        const double v = seg.seg_kind() == kPlanLineYofX ? seg.anchor_y : seg.anchor_x;
+      if (!seg.is_curve()) {
+        const double u = seg.form.kind == PlanKind::line_y_of_x ? seg.anchor_x : seg.anchor_y;
+        const double v = seg.form.kind == PlanKind::line_y_of_x ? seg.anchor_y : seg.anchor_x;
         EXPECT_LE(std::fabs(seg.form.coef_a), 1.0) << c.name << k;
         EXPECT_NEAR(v - seg.form.coef_a * u - seg.form.coef_b, 0.0, 1e-8) << c.name << k;
         EXPECT_EQ(seg.form.dir_angle, seg.anchor_angle - HALFPI) << c.name << k;
@@ -321,7 +325,7 @@ TEST(HorizontalCurveCard, SegmentsJoinOnACommonTangent) {
     const double pc = model.horizontal.pc_sta;
     const double pt = model.horizontal.pt_sta;
     for (const auto& [k, sta] : {std::pair{kBackSeg, pc}, std::pair{kAheadSeg, pt}}) {
-      if (model.segment(k).seg_kind() == kPlanNone) continue;
+      if (!model.segment(k).present) continue;
       const SegPoint a = point_on(main, sta);
       const SegPoint b = point_on(model.segment(k), sta);
       EXPECT_NEAR(a.x, b.x, 1e-8) << c.name << k;

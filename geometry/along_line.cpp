@@ -38,11 +38,11 @@ PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double di
   for (int i = line.line_back.seg; i <= line.line_ahead.seg; ++i) {
     const AlignSeg& seg = ctx.model.segment(i);
     const double end_sta = seg.end_sta;
-    if (seg.seg_kind() < 0) {
+    if (!seg.present) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: the walk along a line meets alignment "
-                                                  "segment " + std::to_string(i) + ", which has no plan form");
+                                                    "segment " + std::to_string(i) + ", which has no plan form");
     }
-    if (seg.seg_kind() > 0) {  // tangent
+    if (seg.is_tangent()) {
       double step = remaining;
       const double over = station + remaining - end_sta;
       if (over > 0.0) {
@@ -82,24 +82,21 @@ PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double di
 PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
   const LongLine& line = ctx.span.line(n);
   PlanXY point;
-  if (line.line_span_kind > 0) {
-    point.x = line.line_back.x + dist_ft * line.line_dir_cos;
-    point.y = line.line_back.y + dist_ft * line.line_dir_sin;
-  } else if (line.line_span_kind < 0) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                    " has no plan form in this span to place a point along");
-  } else if (line.line_span_state > 0) {
+  if (line.form.is_straight()) {
+    point.x = line.line_back.x + dist_ft * line.form.dir_cos;
+    point.y = line.line_back.y + dist_ft * line.form.dir_sin;
+  } else if (line.line_span_state == LineState::taper_spiral) {
     point = spiral_point(ctx, n, dist_ft);
-  } else if (line.line_span_state == 0) {
+  } else if (line.line_span_state == LineState::fixed_form) {
     // A circle of its own: beta is the direction from its centre, turned by
     // the arc over the signed radius (a COS circle bending against the
     // survey curve has a negative radius and turns the other way). The point
     // lies at the radius's length from the centre in that direction, on the
     // same side as the back-bent point.
-    const double beta = line.line_back.radial - dist_ft / line.line_radius;
-    const double rho = std::fabs(line.line_radius);
-    point.x = line.line_coef_a + rho * std::cos(beta);
-    point.y = line.line_coef_b + rho * std::sin(beta);
+    const double beta = line.line_back.radial - dist_ft / line.form.radius;
+    const double rho = std::fabs(line.form.radius);
+    point.x = line.form.coef_a + rho * std::cos(beta);
+    point.y = line.form.coef_b + rho * std::sin(beta);
   } else {
     point = walk_survey_curve(ctx, line, dist_ft);
   }
@@ -124,23 +121,19 @@ SpanPoint located(SpanContext& ctx, PlanXY xy) {
 double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double line_offset_ft) {
   const LongLine& line = ctx.span.line(n);
   const LineBentPoint& back = line.line_back;
-  if (line.line_span_kind > 0) return chord(back.x, back.y, point.x, point.y);
-  if (line.line_span_kind < 0) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                    " has no plan form in this span to measure along");
-  }
+  if (line.form.is_straight()) return chord(back.x, back.y, point.x, point.y);
   // A circle of its own: the turn between the two radial directions (not
   // across the wrap of the direction range) times the signed radius.
-  if (is_own_circle(ctx.span, line)) return turn_between(back.radial, point.radial) * line.line_radius;
+  if (is_own_circle(ctx.span, line)) return turn_between(back.radial, point.radial) * line.form.radius;
 
   // The line follows the survey line at line_offset_ft.
   if (point.seg == back.seg) {
     const AlignSeg& seg = ctx.model.segment(point.seg);
-    if (seg.seg_kind() > 0) return chord(back.x, back.y, point.x, point.y);
-    if (seg.seg_kind() < 0) {
+    if (seg.is_tangent()) return chord(back.x, back.y, point.x, point.y);
+    if (!seg.present) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: the distance along line " +
-                                                      std::to_string(n) + " is measured on alignment segment " +
-                                                      std::to_string(point.seg) + ", which has no plan form");
+                                                        std::to_string(n) + " is measured on alignment segment " +
+                                                        std::to_string(point.seg) + ", which has no plan form");
     }
     return (back.radial - point.radial) * (seg.radius() + line_offset_ft);
   }
@@ -159,7 +152,7 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
   }
   for (int i = kBackSeg; i <= kAheadSeg; ++i) {
     const AlignSeg& seg = ctx.model.segment(i);
-    if (seg.seg_kind() == kPlanCircle) {
+    if (seg.is_curve()) {
       double& p = entry(piece, i);
       p = p * ((seg.radius() + line_offset_ft) / seg.radius());
     }
@@ -232,19 +225,19 @@ SpanPoint radial_offset_plain(SpanContext& ctx, int n, const SpanPoint& ref_cros
 }  // namespace
 
 SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpanPoint& ref_crossing) {
-  if (ctx.span.line(n).line_span_state > 0) {
+  if (ctx.span.line(n).line_span_state == LineState::taper_spiral) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                    " is a taper spiral, placed radially as a plain line");
+                                                      " is a taper spiral, placed radially as a plain line");
   }
   return radial_offset_plain(ctx, n, ref_crossing);
 }
 
 SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref_crossing) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state <= 0) return radial_offset_plain(ctx, n, ref_crossing.point);
+  if (line.line_span_state != LineState::taper_spiral) return radial_offset_plain(ctx, n, ref_crossing.point);
   // A spiral at line_dr(n) from a spiral: the same constant, the radius moved
   // by line_dr(n) away from the pole.
-  const double a = ctx.span.line(line.line_ref).line_coef_a;
+  const double a = ctx.span.line(line.line_ref).spiral.a_ft_per_rad;
   if (a == 0.0 || !std::isfinite(a)) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the reference spiral of line " +
                                                     std::to_string(n) + " has the taper " + fixed(a));
@@ -252,7 +245,7 @@ SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref
   const double radius = ref_crossing.last_radius_ft + line.line_dr * a / std::fabs(a);
   SpanPoint point = radial_move(line, ref_crossing.point);
   point.take(locate_point(ctx.model, point.x, point.y));
-  point.dist = spiral_length(a, radius) - line.line_coef_b;
+  point.dist = spiral_length(a, radius) - line.spiral.s0_ft;
   return point;
 }
 

@@ -18,7 +18,8 @@ namespace deckgeom {
 // A straight line gives the chord, never negative; a circle of its own (COS,
 // or an RLG of a COS) the arc from the radial directions; a curve following
 // the survey line the station pieces between the bent point and the point,
-// curve pieces scaled to the offset. Error 16 for a negative plan form kind.
+// curve pieces scaled to the offset. Error 16 when a piece of the survey
+// line that the line follows lies on an absent alignment segment.
 double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double line_offset_ft);
 
 // The point at distance dist_ft along line n from its back-bent point,
@@ -26,8 +27,8 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
 // always goes toward greater stations: when the line's own direction runs
 // against the stations the point is placed again at −dist_ft. On a curve
 // following the survey line the walk stops at the end of the ahead bent's
-// segment. Errors 15 (not located), 16 (negative kind, absent segment or
-// negative reference in the walk).
+// segment. Errors 15 (not located), 16 (absent segment or negative reference
+// in the walk).
 SpanPoint point_along(SpanContext& ctx, int n, double dist_ft);
 
 // A point on line n as a card gives it: word "DIST" (value in feet) or "PROP"

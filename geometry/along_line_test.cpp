@@ -200,8 +200,8 @@ TEST(AlongLine, LineFollowingTheSurveyLineAcrossThePcAndPt) {
       l.line_type = own_dr == 6.0 ? "ARC" : "RLG";
       l.line_ref = own_dr == 6.0 ? 0 : 1;
       l.line_dr = own_dr;
-      l.line_span_state = -1;
-      l.line_span_kind = 0;
+      l.line_span_state = LineState::follows_survey_line;
+      l.form.kind = PlanKind::circle;
       const double theta = 93.0 * DEG2RAD;
       const double travel = 3.0 * DEG2RAD;
       l.line_back = {.x = r * std::cos(theta) - 100.0 * std::cos(travel) + offset * std::cos(theta),
@@ -227,15 +227,12 @@ TEST(AlongLine, LineFollowingTheSurveyLineAcrossThePcAndPt) {
   }
 }
 
-TEST(AlongLine, NoPlanFormOrSegmentIsInternalError) {
+TEST(AlongLine, WalkWithoutASegmentOrReferenceIsInternalError) {
   SpanFixture f(tangent_curve_tangent());
   LongLine& l = f.span.line(1);
-  l.line_span_kind = -1;
-  EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
-  EXPECT_EQ(error_of([&] { dist_along_line(f.ctx, 1, SpanPoint{}, 0.0); }), 16);
   // A walk from a point whose segment was never set.
-  l.line_span_kind = 0;
-  l.line_span_state = -1;
+  l.form.kind = PlanKind::circle;
+  l.line_span_state = LineState::follows_survey_line;
   l.line_back.seg = 0;
   l.line_ahead.seg = kAheadSeg;
   EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
@@ -287,11 +284,9 @@ TEST(AlongLine, RadialOffsetFromATaperSpiral) {
     l.line_type = n == 1 ? "CTP" : "RLG";
     l.line_ref = n == 1 ? 0 : 1;
     l.line_dr = n == 1 ? 10.0 : 4.0;
-    l.line_span_state = kMainSeg;
-    l.line_coef_a = a;
-    l.line_coef_b = length(r0);
-    l.line_radius = r0;
-    l.line_radius_sq = HALFPI;
+    l.line_span_state = LineState::taper_spiral;
+    l.spiral = {.seg = kMainSeg,
+                .a_ft_per_rad = a, .s0_ft = length(r0), .r0_ft = r0, .theta0_rad = HALFPI};
     l.line_back.radial = HALFPI;
   }
   const double beta = 89.0 * DEG2RAD;

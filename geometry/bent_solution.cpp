@@ -16,17 +16,6 @@ namespace deckgeom {
 
 namespace {
 
-constexpr int kBackBent = 1;
-constexpr int kAheadBent = 2;
-
-// States of a longitudinal line in a span.
-constexpr int kFollowsSurveyLine = -1;  // runs at an offset from the survey line
-constexpr int kFixedForm = 0;           // a plan form of its own (line or circle)
-
-// Solution marks.
-constexpr int kUnsolved = -1;
-constexpr int kSolved = 0;
-
 // A line placed radially from its reference line on a bent keeps the crossing
 // angle 0 it was given there, even when it later becomes a chord.
 struct KeepSkew {
@@ -39,12 +28,9 @@ struct KeepSkew {
 // just been given a fixed plan form).
 enum class Step { done, restart };
 
-// The transverse line entry of bent b.
-int bent_entry(int b) { return b == kBackBent ? kBackBentEntry : kAheadBentEntry; }
-
 // The point found on bent b, with the values found with it.
-void store_bent_point(LongLine& line, int b, const SpanPoint& point) {
-  LineBentPoint& at = b == kBackBent ? line.line_back : line.line_ahead;
+void store_bent_point(LongLine& line, Bent b, const SpanPoint& point) {
+  LineBentPoint& at = line.on_bent(b);
   at.x = point.x;
   at.y = point.y;
   at.skew = point.skew;
@@ -63,32 +49,18 @@ void require_spiral_constant(double a_ft_per_rad) {
   }
 }
 
-// A line's span state that none of the solution's paths takes.
-ProblemError unknown_span_state(int n, int state) {
-  return ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                   " has the span state " + std::to_string(state) +
-                                                   ", which no solution on the bents takes");
-}
-
 // The chord: the straight line through the line's two bent points, for the
 // whole span. Its direction is the principal one, which may point toward
 // smaller stations; the points along it are placed by a rule that allows
 // for that.
 void chord_rule(SpanContext& ctx, LongLine& line, KeepSkew keep) {
   const double psi = direction_of(line.line_back.x, line.line_back.y, line.line_ahead.x, line.line_ahead.y).principal;
-  const PlanForm chord = make_line(line.line_back.x, line.line_back.y, psi);
-  line.line_span_kind = chord.kind;
-  line.line_coef_a = chord.coef_a;
-  line.line_coef_b = chord.coef_b;
-  line.line_slope_norm = chord.slope_norm;
-  line.line_dir_cos = chord.dir_cos;
-  line.line_dir_sin = chord.dir_sin;
-  line.line_dir_angle = psi;
-  line.line_span_state = kFixedForm;
+  line.form = make_line(line.line_back.x, line.line_back.y, psi);
+  line.line_span_state = LineState::fixed_form;
   line.line_back.radial = psi + HALFPI;
   line.line_ahead.radial = psi + HALFPI;
-  if (!keep.back) line.line_back.skew = ctx.span.tline(kBackBentEntry).tl_dir_angle - psi;
-  if (!keep.ahead) line.line_ahead.skew = ctx.span.tline(kAheadBentEntry).tl_dir_angle - psi;
+  if (!keep.back) line.line_back.skew = ctx.span.tline(kBackBentEntry).form.dir_angle - psi;
+  if (!keep.ahead) line.line_ahead.skew = ctx.span.tline(kAheadBentEntry).form.dir_angle - psi;
 }
 
 // A line that has followed the survey line onto both bents, `ahead` being its
@@ -105,22 +77,25 @@ void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double li
     chord_rule(ctx, line, keep);
   } else if (line.line_back.seg == line.line_ahead.seg) {
     const AlignSeg& seg = ctx.model.segment(line.line_ahead.seg);
-    if (seg.seg_kind() < 0) {
+    if (!seg.present) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: both bent points of line " +
-                                                      std::to_string(n) + " lie on alignment segment " +
-                                                      std::to_string(line.line_ahead.seg) +
-                                                      ", which has no plan form");
+                                                        std::to_string(n) + " lie on alignment segment " +
+                                                        std::to_string(line.line_ahead.seg) +
+                                                        ", which has no plan form");
     }
-    if (seg.seg_kind() > 0) {
+    if (seg.is_tangent()) {
       chord_rule(ctx, line, keep);
     } else {
+      // The circle of this span, concentric with the curve. Only the circle's
+      // fields are written: the direction fields keep what an earlier span's
+      // chord left there.
       const double radius = seg.radius() + line_offset_ft;
-      line.line_coef_a = seg.center_x;
-      line.line_coef_b = seg.center_y;
-      line.line_radius = radius;
-      line.line_radius_sq = radius * radius;
-      line.line_span_state = kFixedForm;
-      line.line_span_kind = kPlanCircle;
+      line.form.kind = PlanKind::circle;
+      line.form.coef_a = seg.center_x;
+      line.form.coef_b = seg.center_y;
+      line.form.radius = radius;
+      line.form.radius_sq = radius * radius;
+      line.line_span_state = LineState::fixed_form;
     }
   }
   line.line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
@@ -130,9 +105,9 @@ void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double li
 void solve_following(SpanContext& ctx, int n, double line_offset_ft, Word rule_type) {
   LongLine& line = ctx.span.line(n);
   const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
-  store_bent_point(line, kBackBent, back);
+  store_bent_point(line, Bent::back, back);
   const SpanPoint ahead = cross_align_offset(ctx, kAheadBentEntry, line_offset_ft, CrossingMode::line, n);
-  store_bent_point(line, kAheadBent, ahead);
+  store_bent_point(line, Bent::ahead, ahead);
   finish_following(ctx, n, ahead, line_offset_ft, rule_type, KeepSkew{});
 }
 
@@ -141,22 +116,22 @@ void solve_following(SpanContext& ctx, int n, double line_offset_ft, Word rule_t
 void spiral_back(SpanContext& ctx, int n) {
   const SpiralCrossing back = cross_spiral(ctx, kBackBentEntry, n);
   LongLine& line = ctx.span.line(n);
-  store_bent_point(line, kBackBent, back.point);
-  line.line_coef_b = spiral_length(line.line_coef_a, back.last_radius_ft);
-  line.line_radius = back.last_radius_ft;
-  line.line_radius_sq = back.point.radial;
+  store_bent_point(line, Bent::back, back.point);
+  line.spiral.s0_ft = spiral_length(line.spiral.a_ft_per_rad, back.last_radius_ft);
+  line.spiral.r0_ft = back.last_radius_ft;
+  line.spiral.theta0_rad = back.point.radial;
 }
 
 // Taper spiral n on the ahead bent, with its arc length from the back bent.
 void spiral_ahead(SpanContext& ctx, int n) {
   const SpiralCrossing ahead = cross_spiral(ctx, kAheadBentEntry, n);
   LongLine& line = ctx.span.line(n);
-  store_bent_point(line, kAheadBent, ahead.point);
+  store_bent_point(line, Bent::ahead, ahead.point);
   line.line_length = ahead.point.dist;
 }
 
 // A line of fixed plan form on bent b.
-SpanPoint fixed_on_bent(SpanContext& ctx, int n, int b) {
+SpanPoint fixed_on_bent(SpanContext& ctx, int n, Bent b) {
   const SpanPoint point = cross_line(ctx, bent_entry(b), n);
   store_bent_point(ctx.span.line(n), b, point);
   return point;
@@ -168,32 +143,33 @@ void solve_spiral(SpanContext& ctx, int n) {
 }
 
 void solve_fixed(SpanContext& ctx, int n, double line_offset_ft) {
-  fixed_on_bent(ctx, n, kBackBent);
-  const SpanPoint ahead = fixed_on_bent(ctx, n, kAheadBent);
+  fixed_on_bent(ctx, n, Bent::back);
+  const SpanPoint ahead = fixed_on_bent(ctx, n, Bent::ahead);
   ctx.span.line(n).line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
 }
 
 // Line n by its own span state on both bents (an RLG line under C rules
 // greater than 0 on both bents is crossed as a line in its own right).
 void solve_by_own_state(SpanContext& ctx, int n, double line_offset_ft, Word rule_type) {
-  const int state = ctx.span.line(n).line_span_state;
-  if (state > 0) {
-    solve_spiral(ctx, n);
-  } else if (state == kFixedForm) {
-    solve_fixed(ctx, n, line_offset_ft);
-  } else if (state == kFollowsSurveyLine) {
-    solve_following(ctx, n, line_offset_ft, rule_type);
-  } else {
-    throw unknown_span_state(n, state);
+  switch (ctx.span.line(n).line_span_state) {
+    case LineState::taper_spiral:
+      solve_spiral(ctx, n);
+      break;
+    case LineState::fixed_form:
+      solve_fixed(ctx, n, line_offset_ft);
+      break;
+    case LineState::follows_survey_line:
+      solve_following(ctx, n, line_offset_ft, rule_type);
+      break;
   }
 }
 
 // RLG line n, reference r: its point on bent b is r's point there moved by
 // line_dr(n) along r's radial direction, at a crossing angle of 0. Returns the
 // point located, with the radial direction locate_point gave it.
-SpanPoint radial_point(SpanContext& ctx, int n, int r, int b) {
+SpanPoint radial_point(SpanContext& ctx, int n, int r, Bent b) {
   const LongLine& ref = ctx.span.line(r);
-  const LineBentPoint& ref_at = b == kBackBent ? ref.line_back : ref.line_ahead;
+  const LineBentPoint& ref_at = ref.on_bent(b);
   const double d = ctx.span.line(n).line_dr;
   const double theta = ref_at.radial;
   SpanPoint point;
@@ -209,84 +185,81 @@ SpanPoint radial_point(SpanContext& ctx, int n, int r, int b) {
 // anchor there: its radius is r's moved by line_dr(n) away from the pole.
 void radial_back(SpanContext& ctx, int n, int r, KeepSkew& keep) {
   keep.back = true;
-  const SpanPoint point = radial_point(ctx, n, r, kBackBent);
+  const SpanPoint point = radial_point(ctx, n, r, Bent::back);
   LongLine& line = ctx.span.line(n);
   const LongLine& ref = ctx.span.line(r);
   line.line_back.radial = ref.line_back.radial;
-  if (line.line_span_state > 0) {
-    const double a = line.line_coef_a;
+  if (line.line_span_state == LineState::taper_spiral) {
+    const double a = line.spiral.a_ft_per_rad;
     require_spiral_constant(a);
-    const double rho_b = ref.line_radius + line.line_dr * a / std::fabs(a);
-    line.line_coef_b = spiral_length(a, rho_b);
-    line.line_radius = rho_b;
-    line.line_radius_sq = point.radial;
+    const double rho_b = ref.spiral.r0_ft + line.line_dr * a / std::fabs(a);
+    line.spiral.s0_ft = spiral_length(a, rho_b);
+    line.spiral.r0_ft = rho_b;
+    line.spiral.theta0_rad = point.radial;
   }
 }
 
 // RLG line n on the ahead bent, radially from r, and its length.
 void radial_ahead(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& keep) {
   keep.ahead = true;
-  SpanPoint point = radial_point(ctx, n, r, kAheadBent);
+  SpanPoint point = radial_point(ctx, n, r, Bent::ahead);
   LongLine& line = ctx.span.line(n);
   const LongLine& ref = ctx.span.line(r);
   const double theta = ref.line_ahead.radial;
-  if (line.line_span_state > 0) {
+  if (line.line_span_state == LineState::taper_spiral) {
     // The spiral's radius on the ahead bent: r's radius at the back bent,
     // grown by |a| per radian turned from the back bent, moved by line_dr(n).
-    const double a = line.line_coef_a;
+    const double a = line.spiral.a_ft_per_rad;
     require_spiral_constant(a);
     const double d = line.line_dr;
     const double rho_a =
-        ref.line_radius + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
-    line.line_length = spiral_length(a, rho_a) - line.line_coef_b;
+        ref.spiral.r0_ft + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
+    line.line_length = spiral_length(a, rho_a) - line.spiral.s0_ft;
     return;
   }
   line.line_ahead.radial = theta;
   point.radial = theta;
-  if (line.line_span_state == kFixedForm) {
+  if (line.line_span_state == LineState::fixed_form) {
     line.line_length = dist_along_line(ctx, n, point, line_offset_ft);
-  } else if (line.line_span_state == kFollowsSurveyLine) {
-    finish_following(ctx, n, point, line_offset_ft, ref.line_type, keep);
   } else {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line " + std::to_string(n) +
-                                                    " placed radially on the ahead bent has the span state " +
-                                                    std::to_string(line.line_span_state));
+    finish_following(ctx, n, point, line_offset_ft, ref.line_type, keep);
   }
 }
 
 // RLG line n on the back bent as a line in its own right.
 void own_back(SpanContext& ctx, int n, double line_offset_ft) {
-  const int state = ctx.span.line(n).line_span_state;
-  if (state > 0) {
-    spiral_back(ctx, n);
-  } else if (state == kFixedForm) {
-    fixed_on_bent(ctx, n, kBackBent);
-  } else if (state == kFollowsSurveyLine) {
-    const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
-    store_bent_point(ctx.span.line(n), kBackBent, back);
-  } else {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line " + std::to_string(n) +
-                                                    " crossed as a line of its own on the back bent has the span "
-                                                    "state " + std::to_string(state));
+  switch (ctx.span.line(n).line_span_state) {
+    case LineState::taper_spiral:
+      spiral_back(ctx, n);
+      break;
+    case LineState::fixed_form:
+      fixed_on_bent(ctx, n, Bent::back);
+      break;
+    case LineState::follows_survey_line: {
+      const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
+      store_bent_point(ctx.span.line(n), Bent::back, back);
+      break;
+    }
   }
 }
 
 // RLG line n on the ahead bent as a line in its own right, and its length.
 void own_ahead(SpanContext& ctx, int n, double line_offset_ft, Word rule_type, KeepSkew keep) {
-  const int state = ctx.span.line(n).line_span_state;
-  if (state > 0) {
-    spiral_ahead(ctx, n);
-  } else if (state == kFixedForm) {
-    const SpanPoint ahead = fixed_on_bent(ctx, n, kAheadBent);
-    ctx.span.line(n).line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
-  } else if (state == kFollowsSurveyLine) {
-    const SpanPoint ahead = cross_align_offset(ctx, kAheadBentEntry, line_offset_ft, CrossingMode::line, n);
-    store_bent_point(ctx.span.line(n), kAheadBent, ahead);
-    finish_following(ctx, n, ahead, line_offset_ft, rule_type, keep);
-  } else {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the RLG line " + std::to_string(n) +
-                                                    " crossed as a line of its own on the ahead bent has the span "
-                                                    "state " + std::to_string(state));
+  switch (ctx.span.line(n).line_span_state) {
+    case LineState::taper_spiral:
+      spiral_ahead(ctx, n);
+      break;
+    case LineState::fixed_form: {
+      const SpanPoint ahead = fixed_on_bent(ctx, n, Bent::ahead);
+      ctx.span.line(n).line_length = dist_along_line(ctx, n, ahead, line_offset_ft);
+      break;
+    }
+    case LineState::follows_survey_line: {
+      const SpanPoint ahead = cross_align_offset(ctx, kAheadBentEntry, line_offset_ft, CrossingMode::line, n);
+      store_bent_point(ctx.span.line(n), Bent::ahead, ahead);
+      finish_following(ctx, n, ahead, line_offset_ft, rule_type, keep);
+      break;
+    }
   }
 }
 
@@ -340,22 +313,13 @@ void make_parallel(SpanContext& ctx, int n, int r, double line_offset_ft) {
   LongLine& line = ctx.span.line(n);
   const LongLine& ref = ctx.span.line(r);
   if (line.line_type == kw::par) {
-    line.line_coef_b = ref.line_coef_b + line.line_dr * ref.line_slope_norm;
+    line.form = parallel_form(ref.form, line.line_dr);
   } else {
     const int t = line.line_type == kw::pia ? kAheadBentEntry : kBackBentEntry;
     const SpanPoint p = cross_align_offset(ctx, t, line_offset_ft, CrossingMode::line, n);
-    const bool y_of_x = ref.line_span_kind == kPlanLineYofX;
-    const double u = y_of_x ? p.x : p.y;
-    const double v = y_of_x ? p.y : p.x;
-    line.line_coef_b = v - ref.line_coef_a * u;
+    line.form = parallel_through(ref.form, p.x, p.y);
   }
-  line.line_coef_a = ref.line_coef_a;
-  line.line_dir_angle = ref.line_dir_angle;
-  line.line_dir_sin = ref.line_dir_sin;
-  line.line_dir_cos = ref.line_dir_cos;
-  line.line_slope_norm = ref.line_slope_norm;
-  line.line_span_kind = ref.line_span_kind;
-  line.line_span_state = kFixedForm;
+  line.line_span_state = LineState::fixed_form;
 }
 
 // The path of a line given relative to a reference line (RLG, PAR, PIA,
@@ -376,22 +340,18 @@ Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& k
                                                std::to_string(ref.line_ref) +
                                                ": a reference line may not refer to another line");
   }
-  if (ref.line_solved == kUnsolved) {
+  if (!ref.line_solved) {
     solve_line(ctx, r);
     return Step::restart;
-  }
-  if (ref.line_solved != kSolved) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the reference line " + std::to_string(r) +
-                                                    " has the solution mark " + std::to_string(ref.line_solved));
   }
   line_offset_ft = line.line_dr + ref.line_dr;
   if (line.line_type == kw::rlg) {
     solve_rlg(ctx, n, r, line_offset_ft, keep);
     return Step::done;
   }
-  if (ref.line_span_kind <= 0) {  // not straight in this span
+  if (!ref.form.is_straight()) {
     throw ProblemError(ErrorNo::long_line, "the " + quoted(line.line_type) + " line is laid parallel to line " +
-                                               std::to_string(r) + ", which is not straight in this span");
+                                                std::to_string(r) + ", which is not straight in this span");
   }
   make_parallel(ctx, n, r, line_offset_ft);
   return Step::restart;
@@ -402,20 +362,19 @@ Step solve_pass(SpanContext& ctx, int n, double& line_offset_ft) {
   KeepSkew keep;
   const LongLine& line = ctx.span.line(n);
   if (line.line_type == kw::rlg) return reference_path(ctx, n, line_offset_ft, keep);
-  const int state = line.line_span_state;
-  if (state > 0) {
+  const LineState state = line.line_span_state;
+  if (state == LineState::taper_spiral) {
     solve_spiral(ctx, n);
-  } else if (state == kFixedForm) {
+  } else if (state == LineState::fixed_form) {
     solve_fixed(ctx, n, line_offset_ft);
-  } else if (state == kFollowsSurveyLine && (line.line_type == kw::crd || line.line_type == kw::arc)) {
+  } else if (line.line_type == kw::crd || line.line_type == kw::arc) {
     solve_following(ctx, n, line_offset_ft, line.line_type);
-  } else if (state == kFollowsSurveyLine &&
-             (line.line_type == kw::par || line.line_type == kw::pia || line.line_type == kw::pib)) {
+  } else if (line.line_type == kw::par || line.line_type == kw::pia || line.line_type == kw::pib) {
     return reference_path(ctx, n, line_offset_ft, keep);
   } else {  // no line of this type depends on the bents
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the " + quoted(line.line_type) +
-                                                    " line " + std::to_string(n) + " in the span state " +
-                                                    std::to_string(state) + " is left to the bents");
+                                                      " line " + std::to_string(n) +
+                                                      " follows the survey line, left to the bents");
   }
   return Step::done;
 }
@@ -430,7 +389,7 @@ void solve_line(SpanContext& ctx, int n) {
         while (solve_pass(ctx, n, line_offset_ft) == Step::restart) {
         }
       });
-  ctx.span.line(n).line_solved = kSolved;
+  ctx.span.line(n).line_solved = true;
 }
 
 void solve_bents(SpanContext& ctx) {
@@ -438,16 +397,11 @@ void solve_bents(SpanContext& ctx) {
   for (int n = 1; n <= num_lines; ++n) {
     LongLine& line = ctx.span.line(n);
     line.line_span_state = line.line_state;
-    line.line_span_kind = line.line_kind;
-    line.line_solved = kUnsolved;
+    line.form.kind = line.line_kind;
+    line.line_solved = false;
   }
   for (int n = 1; n <= num_lines; ++n) {
-    const int solved = ctx.span.line(n).line_solved;
-    if (solved == kSolved) continue;  // solved earlier as another line's reference
-    if (solved != kUnsolved) {
-      throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                      " has the solution mark " + std::to_string(solved));
-    }
+    if (ctx.span.line(n).line_solved) continue;  // solved earlier as another line's reference
     solve_line(ctx, n);
   }
 }

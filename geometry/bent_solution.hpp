@@ -10,7 +10,7 @@
 namespace deckgeom {
 
 // Solves every line 1..num_lines of ctx.span on the bents in TLINE entries 21
-// (back) and 22 (ahead): writes line_span_state, line_span_kind,
+// (back) and 22 (ahead): writes line_span_state, the span kind (form.kind),
 // line_solved, line_length, line_back and line_ahead, the plan form of the
 // lines this span fixes and the back-bent anchor of taper spirals. Throws
 // ProblemError: 8 for a line that refers to a line which itself refers to

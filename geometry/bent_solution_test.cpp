@@ -115,9 +115,9 @@ TEST(BentSolution, StraightAlignmentLinesOnRadialAndSkewedBents) {
   expect_point(crd.line_back, {-400.0, 9994.0, 1100.0, -6.0, deg(90.0), deg(90.0), 2});
   expect_point(crd.line_ahead, {-300.0 + shift, 9994.0, 1200.0 + shift, -6.0, deg(120.0), deg(90.0), 2});
   EXPECT_NEAR(crd.line_length, 100.0 + shift, kFt);
-  EXPECT_EQ(crd.line_span_state, 0);
-  EXPECT_EQ(crd.line_span_kind, kPlanLineYofX);
-  EXPECT_EQ(crd.line_solved, 0);
+  EXPECT_EQ(crd.line_span_state, LineState::fixed_form);
+  EXPECT_EQ(crd.form.kind, PlanKind::line_y_of_x);
+  EXPECT_TRUE(crd.line_solved);
 
   const LongLine& arc = l.span.line(2);
   expect_point(arc.line_back, {-400.0, 10006.0, 1100.0, 6.0, deg(90.0), deg(90.0), 2});
@@ -130,7 +130,7 @@ TEST(BentSolution, StraightAlignmentLinesOnRadialAndSkewedBents) {
   expect_point(rlg.line_back, {-400.0, 9996.0, 1100.0, -4.0, 0.0, deg(90.0), 2});
   expect_point(rlg.line_ahead, {-300.0 + shift, 9996.0, 1200.0 + shift, -4.0, 0.0, deg(90.0), 2});
   EXPECT_NEAR(rlg.line_length, 100.0 + shift, kFt);
-  EXPECT_EQ(rlg.line_solved, 0);
+  EXPECT_TRUE(rlg.line_solved);
 }
 
 // One curve of one degree about the origin (radial 91 degrees at 1400, 89
@@ -148,12 +148,12 @@ TEST(BentSolution, SingleCurveChordAndConcentricCircle) {
   expect_point(crd.line_back, {b.x, b.y, 1400.0, 6.0, deg(91.0), HALFPI, 2});
   expect_point(crd.line_ahead, {a.x, a.y, 1600.0, 6.0, deg(89.0), HALFPI, 2});
   EXPECT_NEAR(crd.line_length, 2.0 * (kR + 6.0) * std::sin(deg(1.0)), kFt);
-  EXPECT_EQ(crd.line_span_state, 0);
-  EXPECT_EQ(crd.line_span_kind, kPlanLineYofX);
-  EXPECT_NEAR(crd.line_dir_angle, 0.0, kRad);
-  EXPECT_NEAR(crd.line_coef_a, 0.0, kRad);
-  EXPECT_NEAR(crd.line_coef_b, a.y, kFt);
-  EXPECT_EQ(crd.line_state, -1);  // the next span starts from the card's state again
+  EXPECT_EQ(crd.line_span_state, LineState::fixed_form);
+  EXPECT_EQ(crd.form.kind, PlanKind::line_y_of_x);
+  EXPECT_NEAR(crd.form.dir_angle, 0.0, kRad);
+  EXPECT_NEAR(crd.form.coef_a, 0.0, kRad);
+  EXPECT_NEAR(crd.form.coef_b, a.y, kFt);
+  EXPECT_EQ(crd.line_state, LineState::follows_survey_line);  // the next span starts from the card's state again
 
   // The ARC is the circle of radius R − 6 about the centre: square crossings.
   const LongLine& arc = l.span.line(2);
@@ -161,8 +161,8 @@ TEST(BentSolution, SingleCurveChordAndConcentricCircle) {
   expect_point(arc.line_back, {bi.x, bi.y, 1400.0, -6.0, 0.0, deg(91.0), 2});
   expect_point(arc.line_ahead, {ai.x, ai.y, 1600.0, -6.0, 0.0, deg(89.0), 2});
   EXPECT_NEAR(arc.line_length, deg(2.0) * (kR - 6.0), kFt);
-  EXPECT_EQ(arc.line_span_state, 0);
-  EXPECT_EQ(arc.line_span_kind, kPlanCircle);
+  EXPECT_EQ(arc.line_span_state, LineState::fixed_form);
+  EXPECT_EQ(arc.form.kind, PlanKind::circle);
 }
 
 // A back tangent from 500 to the P.C. at 1000 (radial 95 degrees, travel
@@ -187,8 +187,8 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
     expect_point(crd.line_back, {b.x, b.y, 900.0, 6.0, deg(95.0) - psi, psi + HALFPI, 1});
     expect_point(crd.line_ahead, {a.x, a.y, 1100.0, 6.0, deg(94.0) - psi, psi + HALFPI, 2});
     EXPECT_NEAR(crd.line_length, std::hypot(a.x - b.x, a.y - b.y), kFt);
-    EXPECT_EQ(crd.line_span_state, 0);
-    EXPECT_NEAR(crd.line_dir_angle, psi, kRad);
+    EXPECT_EQ(crd.line_span_state, LineState::fixed_form);
+    EXPECT_NEAR(crd.form.dir_angle, psi, kRad);
   }
   {
     SCOPED_TRACE("ARC across the P.C.: keeps following, length by station pieces");
@@ -200,7 +200,7 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
     expect_point(arc.line_back, {b.x, b.y, 900.0, 6.0, deg(90.0), deg(95.0), 1});
     expect_point(arc.line_ahead, {a.x, a.y, 1100.0, 6.0, 0.0, deg(94.0), 2});
     EXPECT_NEAR(arc.line_length, 100.0 + 100.0 * (kR + 6.0) / kR, kFt);
-    EXPECT_EQ(arc.line_span_state, -1);
+    EXPECT_EQ(arc.line_span_state, LineState::follows_survey_line);
   }
   {
     SCOPED_TRACE("ARC with both points in the curve: the circle of this span");
@@ -208,12 +208,12 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
                                  bent("A", "1200.")});
     ASSERT_EQ(solve(l), 0);
     const LongLine& arc = l.span.line(1);
-    EXPECT_EQ(arc.line_span_state, 0);
-    EXPECT_EQ(arc.line_span_kind, kPlanCircle);
-    EXPECT_NEAR(arc.line_coef_a, 0.0, kFt);
-    EXPECT_NEAR(arc.line_coef_b, 0.0, kFt);
-    EXPECT_NEAR(arc.line_radius, kR + 6.0, kFt);
-    EXPECT_NEAR(arc.line_radius_sq, (kR + 6.0) * (kR + 6.0), 1e-6);
+    EXPECT_EQ(arc.line_span_state, LineState::fixed_form);
+    EXPECT_EQ(arc.form.kind, PlanKind::circle);
+    EXPECT_NEAR(arc.form.coef_a, 0.0, kFt);
+    EXPECT_NEAR(arc.form.coef_b, 0.0, kFt);
+    EXPECT_NEAR(arc.form.radius, kR + 6.0, kFt);
+    EXPECT_NEAR(arc.form.radius_sq, (kR + 6.0) * (kR + 6.0), 1e-6);
     EXPECT_NEAR(arc.line_length, deg(1.0) * (kR + 6.0), kFt);
   }
   {
@@ -225,9 +225,9 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
     const LongLine& arc = l.span.line(1);
     expect_point(arc.line_back, {b.x, b.y, 700.0, 6.0, deg(90.0), deg(95.0), 1});
     expect_point(arc.line_ahead, {a.x, a.y, 800.0, 6.0, deg(90.0), deg(95.0), 1});
-    EXPECT_EQ(arc.line_span_state, 0);
-    EXPECT_EQ(arc.line_span_kind, kPlanLineYofX);
-    EXPECT_NEAR(arc.line_dir_angle, deg(5.0), kRad);
+    EXPECT_EQ(arc.line_span_state, LineState::fixed_form);
+    EXPECT_EQ(arc.form.kind, PlanKind::line_y_of_x);
+    EXPECT_NEAR(arc.form.dir_angle, deg(5.0), kRad);
     EXPECT_NEAR(arc.line_length, 100.0, kFt);
   }
 }
@@ -263,8 +263,8 @@ TEST(BentSolution, RlgLineBeforeItsReferenceUnderEachBentsRule) {
     const LongLine& ref = l.span.line(2);
     EXPECT_NEAR(ref.line_back.x, ref_b.x, kFt);
     EXPECT_NEAR(ref.line_back.y, ref_b.y, kFt);
-    EXPECT_EQ(ref.line_solved, 0);
-    EXPECT_EQ(rlg.line_solved, 0);
+    EXPECT_TRUE(ref.line_solved);
+    EXPECT_TRUE(rlg.line_solved);
 
     // Line 1 becomes the chord through its own two points, like its reference.
     EXPECT_NEAR(rlg.line_back.x, c.back.x, kFt);
@@ -272,8 +272,8 @@ TEST(BentSolution, RlgLineBeforeItsReferenceUnderEachBentsRule) {
     EXPECT_NEAR(rlg.line_ahead.x, c.ahead.x, kFt);
     EXPECT_NEAR(rlg.line_ahead.y, c.ahead.y, kFt);
     const double psi = std::atan((c.ahead.y - c.back.y) / (c.ahead.x - c.back.x));
-    EXPECT_EQ(rlg.line_span_state, 0);
-    EXPECT_NEAR(rlg.line_dir_angle, psi, kRad);
+    EXPECT_EQ(rlg.line_span_state, LineState::fixed_form);
+    EXPECT_NEAR(rlg.form.dir_angle, psi, kRad);
     EXPECT_NEAR(rlg.line_back.skew, c.back_kept ? 0.0 : deg(91.0) - psi, kRad);
     EXPECT_NEAR(rlg.line_ahead.skew, c.ahead_kept ? 0.0 : deg(89.0) - psi, kRad);
     EXPECT_NEAR(rlg.line_length, std::hypot(c.ahead.x - c.back.x, c.ahead.y - c.back.y), kFt);
@@ -302,20 +302,20 @@ TEST(BentSolution, LinesGivenByAStraightReferenceLine) {
   const XY p = polar(kR + 15.0, 91.0);
   const double b1 = p.y - slope * p.x;
   const LongLine& pib = l.span.line(1);
-  EXPECT_EQ(pib.line_span_state, 0);
-  EXPECT_EQ(pib.line_span_kind, kPlanLineYofX);
-  EXPECT_NEAR(pib.line_coef_a, slope, kRad);
-  EXPECT_NEAR(pib.line_coef_b, b1, kFt);
-  EXPECT_NEAR(pib.line_dir_angle, deg(2.0), kRad);
+  EXPECT_EQ(pib.line_span_state, LineState::fixed_form);
+  EXPECT_EQ(pib.form.kind, PlanKind::line_y_of_x);
+  EXPECT_NEAR(pib.form.coef_a, slope, kRad);
+  EXPECT_NEAR(pib.form.coef_b, b1, kFt);
+  EXPECT_NEAR(pib.form.dir_angle, deg(2.0), kRad);
   expect_point(pib.line_back, {p.x, p.y, 1400.0, 15.0, deg(89.0), deg(92.0), 2});
   expect_point(pib.line_ahead, {0.0, b1, 1500.0, b1 - kR, deg(88.0), deg(92.0), 2});
   EXPECT_NEAR(pib.line_length, std::hypot(p.x, b1 - p.y), kFt);
-  EXPECT_EQ(pib.line_solved, 0);
+  EXPECT_TRUE(pib.line_solved);
 
   // PIA: through (0, R + 15); PAR: line 2's intercept moved 3 ft normal to it.
-  EXPECT_NEAR(l.span.line(3).line_coef_b, kR + 15.0, kFt);
-  EXPECT_NEAR(l.span.line(4).line_coef_b, b2 + 3.0 / std::cos(deg(2.0)), kFt);
-  EXPECT_EQ(l.span.line(4).line_span_state, 0);
+  EXPECT_NEAR(l.span.line(3).form.coef_b, kR + 15.0, kFt);
+  EXPECT_NEAR(l.span.line(4).form.coef_b, b2 + 3.0 / std::cos(deg(2.0)), kFt);
+  EXPECT_EQ(l.span.line(4).line_span_state, LineState::fixed_form);
 
   // RLG: line 2's bent points (on the radial through the origin at 91
   // degrees, and on the Y axis) moved 3 ft along line 2's normal (92
@@ -344,7 +344,7 @@ TEST(BentSolution, TaperSpiralAnchorMovesToTheBackBent) {
                        {line_card(1, "CTP", "", "6.", "1400.", "1."), line_card(2, "RLG", " 1", "2."),
                         line_card(3, "END"), bent("B", "1450."), bent("A", "1600.")});
   const double a = kR / 100.0;
-  const double s_anchor = l.span.line(1).line_coef_b;
+  const double s_anchor = l.span.line(1).spiral.s0_ft;
   ASSERT_EQ(solve(l), 0);
   // Arc length of the spiral over `turn_deg` of turning about a mid radius.
   auto arc = [a](double turn_deg, double mid_radius) { return deg(turn_deg) * std::hypot(mid_radius, a); };
@@ -353,18 +353,19 @@ TEST(BentSolution, TaperSpiralAnchorMovesToTheBackBent) {
   const XY b = polar(kR + 6.5, 90.5), f = polar(kR + 8.0, 89.0);
   expect_point(ctp.line_back, {b.x, b.y, 1450.0, 6.5, 0.0, deg(90.5), 2});
   expect_point(ctp.line_ahead, {f.x, f.y, 1600.0, 8.0, 0.0, deg(89.0), 2});
-  EXPECT_NEAR(ctp.line_radius, kR + 6.5, kFt);
-  EXPECT_NEAR(ctp.line_radius_sq, deg(90.5), kRad);
-  EXPECT_NEAR(ctp.line_coef_b - s_anchor, arc(0.5, kR + 6.25), kSpiralArcFt);
+  EXPECT_NEAR(ctp.spiral.r0_ft, kR + 6.5, kFt);
+  EXPECT_NEAR(ctp.spiral.theta0_rad, deg(90.5), kRad);
+  EXPECT_NEAR(ctp.spiral.s0_ft - s_anchor, arc(0.5, kR + 6.25), kSpiralArcFt);
   EXPECT_NEAR(ctp.line_length, arc(1.5, kR + 7.25), kSpiralArcFt);
-  EXPECT_EQ(ctp.line_span_state, 2);
+  EXPECT_EQ(ctp.line_span_state, LineState::taper_spiral);
+  EXPECT_EQ(ctp.spiral.seg, kMainSeg);
 
   const LongLine& rlg = l.span.line(2);
   const XY rb = polar(kR + 8.5, 90.5), rf = polar(kR + 10.0, 89.0);
   expect_point(rlg.line_back, {rb.x, rb.y, 1450.0, 8.5, 0.0, deg(90.5), 2});
   expect_point(rlg.line_ahead, {rf.x, rf.y, 1600.0, 10.0, 0.0, deg(89.0), 2});
-  EXPECT_NEAR(rlg.line_radius, kR + 8.5, kFt);
-  EXPECT_NEAR(rlg.line_coef_b, spiral_length(a, kR + 8.5), kFt);
+  EXPECT_NEAR(rlg.spiral.r0_ft, kR + 8.5, kFt);
+  EXPECT_NEAR(rlg.spiral.s0_ft, spiral_length(a, kR + 8.5), kFt);
   EXPECT_NEAR(rlg.line_length, arc(1.5, kR + 9.25), kSpiralArcFt);
 }
 
@@ -377,7 +378,7 @@ TEST(BentSolution, NextSpanStartsFromTheLinesAsRead) {
                        {line_card(1, "CRD", "", "6."), line_card(2, "CTP", "", "6.", "1400.", "1."),
                         line_card(3, "END"), bent("B", "1400."), bent("A", "1450.")});
   const double a = kR / 100.0;
-  const double s_anchor = l.span.line(2).line_coef_b;
+  const double s_anchor = l.span.line(2).spiral.s0_ft;
   ASSERT_EQ(solve(l), 0);
   read_next_bents(l, {bent("B", "1500."), bent("A", "1600.")});
   ASSERT_EQ(solve(l), 0);
@@ -388,14 +389,14 @@ TEST(BentSolution, NextSpanStartsFromTheLinesAsRead) {
   EXPECT_NEAR(crd.line_back.y, b.y, kFt);
   EXPECT_NEAR(crd.line_ahead.x, f.x, kFt);
   EXPECT_NEAR(crd.line_ahead.y, f.y, kFt);
-  EXPECT_NEAR(crd.line_dir_angle, -deg(0.5), kRad);
+  EXPECT_NEAR(crd.form.dir_angle, -deg(0.5), kRad);
 
   const LongLine& ctp = l.span.line(2);
   EXPECT_NEAR(ctp.line_back.sta, 1500.0, kFt);
   EXPECT_NEAR(ctp.line_back.offset, 7.0, kFt);
-  EXPECT_NEAR(ctp.line_radius, kR + 7.0, kFt);
-  EXPECT_NEAR(ctp.line_radius_sq, deg(90.0), kRad);
-  EXPECT_NEAR(ctp.line_coef_b - s_anchor, deg(1.0) * std::hypot(kR + 6.5, a), kSpiralArcFt);
+  EXPECT_NEAR(ctp.spiral.r0_ft, kR + 7.0, kFt);
+  EXPECT_NEAR(ctp.spiral.theta0_rad, deg(90.0), kRad);
+  EXPECT_NEAR(ctp.spiral.s0_ft - s_anchor, deg(1.0) * std::hypot(kR + 6.5, a), kSpiralArcFt);
   EXPECT_NEAR(ctp.line_ahead.offset, 8.0, kFt);
   EXPECT_NEAR(ctp.line_length, deg(1.0) * std::hypot(kR + 7.5, a), kSpiralArcFt);
 }

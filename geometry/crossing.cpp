@@ -28,12 +28,10 @@ SpanPoint located_at(const PlanXY& xy, const PointLocation& at) {
   return point;
 }
 
-bool is_line_kind(int kind) { return kind == kPlanLineYofX || kind == kPlanLineXofY; }
-
 // The point (u, v) in a line's own axes back in plan X-Y: u is X for a line
 // held as Y = m·X + c, Y for one held as X = m·Y + c.
-PlanXY from_axes(int kind, double u, double v) {
-  return kind == kPlanLineYofX ? PlanXY{u, v} : PlanXY{v, u};
+PlanXY from_axes(PlanKind kind, double u, double v) {
+  return kind == PlanKind::line_y_of_x ? PlanXY{u, v} : PlanXY{v, u};
 }
 
 // The direction of the survey line at a located point, for a line that
@@ -41,7 +39,7 @@ PlanXY from_axes(int kind, double u, double v) {
 // direction square to the radial direction there.
 double survey_direction_at(const AlignmentModel& model, const SpanPoint& point) {
   const AlignSeg& seg = model.segment(point.seg);
-  if (seg.seg_kind() == kPlanCircle) return point.radial - HALFPI;
+  if (seg.is_curve()) return point.radial - HALFPI;
   return seg.form.dir_angle;
 }
 
@@ -56,33 +54,26 @@ std::string crossing_card(int t, CrossingMode mode, int placed_line, int crossed
 }
 
 // A circle of the plan as error causes describe it.
-std::string circle_text(const PlanElement& circle) {
+std::string circle_text(const PlanForm& circle) {
   return "the circle of radius " + fixed(std::sqrt(circle.radius_sq)) + " about (" + fixed(circle.coef_a) + ", " +
          fixed(circle.coef_b) + ")";
 }
 
 }  // namespace
 
-PlanElement circle_element(double centre_x_ft, double centre_y_ft, double radius_sq_ft2) {
-  return PlanElement{kPlanCircle, centre_x_ft, centre_y_ft, radius_sq_ft2};
-}
-
-PlanElement line_element(int kind, double coef_a, double coef_b) { return PlanElement{kind, coef_a, coef_b, 0.0}; }
-
-PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot root) {
-  const int o = t.tl_kind;
-  const double m = t.tl_coef_a;
-  const double c = t.tl_coef_b;
-  // A transverse line given by distances along the lines has no plan form.
-  if (!is_line_kind(o)) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the transverse line has no plan form "
-                                                "(kind " + std::to_string(o) + ")");
+PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root) {
+  const PlanKind o = transverse.kind;
+  const double m = transverse.coef_a;
+  const double c = transverse.coef_b;
+  // Bents and T-lines in plan are straight lines.
+  if (!transverse.is_straight()) {
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the transverse line to cross is a circle");
   }
 
   PlanXY point;
-  if (element.kind == kPlanCircle) {
-    const double uc = o == kPlanLineYofX ? element.coef_a : element.coef_b;
-    const double vc = o == kPlanLineYofX ? element.coef_b : element.coef_a;
+  if (element.is_circle()) {
+    const double uc = o == PlanKind::line_y_of_x ? element.coef_a : element.coef_b;
+    const double vc = o == PlanKind::line_y_of_x ? element.coef_b : element.coef_a;
     const double q = m * m + 1.0;
     const double w = vc - c;
     const double g = m * uc - w;
@@ -95,10 +86,10 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
     const double u = root == CircleRoot::first ? (p + h) / q : (p - h) / q;
     const double v = c + m * u;
     point = from_axes(o, u, v);
-  } else if (is_line_kind(element.kind)) {
+  } else {
     const double a = element.coef_a;
     const double b = element.coef_b;
-    if (o + element.kind == kPlanLineYofX + kPlanLineXofY) {
+    if (o != element.kind) {
       // One line held as Y(X), the other as X(Y): slopes of magnitude at most
       // 1, one of them below 1, so 1 − m·A vanishes only through rounding of
       // a slope to exactly ±1; that case is taken as parallel.
@@ -107,7 +98,7 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
         throw ProblemError(ErrorNo::no_crossing, "the transverse line runs parallel to the line it is to cross, both "
                                                  "at 45 degrees to the plan axes");
       }
-      if (o == kPlanLineYofX) {
+      if (o == PlanKind::line_y_of_x) {
         point.x = (b + c * a) / denom;
         point.y = c + m * point.x;
       } else {
@@ -123,9 +114,6 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
       const double v = c + m * u;
       point = from_axes(o, u, v);
     }
-  } else {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the line to cross has no plan form "
-                                                "(kind " + std::to_string(element.kind) + ")");
   }
   // Coefficients out of all proportion (or not numbers) give no usable point.
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
@@ -134,17 +122,17 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
   return point;
 }
 
-SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const PlanElement& element,
+SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transverse, const PlanForm& element,
                           RootChoice choice) {
-  const PlanXY first = intersect_form(t, element);
-  if (element.kind != kPlanCircle) return located_at(first, locate_point(model, first.x, first.y));
+  const PlanXY first = intersect_form(transverse, element);
+  if (!element.is_circle()) return located_at(first, locate_point(model, first.x, first.y));
 
   // A circle is crossed twice. The first crossing is dropped for the second
   // when its station lies beyond the alignment's ends, or when no segment of
   // the alignment places it at all.
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
   if (!first_at || first_at->range_flag != kWithinAlignment) {
-    const PlanXY second = intersect_form(t, element, CircleRoot::second);
+    const PlanXY second = intersect_form(transverse, element, CircleRoot::second);
     return located_at(second, locate_point(model, second.x, second.y));
   }
   if (choice == RootChoice::beyond_ends) return located_at(first, *first_at);
@@ -154,7 +142,7 @@ SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const Pla
   // taken only when it too lies within the alignment and is clearly nearer
   // to the survey line, so that a first crossing near the survey line is
   // never replaced.
-  const PlanXY second = intersect_form(t, element, CircleRoot::second);
+  const PlanXY second = intersect_form(transverse, element, CircleRoot::second);
   const std::optional<PointLocation> second_at = try_locate_point(model, second.x, second.y);
   if (second_at && second_at->range_flag == kWithinAlignment &&
       std::fabs(second_at->offset) < std::fabs(first_at->offset) - kNearerCrossingMargin_ft) {
@@ -164,37 +152,33 @@ SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const Pla
 }
 
 void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
-                    const PlanElement& element, SpanPoint& point) {
-  if (element.kind < 0) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the crossing angle is asked of a line "
-                                                "with no plan form (kind " + std::to_string(element.kind) + ")");
-  }
+                    const PlanForm& element, SpanPoint& point) {
   const TLine& tl = ctx.span.tline(t);
-  const double alpha = tl.tl_dir_angle;
+  const double alpha = tl.form.dir_angle;
   if (mode == CrossingMode::survey) {
     point.skew = alpha - point.radial;
     return;
   }
-  if (element.kind == kPlanCircle) {
+  if (element.is_circle()) {
     point.radial = direction_of(element.coef_a, element.coef_b, point.x, point.y).full;
     point.skew = alpha - point.radial;
     return;
   }
   // A straight line: measured from its direction. A placed line that follows
   // the survey line takes the survey line's direction at the point.
-  const double delta = ctx.span.line(placed_line).line_span_state >= 0
-                           ? ctx.span.line(crossed_line).line_dir_angle
+  const double delta = ctx.span.line(placed_line).line_span_state != LineState::follows_survey_line
+                           ? ctx.span.line(crossed_line).form.dir_angle
                            : survey_direction_at(ctx.model, point);
   point.radial = delta + HALFPI;
   point.skew = alpha - delta;
 }
 
-SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
+SpanPoint cross_form(SpanContext& ctx, int t, const PlanForm& element, CrossingMode mode, int placed_line,
                      int crossed_line, RootChoice choice) {
   return on_card(
       ctx.span.tline(t).tl_card_line, [&] { return crossing_card(t, mode, placed_line, crossed_line); },
       [&] {
-        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t), element, choice);
+        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t).form, element, choice);
         crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
         return point;
       });
@@ -203,19 +187,7 @@ SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, Crossi
 SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t, n, n); }
 
 SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
-  const LongLine& line = ctx.span.line(n);
-  PlanElement element;
-  if (line.line_span_kind < 0) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                    " has no plan form in this span to cross (kind " +
-                                                    std::to_string(line.line_span_kind) + ")");
-  }
-  if (line.line_span_kind == kPlanCircle) {
-    element = circle_element(line.line_coef_a, line.line_coef_b, line.line_radius_sq);
-  } else {
-    element = line_element(line.line_span_kind, line.line_coef_a, line.line_coef_b);
-  }
-  return cross_form(ctx, t, element, CrossingMode::line, placed_line, n);
+  return cross_form(ctx, t, ctx.span.line(n).form, CrossingMode::line, placed_line, n);
 }
 
 SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line) {
@@ -234,14 +206,9 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
   for (const RootChoice choice : {RootChoice::beyond_ends, RootChoice::nearer}) {
     for (const int g : {kMainSeg, kBackSeg, kAheadSeg}) {
       const AlignSeg& seg = ctx.model.segment(g);
-      if (seg.seg_kind() < 0) continue;  // absent
-      PlanElement element;
-      if (seg.seg_kind() == kPlanCircle) {
-        const double radius = seg.radius() + d;
-        element = circle_element(seg.center_x, seg.center_y, radius * radius);
-      } else {
-        element = line_element(seg.seg_kind(), seg.form.coef_a, seg.form.coef_b + seg.form.slope_norm * d);
-      }
+      if (!seg.present) continue;
+      const PlanForm element =
+          seg.is_curve() ? circle_form(seg.center_x, seg.center_y, seg.radius() + d) : parallel_form(seg.form, d);
       const SpanPoint point = cross_form(ctx, t, element, mode, placed_line, crossed_line, choice);
       if (point.seg == g) return point;
     }
@@ -264,7 +231,7 @@ SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double
   if ((delta > 0.0 && e_ft > 0.0) || (delta < 0.0 && e_ft < 0.0)) return first;
   if ((delta > 0.0 && e_ft < 0.0) || (delta < 0.0 && e_ft > 0.0)) {
     // On the wrong side of the reference line: mirror it across.
-    ctx.span.tline(t).tl_coef_b = b - 2.0 * e_ft * slope_norm;
+    ctx.span.tline(t).form.coef_b = b - 2.0 * e_ft * slope_norm;
     return cross_survey_line(ctx, t);
   }
   // No distance, or a crossing right at the reference station (or a value

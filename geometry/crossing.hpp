@@ -19,19 +19,6 @@ namespace deckgeom {
 //           direction (a square crossing gives 0).
 enum class CrossingMode { survey, line };
 
-// The partner of an intersection, in plan form:
-//   kind 0: circle with centre (coef_a, coef_b) and radius squared radius_sq;
-//   kind 1: line Y = coef_a·X + coef_b;  kind 2: line X = coef_a·Y + coef_b.
-struct PlanElement {
-  int kind = kPlanNone;
-  double coef_a = 0.0;     // line: slope A; circle: centre X, ft
-  double coef_b = 0.0;     // line: intercept B, ft; circle: centre Y, ft
-  double radius_sq = 0.0;  // circle: R², ft²
-};
-
-PlanElement circle_element(double centre_x_ft, double centre_y_ft, double radius_sq_ft2);
-PlanElement line_element(int kind, double coef_a, double coef_b);
-
 // Which of a circle's two crossings with a transverse line: the first has the
 // greater u (X for a transverse line held as Y = m·X + c, Y for one held as
 // X = m·Y + c); locate_crossing tells when the second is used.
@@ -42,11 +29,11 @@ struct PlanXY {
   double y = 0.0;  // ft
 };
 
-// Where transverse line t meets the element. Error 15 when a circle is
-// missed (negative discriminant) or a line of the same kind is exactly
-// parallel; error 16 when t or the element has no plan form (kind out of
-// range).
-PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot root = CircleRoot::first);
+// Where the straight transverse line (a bent or a T-line) meets the element,
+// a straight line or a circle (centre coef_a, coef_b; radius_sq). Error 15
+// when a circle is missed (negative discriminant) or a line of the same kind
+// is exactly parallel; error 16 when the transverse line is no straight line.
+PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root = CircleRoot::first);
 
 // When a circle's second crossing with a transverse line replaces its first.
 //   beyond_ends: when no segment of the alignment places the first, or its
@@ -59,11 +46,11 @@ PlanXY intersect_form(const TLine& t, const PlanElement& element, CircleRoot roo
 //                alignment thousands of feet off.
 enum class RootChoice { beyond_ends, nearer };
 
-// The crossing of t with the element, located (STA, OFFSET, RADIAL, SEG,
-// RANGE_FLAG). A line has one crossing; of a circle's two the first is taken
-// unless `choice` takes the second. Error 15 when the crossing taken cannot
-// be placed on the alignment.
-SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const PlanElement& element,
+// The crossing of the transverse line with the element, located (STA,
+// OFFSET, RADIAL, SEG, RANGE_FLAG). A line has one crossing; of a circle's two
+// the first is taken unless `choice` takes the second. Error 15 when the
+// crossing taken cannot be placed on the alignment.
+SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transverse, const PlanForm& element,
                           RootChoice choice = RootChoice::nearer);
 
 // The crossing angle (SKEW) and the crossed line's radial direction (RADIAL)
@@ -72,16 +59,16 @@ SpanPoint locate_crossing(const AlignmentModel& model, const TLine& t, const Pla
 // line whose crossing was found (the same line except for an RLG line placed
 // through its reference line); in survey mode both are ignored.
 void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
-                    const PlanElement& element, SpanPoint& point);
+                    const PlanForm& element, SpanPoint& point);
 
 // locate_crossing and crossing_angle in one: the crossing of t
 // with the element, located, with SKEW and RADIAL.
-SpanPoint cross_form(SpanContext& ctx, int t, const PlanElement& element, CrossingMode mode, int placed_line,
+SpanPoint cross_form(SpanContext& ctx, int t, const PlanForm& element, CrossingMode mode, int placed_line,
                      int crossed_line, RootChoice choice = RootChoice::nearer);
 
 // Crossing of transverse line t with longitudinal line n held in its plan form
 // for the span (straight line or circle); line mode with n as both the placed
-// and the crossed line. Error 16 for a negative plan form kind.
+// and the crossed line.
 SpanPoint cross_line(SpanContext& ctx, int t, int n);
 // The same with a different placed line (an RLG line placed through its
 // reference line n).
@@ -105,10 +92,10 @@ SpanPoint cross_survey_line(SpanContext& ctx, int t);
 
 // For a transverse line t built parallel to another at the signed normal
 // distance e_ft (positive toward greater stations), whose intercept b
-// (already moved by e·slope_norm, and already stored as tl_coef_b of t) may
+// (already moved by e·slope_norm, and already stored as form.coef_b of t) may
 // have put it on the wrong side: crosses t with the survey line and, when the
 // crossing lies on the other side of ref_sta_ft than e calls for, mirrors t
-// across the reference line (tline(t).tl_coef_b := b − 2·e·slope_norm) and
+// across the reference line (tline(t).form.coef_b := b − 2·e·slope_norm) and
 // crosses again. Returns the final crossing (STA, SKEW). Error 16 when e is
 // zero or the first crossing falls exactly on ref_sta_ft.
 SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b, double slope_norm);

@@ -28,12 +28,11 @@ AlignmentModel single_curve(double ref_angle_deg) {
                          .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg});
 }
 
-TLine bare_tline(int kind, double m, double c) {
-  TLine t;
-  t.tl_kind = kind;
-  t.tl_coef_a = m;
-  t.tl_coef_b = c;
-  return t;
+PlanForm bare_line(PlanKind kind, double m, double c) { return PlanForm{.kind = kind, .coef_a = m, .coef_b = c}; }
+
+// A circle given by its radius squared.
+PlanForm circle_sq(double centre_x, double centre_y, double radius_sq) {
+  return PlanForm{.coef_a = centre_x, .coef_b = centre_y, .radius_sq = radius_sq};
 }
 
 TEST(Crossing, TransverseLineThroughACircleCentreTakesTheGreaterRoot) {
@@ -62,9 +61,9 @@ TEST(Crossing, SecondRootWhenTheFirstLiesBeyondTheAlignment) {
   SpanFixture f(single_curve(180.0));
   f.circle_line(1, 0.0, 0.0, kOneDegreeRadius + 10.0);
   const TLine& t = f.tline_through(1, 0.0, 0.0, PI);
-  const PlanElement circle = circle_element(0.0, 0.0, (kOneDegreeRadius + 10.0) * (kOneDegreeRadius + 10.0));
-  EXPECT_NEAR(intersect_form(t, circle).x, kOneDegreeRadius + 10.0, 1e-9);
-  EXPECT_NEAR(intersect_form(t, circle, CircleRoot::second).x, -(kOneDegreeRadius + 10.0), 1e-9);
+  const PlanForm circle = circle_sq(0.0, 0.0, (kOneDegreeRadius + 10.0) * (kOneDegreeRadius + 10.0));
+  EXPECT_NEAR(intersect_form(t.form, circle).x, kOneDegreeRadius + 10.0, 1e-9);
+  EXPECT_NEAR(intersect_form(t.form, circle, CircleRoot::second).x, -(kOneDegreeRadius + 10.0), 1e-9);
 
   const SpanPoint p = cross_line(f.ctx, 1, 1);
   EXPECT_NEAR(p.x, -(kOneDegreeRadius + 10.0), 1e-9);
@@ -132,15 +131,15 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
     const double theta = c.ref_angle_deg * DEG2RAD;  // radial at 1500: the T-line's direction
     const TLine& t = f.tline_through(kBackBentEntry, 0.0, 0.0, theta);
     const double sx = std::cos(theta) > 0.0 ? 1.0 : -1.0;  // side of the survey curve on the X axis
-    PlanElement circle = circle_element(0.0, 0.0, (r + 10.0) * (r + 10.0));
+    PlanForm circle = circle_sq(0.0, 0.0, (r + 10.0) * (r + 10.0));
     SpanPoint p;
     switch (c.crossed) {
       case Crossed::survey_line:
-        circle = circle_element(0.0, 0.0, r * r);
+        circle = circle_sq(0.0, 0.0, r * r);
         p = cross_survey_line(f.ctx, kBackBentEntry);
         break;
       case Crossed::offset_curve:
-        f.span.line(1).line_span_state = -1;  // follows the survey line
+        f.span.line(1).line_span_state = LineState::follows_survey_line;  // follows the survey line
         p = cross_align_offset(f.ctx, kBackBentEntry, 10.0, CrossingMode::line, 1);
         break;
       case Crossed::arc_line:
@@ -152,7 +151,7 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
         // centre from the point 10 ft outside it.
         const double cx = sx * (r + 10.0 - c.cos_radius);
         f.circle_line(1, cx, 0.0, c.cos_radius);
-        circle = circle_element(cx, 0.0, c.cos_radius * c.cos_radius);
+        circle = circle_sq(cx, 0.0, c.cos_radius * c.cos_radius);
         p = cross_line(f.ctx, kBackBentEntry, 1);
         break;
       }
@@ -160,7 +159,7 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
     if (c.far_first) {
       // Why the case matters: the first crossing is placed within the
       // alignment, far off the survey line.
-      const PlanXY first = intersect_form(t, circle);
+      const PlanXY first = intersect_form(t.form, circle);
       const std::optional<PointLocation> at = try_locate_point(f.model, first.x, first.y);
       ASSERT_TRUE(at.has_value());
       EXPECT_EQ(at->range_flag, kWithinAlignment);
@@ -204,7 +203,7 @@ TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
   const double nx = r * std::cos(theta) + s_near * std::cos(theta + sigma);
   const double ny = r * std::sin(theta) + s_near * std::sin(theta + sigma);
   const double psi = std::atan(ny / nx) + PI;  // nx < 0
-  const PlanXY first = intersect_form(t, circle_element(0.0, 0.0, (r + d) * (r + d)));
+  const PlanXY first = intersect_form(t.form, circle_sq(0.0, 0.0, (r + d) * (r + d)));
   EXPECT_NEAR(first.x, r * std::cos(theta) + s_far * std::cos(theta + sigma), 1e-8);
   EXPECT_FALSE(try_locate_point(model, first.x, first.y).has_value());
 
@@ -242,13 +241,13 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
   SpanFixture f(model);
   const TLine& t = f.tline_through(kBackBentEntry, bx, by, std::atan2(ay - by, ax - bx));
 
-  const PlanElement main_circle = circle_element(0.0, 0.0, r * r);
-  const PlanXY first = intersect_form(t, main_circle);
+  const PlanForm main_circle = circle_sq(0.0, 0.0, r * r);
+  const PlanXY first = intersect_form(t.form, main_circle);
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
   ASSERT_TRUE(first_at.has_value());
   EXPECT_EQ(first_at->seg, kAheadSeg);
   EXPECT_GT(first_at->offset, 150.0);
-  const PlanXY second = intersect_form(t, main_circle, CircleRoot::second);
+  const PlanXY second = intersect_form(t.form, main_circle, CircleRoot::second);
   EXPECT_NEAR(second.x, bx, 1e-8);
   EXPECT_NEAR(second.y, by, 1e-8);
 
@@ -263,18 +262,18 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
 TEST(Crossing, TangentLineTouchesAndANearMissIsError15) {
   // Y = 10 against the circle of radius 10 about the origin: discriminant
   // exactly 0, the single touching point (0, 10).
-  const TLine t = bare_tline(kPlanLineYofX, 0.0, 10.0);
-  const PlanXY touch = intersect_form(t, circle_element(0.0, 0.0, 100.0));
+  const PlanForm t = bare_line(PlanKind::line_y_of_x, 0.0, 10.0);
+  const PlanXY touch = intersect_form(t, circle_sq(0.0, 0.0, 100.0));
   EXPECT_EQ(touch.x, 0.0);
   EXPECT_EQ(touch.y, 10.0);
-  EXPECT_EQ(error_of([&] { intersect_form(t, circle_element(0.0, 0.0, 100.0 - 1.0e-9)); }), 15);
+  EXPECT_EQ(error_of([&] { intersect_form(t, circle_sq(0.0, 0.0, 100.0 - 1.0e-9)); }), 15);
 }
 
 struct LinePairCase {
   std::string name;
-  int t_kind;
+  PlanKind t_kind;
   double m, c;
-  int e_kind;
+  PlanKind e_kind;
   double a, b;
   double x, y;  // crossing; NAN when the lines are parallel (error 15)
 };
@@ -282,18 +281,18 @@ struct LinePairCase {
 TEST(Crossing, StraightLinePairs) {
   const LinePairCase cases[] = {
       // Y = X/2 + 1 and X = Y/4 + 2 meet at (18/7, 16/7), whichever is the T-line.
-      {"YofXWithXofY", kPlanLineYofX, 0.5, 1.0, kPlanLineXofY, 0.25, 2.0, 18.0 / 7.0, 16.0 / 7.0},
-      {"XofYWithYofX", kPlanLineXofY, 0.25, 2.0, kPlanLineYofX, 0.5, 1.0, 18.0 / 7.0, 16.0 / 7.0},
-      {"SameKindYofX", kPlanLineYofX, 0.5, 1.0, kPlanLineYofX, -0.5, 3.0, 2.0, 2.0},
-      {"SameKindXofY", kPlanLineXofY, 0.5, 1.0, kPlanLineXofY, -0.5, 3.0, 2.0, 2.0},
-      {"ParallelYofX", kPlanLineYofX, 0.5, 1.0, kPlanLineYofX, 0.5, 3.0, NAN, NAN},
-      {"CoincidentYofX", kPlanLineYofX, 0.5, 1.0, kPlanLineYofX, 0.5, 1.0, NAN, NAN},
-      {"ParallelXofY", kPlanLineXofY, -0.25, 1.0, kPlanLineXofY, -0.25, -4.0, NAN, NAN},
+      {"YofXWithXofY", PlanKind::line_y_of_x, 0.5, 1.0, PlanKind::line_x_of_y, 0.25, 2.0, 18.0 / 7.0, 16.0 / 7.0},
+      {"XofYWithYofX", PlanKind::line_x_of_y, 0.25, 2.0, PlanKind::line_y_of_x, 0.5, 1.0, 18.0 / 7.0, 16.0 / 7.0},
+      {"SameKindYofX", PlanKind::line_y_of_x, 0.5, 1.0, PlanKind::line_y_of_x, -0.5, 3.0, 2.0, 2.0},
+      {"SameKindXofY", PlanKind::line_x_of_y, 0.5, 1.0, PlanKind::line_x_of_y, -0.5, 3.0, 2.0, 2.0},
+      {"ParallelYofX", PlanKind::line_y_of_x, 0.5, 1.0, PlanKind::line_y_of_x, 0.5, 3.0, NAN, NAN},
+      {"CoincidentYofX", PlanKind::line_y_of_x, 0.5, 1.0, PlanKind::line_y_of_x, 0.5, 1.0, NAN, NAN},
+      {"ParallelXofY", PlanKind::line_x_of_y, -0.25, 1.0, PlanKind::line_x_of_y, -0.25, -4.0, NAN, NAN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TLine t = bare_tline(c.t_kind, c.m, c.c);
-    const PlanElement e = line_element(c.e_kind, c.a, c.b);
+    const PlanForm t = bare_line(c.t_kind, c.m, c.c);
+    const PlanForm e = bare_line(c.e_kind, c.a, c.b);
     if (std::isnan(c.x)) {
       EXPECT_EQ(error_of([&] { intersect_form(t, e); }), 15);
       continue;
@@ -304,16 +303,16 @@ TEST(Crossing, StraightLinePairs) {
   }
 }
 
-TEST(Crossing, NoPlanFormIsInternalError) {
-  // A T-line given by distances along the lines (kind 0 or -1) and an absent
-  // element cannot be intersected.
-  EXPECT_EQ(error_of([] { intersect_form(bare_tline(0, 0.0, 0.0), line_element(kPlanLineYofX, 0.0, 1.0)); }), 16);
-  EXPECT_EQ(error_of([] { intersect_form(bare_tline(-1, 0.0, 0.0), circle_element(0.0, 0.0, 1.0)); }), 16);
-  EXPECT_EQ(error_of([] { intersect_form(bare_tline(kPlanLineYofX, 0.0, 0.0), line_element(kPlanNone, 0.0, 1.0)); }),
+TEST(Crossing, NoStraightTransverseLineIsInternalError) {
+  // A circle is no transverse line; nor is a T-line given by distances along
+  // the lines (CONS), which has no plan form.
+  EXPECT_EQ(error_of([] { intersect_form(circle_form(0.0, 0.0, 1.0), bare_line(PlanKind::line_y_of_x, 0.0, 1.0)); }),
             16);
   SpanFixture f(single_tangent(90.0));
-  f.span.line(1).line_span_kind = -1;
-  f.tline_through(1, 20.0, 0.0, HALFPI);
+  f.straight_line(1, 0.0, 10010.0, 0.0);
+  TLine& cons = f.span.tline(1);
+  cons.tl_cons_kind = ConsKind::distance_from_back;
+  cons.tl_cons_value = 10.0;
   EXPECT_EQ(error_of([&] { cross_line(f.ctx, 1, 1); }), 16);
 }
 
@@ -337,7 +336,7 @@ TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
 
     // The same line followed as the survey line at offset 10: the angle is
     // measured from the tangent's direction of travel.
-    f.span.line(2).line_span_state = -1;
+    f.span.line(2).line_span_state = LineState::follows_survey_line;
     const SpanPoint q = cross_align_offset(f.ctx, 1, 10.0, CrossingMode::line, 2);
     EXPECT_NEAR(q.y, 10010.0, 1e-9);
     EXPECT_NEAR(q.sta, 1520.0, 1e-9);
@@ -354,7 +353,7 @@ TEST(Crossing, LineFollowingTheSurveyCurveTakesItsDirectionAtThePoint) {
   SpanFixture f(single_curve(90.0));
   f.model.segment(kMainSeg).form.dir_angle = 1.0;  // meaningless for a curve
   f.straight_line(2, 0.0, kOneDegreeRadius + 10.0, 0.0);
-  f.span.line(3).line_span_state = -1;
+  f.span.line(3).line_span_state = LineState::follows_survey_line;
   f.tline_through(1, 100.0, 0.0, HALFPI);
   const SpanPoint p = cross_line(f.ctx, 1, 2, 3);
   const double psi = std::atan2(kOneDegreeRadius + 10.0, 100.0);
@@ -435,12 +434,12 @@ TEST(Crossing, ParallelSideCheckPutsTheLineOnTheSideItsDistanceCallsFor) {
     SpanFixture f(single_tangent(c.ref_angle_deg));
     const AlignSeg& main = f.model.segment(kMainSeg);
     TLine& t = f.tline_through(3, main.anchor_x, main.anchor_y, 0.0);
-    const double norm = std::sqrt(t.tl_coef_a * t.tl_coef_a + 1.0);
-    const double b = t.tl_coef_b + c.e * norm;
-    t.tl_coef_b = b;
+    const double norm = std::sqrt(t.form.coef_a * t.form.coef_a + 1.0);
+    const double b = t.form.coef_b + c.e * norm;
+    t.form.coef_b = b;
     const SpanPoint p = parallel_side_check(f.ctx, 3, 1500.0, c.e, b, norm);
     EXPECT_NEAR(p.sta, c.station, 1e-9);
-    EXPECT_EQ(t.tl_coef_b, c.mirrored ? b - 2.0 * c.e * norm : b);
+    EXPECT_EQ(t.form.coef_b, c.mirrored ? b - 2.0 * c.e * norm : b);
   }
 }
 

@@ -41,11 +41,12 @@ inline AlignmentModel plan_alignment(const PlanLayout& p) {
   main.anchor_y = r2 * std::sin(theta_r);
   main.degree = d2;
   if (d2 > 0.0) {
-    main.form.kind = kPlanCircle;
+    main.form.kind = PlanKind::circle;
   } else {
     main.form = tangent_form(main.anchor_x, main.anchor_y, theta_r - HALFPI);
   }
   main.form.radius = r2;
+  main.present = true;
 
   // An end segment joins the main segment at station js with a common tangent.
   auto end_segment = [&](int k, double js, double end_sta, double deg) {
@@ -67,23 +68,24 @@ inline AlignmentModel plan_alignment(const PlanLayout& p) {
     seg.center_x = jx - rk * c;
     seg.center_y = jy - rk * s;
     if (seg.degree > 0.0) {
-      seg.form.kind = kPlanCircle;
+      seg.form.kind = PlanKind::circle;
       seg.form.coef_a = seg.center_x;
       seg.form.coef_b = seg.center_y;
     } else {
       seg.form = tangent_form(jx, jy, theta - HALFPI);
     }
     seg.form.radius = rk;
+    seg.present = true;
   };
   if (p.back_sta < p.pc_sta) {
     end_segment(kBackSeg, p.pc_sta, p.pc_sta, p.back_deg);
   } else {
-    m.segment(kBackSeg).form.kind = kPlanNone;
+    m.segment(kBackSeg).present = false;
   }
   if (p.pt_sta < p.ahead_sta) {
     end_segment(kAheadSeg, p.pt_sta, p.ahead_sta, p.ahead_deg);
   } else {
-    m.segment(kAheadSeg).form.kind = kPlanNone;
+    m.segment(kAheadSeg).present = false;
   }
   return m;
 }

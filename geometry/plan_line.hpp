@@ -35,8 +35,8 @@ PlanDirection direction_of(double x0_ft, double y0_ft, double x1_ft, double y1_f
 double turn_between(double a_rad, double b_rad);
 
 // The straight line through (x0_ft, y0_ft) with direction direction_rad:
-// kind 1 (Y = A·X + B) when |cos| >= |sin|, ties included, else kind 2
-// (X = A·Y + B). Gives kind, coef_a, coef_b, slope_norm, and the direction
+// line_y_of_x (Y = A·X + B) when |cos| >= |sin|, ties included, else
+// line_x_of_y (X = A·Y + B). Gives kind, coef_a, coef_b, slope_norm, and the direction
 // with its cosine and sine (dir_angle, dir_cos, dir_sin).
 PlanForm make_line(double x0_ft, double y0_ft, double direction_rad);
 

@@ -55,19 +55,19 @@ TEST(PlanDirection, VerticalToleranceIsSinglePrecision) {
 struct LineCase {
   std::string name;
   double x0, y0, direction_rad;
-  int kind;
+  PlanKind kind;
   double coef_a, coef_b;
 };
 
 TEST(PlanLine, MakeLineKeepsTheSlopeWithinOne) {
   const double tan30 = 0.57735026918962573;
   const LineCase cases[] = {
-      {"AlongX", 3.0, 4.0, 0.0, kPlanLineYofX, 0.0, 4.0},
+      {"AlongX", 3.0, 4.0, 0.0, PlanKind::line_y_of_x, 0.0, 4.0},
       // cos(HALFPI)/sin(HALFPI) is a tiny ratio, not zero.
-      {"AlongY", 3.0, 4.0, HALFPI, kPlanLineXofY, 0.0, 3.0},
-      {"Thirty", 3.0, 4.0, 30.0 * DEG2RAD, kPlanLineYofX, tan30, 4.0 - tan30 * 3.0},
-      {"HundredTwenty", 3.0, 4.0, 120.0 * DEG2RAD, kPlanLineXofY, -tan30, 3.0 + tan30 * 4.0},
-      {"TwoHundredTen", 3.0, 4.0, 210.0 * DEG2RAD, kPlanLineYofX, tan30, 4.0 - tan30 * 3.0},
+      {"AlongY", 3.0, 4.0, HALFPI, PlanKind::line_x_of_y, 0.0, 3.0},
+      {"Thirty", 3.0, 4.0, 30.0 * DEG2RAD, PlanKind::line_y_of_x, tan30, 4.0 - tan30 * 3.0},
+      {"HundredTwenty", 3.0, 4.0, 120.0 * DEG2RAD, PlanKind::line_x_of_y, -tan30, 3.0 + tan30 * 4.0},
+      {"TwoHundredTen", 3.0, 4.0, 210.0 * DEG2RAD, PlanKind::line_y_of_x, tan30, 4.0 - tan30 * 3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,16 +18,12 @@ namespace {
 void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial) {
   const PlanDirection from_centre = direction_of(seg.center_x, seg.center_y, x, y);
   const double psi_c = from_centre.full;
-  if (seg.seg_kind() == kPlanCircle) {
+  if (seg.form.is_circle()) {
     const double rho = std::sqrt(from_centre.dx * from_centre.dx + from_centre.dy * from_centre.dy);
     trial.radial = psi_c;
     trial.sta = seg.anchor_sta + (seg.anchor_angle - psi_c) * seg.radius();
     trial.offset = rho - seg.radius();
     return;
-  }
-  if (seg.seg_kind() != kPlanLineYofX && seg.seg_kind() != kPlanLineXofY) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: a point is located on an alignment "
-                                                "segment of kind " + std::to_string(seg.seg_kind()));
   }
   // Tangent: project the anchor-to-point vector on the direction of travel;
   // a point whose direction from the pseudo-centre exceeds the anchor's
@@ -40,8 +36,8 @@ void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial
   if (turn_between(psi_c, seg.anchor_angle) > 0.0) e = -e;
   trial.sta = seg.anchor_sta + std::fabs(std::cos(from_anchor.principal - seg.form.dir_angle)) * e;
   trial.radial = seg.anchor_angle;
-  const double u = seg.seg_kind() == kPlanLineYofX ? x : y;
-  const double v = seg.seg_kind() == kPlanLineYofX ? y : x;
+  const double u = seg.form.kind == PlanKind::line_y_of_x ? x : y;
+  const double v = seg.form.kind == PlanKind::line_y_of_x ? y : x;
   trial.offset = (v - seg.form.coef_a * u - seg.form.coef_b) / seg.form.slope_norm;
 }
 
@@ -50,7 +46,7 @@ void segment_trial(const AlignSeg& seg, double x, double y, PointLocation& trial
 // trial's station, with the range flag.
 StationSegment try_segment(const AlignmentModel& model, int t, double x, double y, PointLocation& trial) {
   const AlignSeg& seg = model.segment(t);
-  if (seg.seg_kind() >= 0) segment_trial(seg, x, y, trial);
+  if (seg.present) segment_trial(seg, x, y, trial);
   return segment_of(model, trial.sta);
 }
 

@@ -168,10 +168,10 @@ void offset_normal(const AlignmentModel& model, int k, double rc, double rs, dou
   const AlignSeg& seg = model.segment(k);
   nx = rc;
   ny = rs;
-  if (seg.seg_kind() == kPlanLineYofX) {
+  if (seg.is_tangent() && seg.form.kind == PlanKind::line_y_of_x) {
     nx = -seg.form.coef_a / seg.form.slope_norm;
     ny = 1.0 / seg.form.slope_norm;
-  } else if (seg.seg_kind() == kPlanLineXofY) {
+  } else if (seg.is_tangent()) {
     nx = 1.0 / seg.form.slope_norm;
     ny = -seg.form.coef_a / seg.form.slope_norm;
   }

@@ -24,28 +24,18 @@ struct SpanFixture {
 
   // Transverse line t through (x, y) with direction dir_rad.
   TLine& tline_through(int t, double x, double y, double dir_rad) {
-    const PlanForm f = make_line(x, y, dir_rad);
     TLine& tl = span.tline(t);
-    tl.tl_kind = f.kind;
-    tl.tl_coef_a = f.coef_a;
-    tl.tl_coef_b = f.coef_b;
-    tl.tl_dir_angle = dir_rad;
+    tl.form = make_line(x, y, dir_rad);
     return tl;
   }
 
   // Longitudinal line n, straight through (x, y) with direction dir_rad,
   // fixed for the span.
   LongLine& straight_line(int n, double x, double y, double dir_rad) {
-    const PlanForm f = make_line(x, y, dir_rad);
     LongLine& l = span.line(n);
-    l.line_state = l.line_span_state = 0;
-    l.line_kind = l.line_span_kind = f.kind;
-    l.line_coef_a = f.coef_a;
-    l.line_coef_b = f.coef_b;
-    l.line_dir_angle = dir_rad;
-    l.line_dir_cos = f.dir_cos;
-    l.line_dir_sin = f.dir_sin;
-    l.line_slope_norm = f.slope_norm;
+    l.line_state = l.line_span_state = LineState::fixed_form;
+    l.form = make_line(x, y, dir_rad);
+    l.line_kind = l.form.kind;
     return l;
   }
 
@@ -53,12 +43,9 @@ struct SpanFixture {
   LongLine& circle_line(int n, double xc, double yc, double radius) {
     LongLine& l = span.line(n);
     l.line_type = "COS";
-    l.line_state = l.line_span_state = 0;
-    l.line_kind = l.line_span_kind = 0;
-    l.line_coef_a = xc;
-    l.line_coef_b = yc;
-    l.line_radius = radius;
-    l.line_radius_sq = radius * radius;
+    l.line_state = l.line_span_state = LineState::fixed_form;
+    l.form = circle_form(xc, yc, radius);
+    l.line_kind = l.form.kind;
     return l;
   }
 };

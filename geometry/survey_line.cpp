@@ -13,9 +13,9 @@ StationSegment segment_of(const AlignmentModel& model, double station_ft) {
   const HorizontalAlignment& h = model.horizontal;
   StationSegment result;
   result.seg = kMainSeg;
-  if (model.segment(kBackSeg).seg_kind() >= 0 && station_ft < h.pc_sta) {
+  if (model.segment(kBackSeg).present && station_ft < h.pc_sta) {
     result.seg = kBackSeg;
-  } else if (station_ft > h.pt_sta && model.segment(kAheadSeg).seg_kind() >= 0) {
+  } else if (station_ft > h.pt_sta && model.segment(kAheadSeg).present) {
     result.seg = kAheadSeg;
   }
   if (station_ft < model.location.back_sta) {
@@ -36,31 +36,26 @@ SurveyPoint eval_station(const AlignmentModel& model, double station_ft) {
   SurveyPoint p;
   p.seg = where.seg;
   p.range_flag = where.range_flag;
-  switch (seg.seg_kind()) {
-    case kPlanLineYofX:
-    case kPlanLineXofY: {
-      const double theta = seg.anchor_angle;
-      p.radial = theta;
-      p.radial_cos = std::cos(theta);
-      p.radial_sin = std::sin(theta);
-      p.x = seg.anchor_x - d * p.radial_sin;
-      p.y = seg.anchor_y + d * p.radial_cos;
-      break;
-    }
-    case kPlanCircle: {
-      const double theta = seg.anchor_angle + seg.degree * d / 100.0;
-      p.radial = theta;
-      p.radial_cos = std::cos(theta);
-      p.radial_sin = std::sin(theta);
-      p.x = seg.center_x + seg.radius() * p.radial_cos;
-      p.y = seg.center_y + seg.radius() * p.radial_sin;
-      break;
-    }
-    default:
-      // An absent (or unknown) segment serving a station: the model is incomplete.
-      throw ProblemError(ErrorNo::internal_check, "internal check failed: the station " + fixed(station_ft) +
+  if (!seg.present) {
+    // An absent segment serving a station: the model is incomplete.
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the station " + fixed(station_ft) +
                                                       " falls on alignment segment " + std::to_string(where.seg) +
                                                       ", which has no plan form");
+  }
+  if (seg.is_tangent()) {
+    const double theta = seg.anchor_angle;
+    p.radial = theta;
+    p.radial_cos = std::cos(theta);
+    p.radial_sin = std::sin(theta);
+    p.x = seg.anchor_x - d * p.radial_sin;
+    p.y = seg.anchor_y + d * p.radial_cos;
+  } else {
+    const double theta = seg.anchor_angle + seg.degree * d / 100.0;
+    p.radial = theta;
+    p.radial_cos = std::cos(theta);
+    p.radial_sin = std::sin(theta);
+    p.x = seg.center_x + seg.radius() * p.radial_cos;
+    p.y = seg.center_y + seg.radius() * p.radial_sin;
   }
   return p;
 }

@@ -61,7 +61,7 @@ TEST(SurveyLine, SegmentOfByStation) {
 struct TangentCase {
   std::string name;
   double ref_angle_deg;
-  int kind;
+  PlanKind kind;
   double x, y;  // survey point 30 ft ahead of the reference point
 };
 
@@ -69,15 +69,16 @@ TEST(SurveyLine, SingleTangentPointsAndKinds) {
   // Pseudo-centre 10000 ft from the reference point; travel is the reference
   // angle less 90 degrees.
   const TangentCase cases[] = {
-      {"TravelTowardMinusY", 0.0, kPlanLineXofY, 10000.0, -30.0},
-      {"TravelTowardPlusX", 90.0, kPlanLineYofX, 30.0, 10000.0},
-      {"TravelTowardPlusY", 180.0, kPlanLineXofY, -10000.0, 30.0},
-      {"TravelTowardMinusX", 270.0, kPlanLineYofX, -30.0, -10000.0},
+      {"TravelTowardMinusY", 0.0, PlanKind::line_x_of_y, 10000.0, -30.0},
+      {"TravelTowardPlusX", 90.0, PlanKind::line_y_of_x, 30.0, 10000.0},
+      {"TravelTowardPlusY", 180.0, PlanKind::line_x_of_y, -10000.0, 30.0},
+      {"TravelTowardMinusX", 270.0, PlanKind::line_y_of_x, -30.0, -10000.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const AlignmentModel model = single_tangent(c.ref_angle_deg);
-    EXPECT_EQ(model.segment(kMainSeg).seg_kind(), c.kind);
+    EXPECT_TRUE(model.segment(kMainSeg).is_tangent());
+    EXPECT_EQ(model.segment(kMainSeg).form.kind, c.kind);
     const SurveyPoint p = eval_station(model, 1530.0);
     EXPECT_NEAR(p.x, c.x, 1e-9);
     EXPECT_NEAR(p.y, c.y, 1e-9);
@@ -129,7 +130,7 @@ TEST(SurveyLine, EndSegmentsJoinTheMainSegment) {
 
 TEST(SurveyLine, AbsentServingSegmentIsInternalError) {
   AlignmentModel model = single_tangent(0.0);
-  model.segment(kMainSeg).form.kind = kPlanNone;
+  model.segment(kMainSeg).present = false;
   try {
     eval_station(model, 1500.0);
     FAIL() << "no error";
@@ -143,20 +144,20 @@ TEST(SurveyLine, StationLineBySkewOrDirection) {
   // No skew: the radial line, Y = 0.
   const StationLine radial = station_line(model, 1500.0, SkewAngle{0.0});
   EXPECT_EQ(radial.direction, 0.0);
-  EXPECT_EQ(radial.line.kind, kPlanLineYofX);
+  EXPECT_EQ(radial.line.kind, PlanKind::line_y_of_x);
   EXPECT_NEAR(radial.line.coef_a, 0.0, 1e-15);
   EXPECT_NEAR(radial.line.coef_b, 0.0, 1e-9);
   // A 30 degree skew, 20 ft ahead: through (10000, -20) at 30 degrees.
   const StationLine skewed = station_line(model, 1520.0, SkewAngle{30.0 * DEG2RAD});
   EXPECT_EQ(skewed.direction, 30.0 * DEG2RAD);
   EXPECT_NEAR(skewed.point.y, -20.0, 1e-9);
-  EXPECT_EQ(skewed.line.kind, kPlanLineYofX);
+  EXPECT_EQ(skewed.line.kind, PlanKind::line_y_of_x);
   EXPECT_NEAR(skewed.line.coef_a, std::tan(30.0 * DEG2RAD), 1e-15);
   EXPECT_NEAR(skewed.line.coef_b, -20.0 - std::tan(30.0 * DEG2RAD) * 10000.0, 1e-9);
   // Given direction along the survey line: X = 10000.
   const StationLine along = station_line(model, 1520.0, LineDirection{-HALFPI});
   EXPECT_EQ(along.direction, -HALFPI);
-  EXPECT_EQ(along.line.kind, kPlanLineXofY);
+  EXPECT_EQ(along.line.kind, PlanKind::line_x_of_y);
   EXPECT_NEAR(along.line.coef_b, 10000.0, 1e-9);
   EXPECT_EQ(along.point.seg, kMainSeg);
 }
@@ -191,7 +192,8 @@ TEST(SurveyLine, DeckAlignmentMatchesHandLayout) {
       SCOPED_TRACE(k);
       const AlignSeg& a = read.segment(k);
       const AlignSeg& b = hand.segment(k);
-      EXPECT_EQ(a.seg_kind(), b.seg_kind());
+      EXPECT_EQ(a.present, b.present);
+      EXPECT_EQ(a.form.kind, b.form.kind);
       EXPECT_EQ(a.anchor_sta, b.anchor_sta);
       EXPECT_NEAR(a.anchor_angle, b.anchor_angle, 1e-14);
       EXPECT_NEAR(a.anchor_x, b.anchor_x, 1e-9);

@@ -26,12 +26,12 @@ struct SpiralOf {
 
 SpiralOf spiral_of(SpanContext& ctx, int n) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state <= 0) {
+  if (line.line_span_state != LineState::taper_spiral) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                    " is no taper spiral in this span");
+                                                      " is no taper spiral in this span");
   }
-  const AlignSeg& seg = ctx.model.segment(line.line_span_state);
-  const double a = line.line_coef_a;
+  const AlignSeg& seg = ctx.model.segment(line.spiral.seg);
+  const double a = line.spiral.a_ft_per_rad;
   if (a == 0.0 || !std::isfinite(a)) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the taper spiral of line " +
                                                     std::to_string(n) + " has the taper " + fixed(a));
@@ -50,8 +50,8 @@ double spiral_length(double a_ft_per_rad, double r_ft) { return length_at(a_ft_p
 SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
   const SpiralOf sp = spiral_of(ctx, n);
   const double a = sp.a;
-  double r = sp.line.line_radius;              // signed radius of the circle in use
-  double theta_p = sp.line.line_radius_sq;     // radial direction of the previous crossing
+  double r = sp.line.spiral.r0_ft;             // signed radius of the circle in use
+  double theta_p = sp.line.spiral.theta0_rad;  // radial direction of the previous crossing
   double dr = 0.0;
   const double sign_a = a / std::fabs(a);
 
@@ -61,7 +61,7 @@ SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
   SpanPoint point;
   for (int pass = 1;; ++pass) {
     r = r + dr;
-    point = cross_form(ctx, t, circle_element(sp.seg.center_x, sp.seg.center_y, r * r), CrossingMode::line, n, n);
+    point = cross_form(ctx, t, circle_form(sp.seg.center_x, sp.seg.center_y, r), CrossingMode::line, n, n);
     dr = (theta_p - point.radial) * a * sign_a;
     theta_p = point.radial;
     if (converged(dr)) break;
@@ -71,16 +71,16 @@ SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
           .at_card(transverse_card_name(t) + ", crossing line " + std::to_string(n), ctx.span.tline(t).tl_card_line);
     }
   }
-  point.dist = spiral_length(a, r) - sp.line.line_coef_b;
+  point.dist = spiral_length(a, r) - sp.line.spiral.s0_ft;
   return SpiralCrossing{point, r};
 }
 
 PlanXY spiral_point(SpanContext& ctx, int n, double dist_ft) {
   const SpiralOf sp = spiral_of(ctx, n);
   const double a = sp.a;
-  const double target = sp.line.line_coef_b + dist_ft;  // arc-length parameter of the point
+  const double target = sp.line.spiral.s0_ft + dist_ft;  // arc-length parameter of the point
   double residual = dist_ft;
-  double rho = sp.line.line_radius;
+  double rho = sp.line.spiral.r0_ft;
   double tau = rho / a;
   double phi = 0.0;  // turning from the back-bent point, rad
 

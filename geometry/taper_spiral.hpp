@@ -33,11 +33,11 @@ struct SpiralCrossing {
                                 // by its last change): the spiral's radius at the point
 };
 
-// Crossing of transverse line t with taper spiral line n (line_span_state(n)
-// = g > 0, about the centre of alignment segment g): the spiral is replaced by
+// Crossing of transverse line t with taper spiral line n (about the centre of
+// alignment segment spiral.seg): the spiral is replaced by
 // the circle of its current radius, crossed, and the radius moved by the
 // turning between successive crossings until the move is below the tolerance.
-// DIST = spiral_length(a, last radius) − line_coef_b(n). Errors: 15 (a circle
+// DIST = spiral_length(a, last radius) − s0 of n. Errors: 15 (a circle
 // is missed, a point is not located, or no convergence within
 // kMaxSpiralPasses); 16 (n is not a spiral, or its constant is zero).
 SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n);

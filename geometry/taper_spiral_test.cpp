@@ -53,12 +53,9 @@ AlignmentModel single_curve() {
 LongLine& spiral_line(SpanFixture& f, int n, double a, double r0, double theta0) {
   LongLine& l = f.span.line(n);
   l.line_type = "CTP";
-  l.line_state = l.line_span_state = kMainSeg;
-  l.line_kind = l.line_span_kind = 0;
-  l.line_coef_a = a;
-  l.line_coef_b = hand_length(a, r0);
-  l.line_radius = r0;
-  l.line_radius_sq = theta0;
+  l.line_state = l.line_span_state = LineState::taper_spiral;
+  l.line_kind = l.form.kind = PlanKind::circle;
+  l.spiral = {.seg = kMainSeg, .a_ft_per_rad = a, .s0_ft = hand_length(a, r0), .r0_ft = r0, .theta0_rad = theta0};
   l.line_back.radial = theta0;
   return l;
 }
@@ -96,14 +93,14 @@ TEST(TaperSpiral, CrossSpiralLandsOnTheTransverseLineAndTheSpiral) {
 
     const SpiralCrossing sc = cross_spiral(f.ctx, 5, 1);
     const SpanPoint& p = sc.point;
-    const double u = t.tl_kind == kPlanLineYofX ? p.x : p.y;
-    const double v = t.tl_kind == kPlanLineYofX ? p.y : p.x;
-    EXPECT_NEAR((v - t.tl_coef_a * u - t.tl_coef_b) / std::sqrt(t.tl_coef_a * t.tl_coef_a + 1.0), 0.0, 1e-4);
+    const double u = t.form.kind == PlanKind::line_y_of_x ? p.x : p.y;
+    const double v = t.form.kind == PlanKind::line_y_of_x ? p.y : p.x;
+    EXPECT_NEAR((v - t.form.coef_a * u - t.form.coef_b) / std::sqrt(t.form.coef_a * t.form.coef_a + 1.0), 0.0, 1e-4);
     const double beta = std::atan2(p.y, p.x);
     EXPECT_NEAR(std::hypot(p.x, p.y), std::fabs(r0 + std::fabs(a) * (HALFPI - beta)), 1e-4);
     EXPECT_NEAR(std::fabs(sc.last_radius_ft), std::hypot(p.x, p.y), 1e-9);
     EXPECT_NEAR(p.radial, beta, 1e-12);
-    EXPECT_NEAR(p.skew, t.tl_dir_angle - beta, 1e-12);
+    EXPECT_NEAR(p.skew, t.form.dir_angle - beta, 1e-12);
     EXPECT_GT(p.sta, 1590.0);
     EXPECT_NEAR(p.dist, simpson_arc(a, r0, HALFPI, beta), 1e-3);
   }
@@ -155,7 +152,7 @@ TEST(TaperSpiral, SpiralPointInvertsTheArcLength) {
       const double beta = std::atan2(p.y, p.x);
       const double rho = std::hypot(p.x, p.y);
       EXPECT_NEAR(rho, std::fabs(r0 + std::fabs(a) * (HALFPI - beta)), 1e-4);
-      EXPECT_NEAR(spiral_length(a, rho * (a / std::fabs(a))) - l.line_coef_b, dist, 1e-4);
+      EXPECT_NEAR(spiral_length(a, rho * (a / std::fabs(a))) - l.spiral.s0_ft, dist, 1e-4);
       EXPECT_NEAR(simpson_arc(a, r0, HALFPI, beta), dist, 1e-4);
 
       // Crossing the spiral there with a radial T-line gives the distance back.
@@ -180,7 +177,7 @@ TEST(TaperSpiral, IterationsThatNeverSettleEndWithError15) {
     f.tline_through(5, 0.0, -100.0, 0.0);
     EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 15);
     // An anchor direction that is not a number cannot loop either.
-    f.span.line(1).line_radius_sq = std::numeric_limits<double>::quiet_NaN();
+    f.span.line(1).spiral.theta0_rad = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 15);
   }
   // A distance of 1e13 ft: arc lengths that large are spaced 0.002 ft apart,
@@ -200,10 +197,11 @@ TEST(TaperSpiral, NotASpiralIsInternalError) {
   spiral_line(f, 1, 0.0, kOneDegreeRadius, HALFPI);  // no taper
   EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 16);
   EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 1, 10.0); }), 16);
-  f.span.line(2).line_span_state = 0;
+  f.span.line(2).line_span_state = LineState::fixed_form;
   EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 2); }), 16);
-  f.span.line(3).line_span_state = 4;  // no such segment
-  f.span.line(3).line_coef_a = 1.0;
+  f.span.line(3).line_span_state = LineState::taper_spiral;
+  f.span.line(3).spiral.seg = 4;  // no such segment
+  f.span.line(3).spiral.a_ft_per_rad = 1.0;
   EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 3, 10.0); }), 16);
 }
 

@@ -558,18 +558,17 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
   // Taken as the station of the line it runs parallel to, its own crossing
   // leaves no side to tell.
   const double crossing_sta = cross_survey_line(f.ctx, 3).sta;
-  EXPECT_EQ(cause_of([&] { parallel_side_check(f.ctx, 3, crossing_sta, 5.0, t.tl_coef_b, 1.0); }),
+  EXPECT_EQ(cause_of([&] { parallel_side_check(f.ctx, 3, crossing_sta, 5.0, t.form.coef_b, 1.0); }),
             "16: the parallel line at the normal distance 5.0000 crosses the survey line at station 1500.0000, not "
             "off the station 1500.0000 of the line it runs parallel to: its side cannot be told");
   // Lines at 45 degrees held one as Y = X, the other as X = Y.
-  TLine diagonal;
-  diagonal.tl_kind = kPlanLineYofX;
-  diagonal.tl_coef_a = 1.0;
-  EXPECT_EQ(cause_of([&] { intersect_form(diagonal, line_element(kPlanLineXofY, 1.0, 5.0)); }),
+  PlanForm diagonal{.kind = PlanKind::line_y_of_x, .coef_a = 1.0};
+  const PlanForm other_diagonal{.kind = PlanKind::line_x_of_y, .coef_a = 1.0, .coef_b = 5.0};
+  EXPECT_EQ(cause_of([&] { intersect_form(diagonal, other_diagonal); }),
             "15: the transverse line runs parallel to the line it is to cross, both at 45 degrees to the plan axes");
-  diagonal.tl_kind = kPlanNone;
-  EXPECT_EQ(cause_of([&] { intersect_form(diagonal, line_element(kPlanLineXofY, 1.0, 5.0)); }),
-            "16: internal check failed: the transverse line has no plan form (kind -1)");
+  diagonal.kind = PlanKind::circle;
+  EXPECT_EQ(cause_of([&] { intersect_form(diagonal, other_diagonal); }),
+            "16: internal check failed: the transverse line to cross is a circle");
   // A crossing found through the T-line's card names it and its line.
   f.circle_line(2, 100.0, 10000.0, 10.0);
   const auto placed = [&] {
@@ -586,12 +585,6 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
   AlignmentModel model = single_tangent(90.0);
   EXPECT_EQ(cause_of([&] { elevation_at(model, std::numeric_limits<double>::quiet_NaN(), 0.0); }),
             "17: the station is not a number: no elevation can be given");
-  model.segment(kBackSeg).form.kind = -3;
-  SpanState span;
-  SpanContext odd{model, span};
-  EXPECT_EQ(cause_of([&] { start_span_phase(odd); }),
-            "16: internal check failed: the back and ahead segment kinds -3 and -1 tell no count of alignment "
-            "segments");
   EXPECT_EQ(cause_of([] { taper_anchor_length_ft(1.0e308, 1.0e308); }),
             "8: the taper spiral of taper 1.000000e+308 ft per radian has no finite length from its pole to the "
             "radius infinite");
@@ -602,13 +595,14 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
 void spiral(test_span::SpanFixture& f, int n, double a, double r0, double theta0) {
   LongLine& l = f.span.line(n);
   l.line_type = "CTP";
-  l.line_state = l.line_span_state = kMainSeg;
-  l.line_kind = l.line_span_kind = kPlanCircle;
-  l.line_coef_a = a;
+  l.line_state = l.line_span_state = LineState::taper_spiral;
+  l.line_kind = l.form.kind = PlanKind::circle;
   const double u = r0 / a;
-  l.line_coef_b = a / 2.0 * (u * std::sqrt(1.0 + u * u) + std::asinh(u));
-  l.line_radius = r0;
-  l.line_radius_sq = theta0;
+  l.spiral = {.seg = kMainSeg,
+              .a_ft_per_rad = a,
+              .s0_ft = a / 2.0 * (u * std::sqrt(1.0 + u * u) + std::asinh(u)),
+              .r0_ft = r0,
+              .theta0_rad = theta0};
   l.line_back.radial = theta0;
 }
 
@@ -645,11 +639,12 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   SpanFixture tangent(test_alignments::single_tangent(90.0));
   tangent.span.side_segs = 1;
   tangent.span.num_lines = 2;
-  tangent.span.line(1).line_state = kMainSeg;
+  tangent.span.line(1).line_state = LineState::taper_spiral;
+  tangent.span.line(1).spiral.seg = kMainSeg;
   LongLine& par = tangent.span.line(2);
   par.line_type = "PAR";
   par.line_ref = 1;
-  par.line_state = -1;
+  par.line_state = LineState::follows_survey_line;
   par.line_card_line = 8;
   EXPECT_EQ(placed_cause([&] { resolve_line_references(tangent.ctx); }),
             "8 8: line card 2: the PAR line refers to line 1, a taper spiral, which no line can run parallel to");

@@ -129,10 +129,10 @@ std::optional<SurveyPoint> survey_point(const AlignmentModel& model, double stat
 FtXY offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
   const SurveyPoint p = eval_station(model, station_ft);
   const AlignSeg& seg = model.segment(p.seg);
-  if (seg.seg_kind() == kPlanCircle) return {p.x + offset_ft * p.radial_cos, p.y + offset_ft * p.radial_sin};
+  if (seg.is_curve()) return {p.x + offset_ft * p.radial_cos, p.y + offset_ft * p.radial_sin};
   const double a = seg.form.coef_a;
   const double norm = seg.form.slope_norm;
-  if (seg.seg_kind() == kPlanLineYofX) return {p.x - offset_ft * a / norm, p.y + offset_ft / norm};
+  if (seg.form.kind == PlanKind::line_y_of_x) return {p.x - offset_ft * a / norm, p.y + offset_ft / norm};
   return {p.x + offset_ft / norm, p.y - offset_ft * a / norm};
 }
 
@@ -160,8 +160,8 @@ std::optional<StationRange> survey_range(const SpanDrawing& d) {
   return StationRange{lo, hi};
 }
 
-bool has_back_segment(const AlignmentModel& m) { return m.segment(kBackSeg).seg_kind() >= 0; }
-bool has_ahead_segment(const AlignmentModel& m) { return m.segment(kAheadSeg).seg_kind() >= 0; }
+bool has_back_segment(const AlignmentModel& m) { return m.segment(kBackSeg).present; }
+bool has_ahead_segment(const AlignmentModel& m) { return m.segment(kAheadSeg).present; }
 
 // The survey line as runs of plan points (a station the model cannot
 // evaluate breaks the run), the P.C. and P.T. included as stations.
@@ -309,9 +309,9 @@ std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector
       const ResultRecord& p = *points[i - 1];
       std::vector<FtXY> inside;
       try {
-        if (line->line_span_state == 0 && line->line_span_kind == kPlanCircle) {
-          inside = arc_samples({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->line_coef_a, line->line_coef_b, scale);
-        } else if (line->line_span_state != 0) {
+        if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {
+          inside = arc_samples({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->form.coef_a, line->form.coef_b, scale);
+        } else if (line->line_span_state != LineState::fixed_form) {
           inside = offset_samples(d.model, p, q, scale);
         }
       } catch (const ProblemError&) {
@@ -542,7 +542,7 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
       if (!drawable(p) || p.kind == RowKind::coordinate_point) continue;
       by_line[p.line_no].push_back(&p);
       const std::pair<int, int> key =
-          p.kind == RowKind::bent ? std::pair{0, p.bent_side == BentSide::ahead ? 1 : 0} : std::pair{1, p.tline_no};
+          p.kind == RowKind::bent ? std::pair{0, p.bent_side == Bent::ahead ? 1 : 0} : std::pair{1, p.tline_no};
       by_transverse[key].push_back(&p);
     }
 

@@ -357,7 +357,7 @@ TEST(SvgOutput, BentPointsJoinTheBentTheirRecordsName) {
   SpanHeading heading;
   heading.problem_no = "0007";
   heading.span_id = "01";
-  const auto bent_row = [](int line_no, BentSide side, const char* bent_no, double x_ft, double dist_ft) {
+  const auto bent_row = [](int line_no, Bent side, const char* bent_no, double x_ft, double dist_ft) {
     ResultRecord rec;
     rec.problem_no = "0007";
     rec.span_id = "01";
@@ -371,9 +371,9 @@ TEST(SvgOutput, BentPointsJoinTheBentTheirRecordsName) {
     return rec;
   };
   svg.span_begins(heading);
-  svg.row(bent_row(1, BentSide::back, "01", 0.0, 0.0));
-  svg.row(bent_row(1, BentSide::ahead, "02", 100.0, 100.0));
-  svg.row(bent_row(2, BentSide::ahead, "02", 100.0, 0.0));
+  svg.row(bent_row(1, Bent::back, "01", 0.0, 0.0));
+  svg.row(bent_row(1, Bent::ahead, "02", 100.0, 100.0));
+  svg.row(bent_row(2, Bent::ahead, "02", 100.0, 0.0));
   svg.span_done();
 
   const ParsedDrawing d(text);

@@ -10,13 +10,12 @@
 
 #include "cards/print_forms.hpp"
 #include "cards/word.hpp"
+#include "problem/bent.hpp"
 
 namespace deckgeom {
 
 enum class RowKind { bent, tline, coordinate_point };
 
-// Which of its span's two bents a bent row lies on.
-enum class BentSide { back, ahead };
 
 struct ResultRecord {
   Word problem_no;                // columns 5-8 of the title card
@@ -26,7 +25,7 @@ struct ResultRecord {
   // "B") and which of the span's bents it is; for a T-line its number; for a
   // coordinate point the point number.
   Word bent_no;
-  BentSide bent_side = BentSide::back;
+  Bent bent_side = Bent::back;  // bent rows: which of the span's two bents
   int tline_no = 0;
   int point_no = 0;
   int line_no = 0;                // the longitudinal line; 0 for a coordinate point

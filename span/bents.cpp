@@ -31,16 +31,9 @@ const EditLayout skew_sign_overprint(R"("+" T33 "-")");
 constexpr std::size_t kLetter = 0, kRlgRule = 1, kNumber = 2, kType = 3, kStation = 4, kSkew = 5, kStaNorm = 6,
                       kRemarks = 7, kSkips = 11;
 
-constexpr int kBackBent = 1;
-constexpr int kAheadBent = 2;
-
 // A bent line in plan with its crossing of the survey line.
 struct BuiltBent {
-  int kind = kPlanNone;
-  double coef_a = 0.0;
-  double coef_b = 0.0;
-  double dir_angle = 0.0;   // rad
-  double slope_norm = 0.0;  // sqrt(A² + 1)
+  PlanForm line;            // with its direction angle and slope norm sqrt(A² + 1)
   double sta = 0.0;         // crossing station, ft
   double skew = 0.0;        // bent direction minus the radial direction there, rad
   // A bent moved parallel by a normal distance: its side of the reference
@@ -49,14 +42,6 @@ struct BuiltBent {
   double ref_sta = 0.0;     // station of the reference line's crossing, ft
   double normal_dist = 0.0; // signed, positive toward greater stations, ft
 };
-
-void take_line(BuiltBent& bent, const StationLine& line) {
-  bent.kind = line.line.kind;
-  bent.coef_a = line.line.coef_a;
-  bent.coef_b = line.line.coef_b;
-  bent.dir_angle = line.direction;
-  bent.slope_norm = line.line.slope_norm;
-}
 
 void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewDms& skew) {
   std::vector<ReportValue> values;
@@ -77,12 +62,12 @@ void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewD
   if (card.integer(kSkew) < 0 && skew.deg == 0) problem.report.write(skew_sign_overprint);
 }
 
-// Bent card `bent_index`, just read into transverse line entry t: checked,
+// The card of bent b, just read into its transverse line entry t: checked,
 // printed and built into the bent line.
-void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t, const CardValues& card) {
+void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const CardValues& card) {
   SpanState& span = ctx.span;
   const AlignmentModel& model = ctx.model;
-  const Word expected_letter = bent_index == kBackBent ? kw::b : kw::a;
+  const Word expected_letter = b == Bent::back ? kw::b : kw::a;
 
   TLine& entry = span.tline(t);
   for (std::size_t i = 0; i < entry.tl_remarks.size(); ++i) entry.tl_remarks[i] = card.word(kRemarks + i);
@@ -104,43 +89,39 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
 
   BuiltBent bent;
   if (type == kw::skew) {
-    take_line(bent, station_line(model, station_ft, SkewAngle{card_skew_rad}));
+    bent.line = station_line(model, station_ft, SkewAngle{card_skew_rad}).line;
     bent.sta = station_ft;
     bent.skew = card_skew_rad;
   } else if (type == kw::psta) {
     // The direction of the skew line at STATION, carried to the second station.
     const double az = station_line(model, station_ft, SkewAngle{card_skew_rad}).direction;
     const StationLine line = station_line(model, sta_norm, LineDirection{az});
-    take_line(bent, line);
+    bent.line = line.line;
     bent.sta = sta_norm;
     bent.skew = az - line.point.radial;
   } else if (type == kw::parl) {
-    take_line(bent, station_line(model, station_ft, SkewAngle{card_skew_rad}));
-    bent.coef_b = bent.coef_b + sta_norm * bent.slope_norm;
+    bent.line = station_line(model, station_ft, SkewAngle{card_skew_rad}).line;
+    bent.line.coef_b = bent.line.coef_b + sta_norm * bent.line.slope_norm;
     bent.parallel = true;
     bent.ref_sta = station_ft;
     bent.normal_dist = sta_norm;
   } else if (type == kw::prev) {
     // Parallel to the back bent of this span, which is already stored.
-    if (bent_index != kAheadBent) {
+    if (b != Bent::ahead) {
       throw ProblemError(ErrorNo::bent, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
     }
-    const TLine& back = span.tline(kBackBentEntry);
-    bent.kind = back.tl_kind;
-    bent.coef_a = back.tl_coef_a;
-    bent.coef_b = back.tl_coef_b;
-    bent.dir_angle = back.tl_dir_angle;
-    bent.slope_norm = span.bent(kBackBent).bent_slope_norm;
+    bent.line = span.tline(kBackBentEntry).form;
+    bent.line.slope_norm = span.bent(Bent::back).bent_slope_norm;
     if (sta_norm != 0.0) {
-      bent.coef_b = bent.coef_b + sta_norm * bent.slope_norm;
+      bent.line.coef_b = bent.line.coef_b + sta_norm * bent.line.slope_norm;
       bent.parallel = true;
-      bent.ref_sta = span.bent(kBackBent).bent_sta;
+      bent.ref_sta = span.bent(Bent::back).bent_sta;
       bent.normal_dist = sta_norm;
     } else if (station_ft != 0.0) {
-      const StationLine line = station_line(model, station_ft, LineDirection{bent.dir_angle});
-      take_line(bent, line);
+      const StationLine line = station_line(model, station_ft, LineDirection{bent.line.dir_angle});
+      bent.line = line.line;
       bent.sta = station_ft;
-      bent.skew = bent.dir_angle - line.point.radial;
+      bent.skew = bent.line.dir_angle - line.point.radial;
     } else {
       throw ProblemError(ErrorNo::bent, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
                                         "station: both are zero");
@@ -159,12 +140,9 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
                                         "over (only coordinate requests came before)");
     }
     const TLine& previous = span.tline(kAheadBentEntry);
-    const BentCrossing& crossing = span.bent(kAheadBent);
-    bent.kind = previous.tl_kind;
-    bent.coef_a = previous.tl_coef_a;
-    bent.coef_b = previous.tl_coef_b;
-    bent.dir_angle = previous.tl_dir_angle;
-    bent.slope_norm = crossing.bent_slope_norm;
+    const BentCrossing& crossing = span.bent(Bent::ahead);
+    bent.line = previous.form;
+    bent.line.slope_norm = crossing.bent_slope_norm;
     bent.sta = crossing.bent_sta;
     bent.skew = crossing.bent_skew;
     // The bent keeps the previous ahead bent's C column and number; the card's
@@ -182,30 +160,28 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, int bent_index, int t,
 
   entry.tl_rlg_rule = rlg_rule;
   entry.tl_word2 = number;
-  entry.tl_coef_a = bent.coef_a;
-  entry.tl_coef_b = bent.coef_b;
+  entry.form = bent.line;
   entry.tl_code = type;
-  entry.tl_kind = bent.kind;
-  entry.tl_dir_angle = bent.dir_angle;
-  BentCrossing& crossing = span.bent(bent_index);
-  crossing.bent_slope_norm = bent.slope_norm;
+  BentCrossing& crossing = span.bent(b);
+  crossing.bent_slope_norm = bent.line.slope_norm;
   if (bent.parallel) {
-    // Settles the side of the reference line (it may rewrite tl_coef_b).
-    const SpanPoint p = parallel_side_check(ctx, t, bent.ref_sta, bent.normal_dist, bent.coef_b, bent.slope_norm);
+    // Settles the side of the reference line (it may rewrite form.coef_b).
+    const SpanPoint p =
+        parallel_side_check(ctx, t, bent.ref_sta, bent.normal_dist, bent.line.coef_b, bent.line.slope_norm);
     bent.sta = p.sta;
     bent.skew = p.skew;
   }
   crossing.bent_skew = bent.skew;
   crossing.bent_sta = bent.sta;
-  if (bent_index == kAheadBent) span.ahead_bent_built = true;
+  if (b == Bent::ahead) span.ahead_bent_built = true;
 }
 
-void read_one_bent(ProblemContext& problem, SpanContext& ctx, int bent_index) {
-  const int t = bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry;
+void read_one_bent(ProblemContext& problem, SpanContext& ctx, Bent b) {
+  const int t = bent_entry(b);
   const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;
-  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, bent_index, t, card); });
+  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, b, t, card); });
 }
 
 }  // namespace
@@ -223,8 +199,8 @@ double skew_angle_rad(const SkewDms& angle) {
 }
 
 void read_bents(ProblemContext& problem, SpanContext& ctx) {
-  read_one_bent(problem, ctx, kBackBent);
-  read_one_bent(problem, ctx, kAheadBent);
+  read_one_bent(problem, ctx, Bent::back);
+  read_one_bent(problem, ctx, Bent::ahead);
 }
 
 }  // namespace deckgeom

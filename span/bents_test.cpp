@@ -8,6 +8,7 @@
 
 #include "alignment/alignment_test_support.hpp"
 #include "cards/constants.hpp"
+#include "geometry/plan_line.hpp"
 #include "geometry/plan_alignment_test_support.hpp"
 
 namespace deckgeom {
@@ -102,8 +103,8 @@ TEST(BentRows, SmallNegativeSkewGetsAnOverprintedSign) {
                                      "+" + blanks(31) + "-",
                                      bent_row("A", "  0", "  ", "SKEW", "    1300.0000", "    5- 5- 3.0", kZero13,
                                               blanks(14), skips())}));
-  EXPECT_NEAR(span.bent(1).bent_skew, -deg(30.0 / 3600.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_skew, deg(5.0 + 5.0 / 60.0 + 3.0 / 3600.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, -deg(30.0 / 3600.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(5.0 + 5.0 / 60.0 + 3.0 / 3600.0), kTol);
 }
 
 TEST(SkewAngle, SplitsDddmmsss) {
@@ -129,17 +130,17 @@ TEST(Bents, SkewBentIsTheSkewLineAtItsStation) {
   // at 1200 is the line X = -300.
   const TLine& back = span.tline(kBackBentEntry);
   EXPECT_EQ(back.tl_code, kw::skew);
-  EXPECT_EQ(back.tl_kind, kPlanLineXofY);
-  EXPECT_NEAR(back.tl_coef_b, -300.0, 1e-6);
-  EXPECT_NEAR(back.tl_dir_angle, deg(90.0), kTol);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1200.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_skew, 0.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_slope_norm, 1.0, kTol);
+  EXPECT_EQ(back.form.kind, PlanKind::line_x_of_y);
+  EXPECT_NEAR(back.form.coef_b, -300.0, 1e-6);
+  EXPECT_NEAR(back.form.dir_angle, deg(90.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1200.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, 0.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_slope_norm, 1.0, kTol);
   // 30 degrees off the radial: direction 120 degrees, slope |cos/sin| = 1/sqrt(3).
-  EXPECT_NEAR(span.tline(kAheadBentEntry).tl_dir_angle, deg(120.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_sta, 1300.0, kTol);
-  EXPECT_NEAR(span.bent(2).bent_skew, deg(30.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
+  EXPECT_NEAR(span.tline(kAheadBentEntry).form.dir_angle, deg(120.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1300.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(30.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
 }
 
 // A parallel bent at normal distance d from the skew line at 1200 crosses the
@@ -159,8 +160,8 @@ TEST(Bents, ParallelBentLandsOnTheSideItsDistanceCallsFor) {
         const std::string name = "ref " + std::to_string(ref_angle) + " d " + std::to_string(d) + " skew " +
                                  std::to_string(skew_deg);
         ASSERT_EQ(run.error_no, 0) << name;
-        EXPECT_NEAR(span.bent(1).bent_sta, 1200.0 + d / std::cos(deg(skew_deg)), 1e-8) << name;
-        EXPECT_NEAR(span.bent(1).bent_skew, deg(skew_deg), kTol) << name;
+        EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1200.0 + d / std::cos(deg(skew_deg)), 1e-8) << name;
+        EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(skew_deg), kTol) << name;
         EXPECT_EQ(span.tline(kBackBentEntry).tl_code, kw::parl) << name;
       }
     }
@@ -180,14 +181,14 @@ TEST(Bents, StationBentKeepsTheDirectionOfTheSkewLine) {
   SpanState span;
   const auto run = read(curve(), span, {bent("B", "PSTA", "1500.", "1000000", "1600."), bent("A", "SKEW", "1800.")});
   ASSERT_EQ(run.error_no, 0);
-  EXPECT_NEAR(span.tline(kBackBentEntry).tl_dir_angle, deg(100.0), kTol);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1600.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_skew, deg(30.0), kTol);
+  EXPECT_NEAR(span.tline(kBackBentEntry).form.dir_angle, deg(100.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1600.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(30.0), kTol);
   // The line passes through the survey point at 1600: R (cos 70, sin 70).
   const double r = 100.0 / deg(20.0);
   const TLine& t = span.tline(kBackBentEntry);
-  ASSERT_EQ(t.tl_kind, kPlanLineXofY);
-  EXPECT_NEAR(t.tl_coef_a * r * std::sin(deg(70.0)) + t.tl_coef_b, r * std::cos(deg(70.0)), 1e-8);
+  ASSERT_EQ(t.form.kind, PlanKind::line_x_of_y);
+  EXPECT_NEAR(t.form.coef_a * r * std::sin(deg(70.0)) + t.form.coef_b, r * std::cos(deg(70.0)), 1e-8);
 }
 
 TEST(Bents, PreviousBentIsParallelToTheBackBent) {
@@ -213,11 +214,11 @@ TEST(Bents, PreviousBentIsParallelToTheBackBent) {
     SpanState span;
     const auto run = read(c.model, span, {c.back, c.ahead});
     ASSERT_EQ(run.error_no, 0) << c.name;
-    EXPECT_NEAR(span.bent(2).bent_sta, c.sta, 1e-8) << c.name;
-    EXPECT_NEAR(span.bent(2).bent_skew, deg(c.skew_deg), kTol) << c.name;
-    EXPECT_NEAR(span.tline(kAheadBentEntry).tl_dir_angle, span.tline(kBackBentEntry).tl_dir_angle, kTol) << c.name;
-    EXPECT_EQ(span.tline(kAheadBentEntry).tl_kind, span.tline(kBackBentEntry).tl_kind) << c.name;
-    EXPECT_NEAR(span.tline(kAheadBentEntry).tl_coef_a, span.tline(kBackBentEntry).tl_coef_a, kTol) << c.name;
+    EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, c.sta, 1e-8) << c.name;
+    EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(c.skew_deg), kTol) << c.name;
+    EXPECT_NEAR(span.tline(kAheadBentEntry).form.dir_angle, span.tline(kBackBentEntry).form.dir_angle, kTol) << c.name;
+    EXPECT_EQ(span.tline(kAheadBentEntry).form.kind, span.tline(kBackBentEntry).form.kind) << c.name;
+    EXPECT_NEAR(span.tline(kAheadBentEntry).form.coef_a, span.tline(kBackBentEntry).form.coef_a, kTol) << c.name;
   }
 }
 
@@ -286,14 +287,14 @@ TEST(Bents, SameBentTakesOverThePreviousAheadBent) {
   EXPECT_EQ(back.tl_remarks[0], Word("PIER"));
   EXPECT_EQ(back.tl_skip[0], 1);
   EXPECT_EQ(back.tl_skip[8], 0);
-  EXPECT_EQ(back.tl_kind, first_ahead.tl_kind);
-  EXPECT_EQ(back.tl_coef_a, first_ahead.tl_coef_a);
-  EXPECT_EQ(back.tl_coef_b, first_ahead.tl_coef_b);
-  EXPECT_EQ(back.tl_dir_angle, first_ahead.tl_dir_angle);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1300.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_skew, deg(30.0), kTol);
-  EXPECT_NEAR(span.bent(1).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
-  EXPECT_NEAR(span.bent(2).bent_sta, 1500.0, kTol);
+  EXPECT_EQ(back.form.kind, first_ahead.form.kind);
+  EXPECT_EQ(back.form.coef_a, first_ahead.form.coef_a);
+  EXPECT_EQ(back.form.coef_b, first_ahead.form.coef_b);
+  EXPECT_EQ(back.form.dir_angle, first_ahead.form.dir_angle);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1300.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(30.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_slope_norm, std::sqrt(1.0 + 1.0 / 3.0), kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1500.0, kTol);
 }
 
 // A SAME ahead bent keeps the previous span's ahead bent in place (its line,
@@ -311,18 +312,18 @@ TEST(Bents, SameAheadBentKeepsThePreviousAheadBent) {
   ASSERT_EQ(run.error_no, 0);
   const TLine& ahead = span.tline(kAheadBentEntry);
   EXPECT_EQ(ahead.tl_word2, Word("A1"));
-  EXPECT_EQ(ahead.tl_coef_b, first_ahead.tl_coef_b);
-  EXPECT_EQ(ahead.tl_dir_angle, first_ahead.tl_dir_angle);
+  EXPECT_EQ(ahead.form.coef_b, first_ahead.form.coef_b);
+  EXPECT_EQ(ahead.form.dir_angle, first_ahead.form.dir_angle);
   EXPECT_EQ(ahead.tl_remarks[0], Word("AHEA"));
   EXPECT_EQ(span.tline(kBackBentEntry).tl_remarks[0], Word("BACK"));
-  EXPECT_NEAR(span.bent(2).bent_sta, 1300.0, kTol);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1250.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1300.0, kTol);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1250.0, kTol);
 }
 
 // After a coordinate request alone the problem has no ahead bent to take over.
 TEST(Bents, SameAfterOnlyACoordinateRequestIsRejected) {
   SpanState span;
-  span.tline(kAheadBentEntry).tl_kind = kPlanLineXofY;  // left over from an earlier problem
+  span.tline(kAheadBentEntry).form = make_line(0.0, 0.0, HALFPI);  // left over from an earlier problem
   span.span_ordinal = 2;
   span.ahead_bent_built = false;
   const auto run = read(tangent(90.0), span, {bent("B", "SAME", ""), bent("A", "SKEW", "1500.")});

@@ -29,31 +29,19 @@ void check_reference(int n, const Word& type, int ref) {
   }
 }
 
-void take_line_form(PreparedLine& line, const PlanForm& form) {
-  line.kind = form.kind;
-  line.coef_a = form.coef_a;
-  line.coef_b = form.coef_b;
-  line.slope_norm = form.slope_norm;
-  line.dir_cos = form.dir_cos;
-  line.dir_sin = form.dir_sin;
-}
-
 // ARC: on an alignment that is one curve alone the line is the concentric
 // circle at once; otherwise it follows the survey line and is solved per span.
 PreparedLine prepare_arc(const AlignmentModel& model, int side_segs, double dr_ft) {
   PreparedLine line;
   if (!main_segment_alone(side_segs)) return line;
   const AlignSeg& main = model.segment(kMainSeg);
-  if (main.seg_kind() < 0) {
+  if (!main.present) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the ARC line finds no main segment");
   }
-  if (main.seg_kind() == kPlanCircle) {
+  if (main.is_curve()) {
     // The main segment's centre is the origin of the plan frame.
-    line.state = 0;
-    line.coef_a = 0.0;
-    line.coef_b = 0.0;
-    line.radius = main.radius() + dr_ft;
-    line.radius_sq = line.radius * line.radius;
+    line.state = LineState::fixed_form;
+    line.form = circle_form(0.0, 0.0, main.radius() + dr_ft);
   }
   return line;
 }
@@ -64,9 +52,8 @@ PreparedLine prepare_cor(const LineCard& card) {
   const double x1 = card.dr_x1, y1 = card.sta_y1, x2 = card.tr_r_x2, y2 = card.y2;
   const double phi = direction_of(x1, y1, x2, y2).principal;
   PreparedLine line;
-  line.state = 0;
-  take_line_form(line, make_line(x1, y1, phi));
-  line.dir_angle = phi;
+  line.state = LineState::fixed_form;
+  line.form = make_line(x1, y1, phi);
   return line;
 }
 
@@ -79,9 +66,8 @@ PreparedLine prepare_stp(const SurveyPoint& p, const LineCard& card) {
   const double qy = p.y + dr * p.radial_sin;
   const double phi = p.radial - HALFPI + std::atan(card.tr_r_x2 / 100.0);
   PreparedLine line;
-  line.state = 0;
-  take_line_form(line, make_line(qx, qy, phi));
-  line.dir_angle = phi;
+  line.state = LineState::fixed_form;
+  line.form = make_line(qx, qy, phi);
   return line;
 }
 
@@ -90,9 +76,9 @@ PreparedLine prepare_stp(const SurveyPoint& p, const LineCard& card) {
 // curve and is R + DR at the radial of STA, its anchor.
 PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, const LineCard& card) {
   const AlignSeg& seg = model.segment(p.seg);
-  if (seg.seg_kind() != kPlanCircle) {
+  if (!seg.is_curve()) {
     throw ProblemError(ErrorNo::long_line, "the CTP line's station " + fixed(card.sta_y1) +
-                                               " lies on a tangent, but a taper spiral is laid about a curve's centre");
+                                           " lies on a tangent, but a taper spiral is laid about a curve's centre");
   }
   const double rk = seg.radius();
   const double a = rk * card.tr_r_x2 / 100.0;
@@ -107,12 +93,12 @@ PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, cons
   const double r0 = (rk + card.dr_x1) * (a / std::fabs(a));
   const double u = r0 / a;
   PreparedLine line;
-  line.state = p.seg;
-  line.kind = kPlanCircle;
-  line.coef_a = a;
-  line.coef_b = taper_anchor_length_ft(a, u);
-  line.radius = r0;
-  line.radius_sq = p.radial;
+  line.state = LineState::taper_spiral;
+  line.spiral.seg = p.seg;
+  line.spiral.a_ft_per_rad = a;
+  line.spiral.s0_ft = taper_anchor_length_ft(a, u);
+  line.spiral.r0_ft = r0;
+  line.spiral.theta0_rad = p.radial;
   return line;
 }
 
@@ -123,13 +109,9 @@ PreparedLine prepare_cos(const SurveyPoint& p, const LineCard& card) {
   const double r = card.tr_r_x2;
   const double toward_centre = card.dr_x1 - r;
   PreparedLine line;
-  line.state = 0;
-  line.kind = kPlanCircle;
-  line.coef_a = p.x + toward_centre * p.radial_cos;
-  line.coef_b = p.y + toward_centre * p.radial_sin;
-  line.radius = r;
-  line.radius_sq = r * r;
-  line.dir_angle = p.radial;
+  line.state = LineState::fixed_form;
+  line.form = circle_form(p.x + toward_centre * p.radial_cos, p.y + toward_centre * p.radial_sin, r);
+  line.form.dir_angle = p.radial;
   return line;
 }
 
@@ -155,20 +137,20 @@ double taper_anchor_length_ft(double a_ft_per_rad, double u_rad) {
 
 PreparedLine prepare_line(const AlignmentModel& model, int side_segs, int n, const LineCard& card) {
   const Word type = card.type;
-  PreparedLine line;  // solved per span, kind 0, zero plan form
+  PreparedLine line;  // solved per span, a circle of zeros
   if (type == kw::crd) {
-    line.kind = kPlanLineYofX;
+    line.form.kind = PlanKind::line_y_of_x;
     return line;
   }
   if (type == kw::arc) return prepare_arc(model, side_segs, card.dr_x1);
   if (type == kw::rlg) {
     check_reference(n, type, card.ref);
-    line.kind = kPlanCircle;
+    line.form.kind = PlanKind::circle;
     return line;
   }
   if (type == kw::par || type == kw::pia || type == kw::pib) {
     check_reference(n, type, card.ref);
-    line.kind = kPlanLineYofX;
+    line.form.kind = PlanKind::line_y_of_x;
     return line;
   }
   if (type == kw::cor) return prepare_cor(card);

@@ -10,6 +10,7 @@
 
 #include "alignment/alignment_model.hpp"
 #include "cards/word.hpp"
+#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 
@@ -27,26 +28,15 @@ struct LineCard {
   std::array<Word, 8> remarks{};  // columns 50-80: one word of 3 characters, seven of 4
 };
 
-// A line as its preparation leaves it: the state, the plan-form kind and the
-// plan-form work values (zero unless the type sets them).
-//   state -1: solved per span (bents or reference line); 0: the plan form
-//   below holds the line; k > 0: taper spiral about the centre of segment k.
-//   kind 0 circle (centre coef_a, coef_b; radius, radius_sq = R²),
-//   1 Y = A·X + B, 2 X = A·Y + B (coef_a, coef_b, dir_*, slope_norm).
-//   Taper spiral: coef_a the taper constant a (ft of radius per radian,
-//   signed), coef_b its arc-length parameter s0 (ft), radius the signed anchor
-//   radius r0 (ft), radius_sq the anchor's radial direction θ0 (rad).
+// A line as its preparation leaves it: its state, its plan form (a circle of
+// zeros unless the type sets it) and, for a taper spiral, the spiral. A line
+// left following the survey line is solved per span, from the bents or from
+// the line it refers to. A COS circle also keeps in form.dir_angle the radial
+// direction of the survey line at its station.
 struct PreparedLine {
-  int state = -1;
-  int kind = 0;
-  double coef_a = 0.0;
-  double coef_b = 0.0;
-  double dir_angle = 0.0;  // straight: its direction; COS circle: radial of the survey line at STA, rad
-  double dir_cos = 0.0;
-  double dir_sin = 0.0;
-  double slope_norm = 0.0;
-  double radius = 0.0;
-  double radius_sq = 0.0;
+  LineState state = LineState::follows_survey_line;
+  PlanForm form;
+  TaperSpiral spiral;
 };
 
 // Prepares line number `n` from its card. side_segs is 1 when the alignment

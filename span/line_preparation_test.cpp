@@ -33,7 +33,8 @@ LongLine one_line(const AlignmentModel& model, const Card& card) {
 // Signed distance of a point from a straight plan form, in the units of its
 // own equation (v − A·u − B with (u, v) = (X, Y) for kind 1, (Y, X) for kind 2).
 double residual(const LongLine& l, double x, double y) {
-  return l.line_kind == kPlanLineYofX ? y - l.line_coef_a * x - l.line_coef_b : x - l.line_coef_a * y - l.line_coef_b;
+  const PlanForm& f = l.form;
+  return l.line_kind == PlanKind::line_y_of_x ? y - f.coef_a * x - f.coef_b : x - f.coef_a * y - f.coef_b;
 }
 
 TEST(LinePreparation, CoordinateLineDirectionIsAHalfTurnValue) {
@@ -41,28 +42,30 @@ TEST(LinePreparation, CoordinateLineDirectionIsAHalfTurnValue) {
     const char* name;
     const char *x1, *y1, *x2, *y2;
     double dir_deg;
-    int kind;
+    PlanKind kind;
     double coef_a, coef_b;
   };
   const Case cases[] = {
-      {"toward +X+Y", "0.", "0.", "10.", "10.", 45.0, kPlanLineYofX, 1.0, 0.0},
-      {"toward -X-Y: same line, same direction", "0.", "0.", "-10.", "-10.", 45.0, kPlanLineYofX, 1.0, 0.0},
-      {"vertical upward", "5.", "0.", "5.", "10.", 90.0, kPlanLineXofY, 0.0, 5.0},
-      {"vertical downward", "5.", "10.", "5.", "0.", -90.0, kPlanLineXofY, 0.0, 5.0},
-      {"shallow, second point behind", "0.", "2.", "-4.", "0.", std::atan(0.5) / DEG2RAD, kPlanLineYofX, 0.5, 2.0},
-      {"steep, falling", "1.", "1.", "2.", "-2.", std::atan(-3.0) / DEG2RAD, kPlanLineXofY, -1.0 / 3.0, 4.0 / 3.0},
+      {"toward +X+Y", "0.", "0.", "10.", "10.", 45.0, PlanKind::line_y_of_x, 1.0, 0.0},
+      {"toward -X-Y: same line, same direction", "0.", "0.", "-10.", "-10.", 45.0, PlanKind::line_y_of_x, 1.0, 0.0},
+      {"vertical upward", "5.", "0.", "5.", "10.", 90.0, PlanKind::line_x_of_y, 0.0, 5.0},
+      {"vertical downward", "5.", "10.", "5.", "0.", -90.0, PlanKind::line_x_of_y, 0.0, 5.0},
+      {"shallow, second point behind", "0.", "2.", "-4.", "0.", std::atan(0.5) / DEG2RAD, PlanKind::line_y_of_x, 0.5,
+       2.0},
+      {"steep, falling", "1.", "1.", "2.", "-2.", std::atan(-3.0) / DEG2RAD, PlanKind::line_x_of_y, -1.0 / 3.0,
+       4.0 / 3.0},
   };
   for (const Case& c : cases) {
     const LongLine l = one_line(tangent_alone(120.0), line_card(1, "COR", "", c.x1, c.y1, c.x2, c.y2));
-    EXPECT_EQ(l.line_state, 0) << c.name;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << c.name;
     EXPECT_EQ(l.line_kind, c.kind) << c.name;
-    EXPECT_NEAR(l.line_dir_angle, c.dir_deg * DEG2RAD, kAngleTol_rad) << c.name;
-    EXPECT_NEAR(l.line_coef_a, c.coef_a, 1e-12) << c.name;
-    EXPECT_NEAR(l.line_coef_b, c.coef_b, 1e-12) << c.name;
-    EXPECT_NEAR(l.line_slope_norm, std::sqrt(c.coef_a * c.coef_a + 1.0), 1e-12) << c.name;
-    EXPECT_NEAR(l.line_dir_cos, std::cos(c.dir_deg * DEG2RAD), 1e-12) << c.name;
-    EXPECT_NEAR(l.line_dir_sin, std::sin(c.dir_deg * DEG2RAD), 1e-12) << c.name;
-    EXPECT_EQ(l.line_radius, 0.0) << c.name;
+    EXPECT_NEAR(l.form.dir_angle, c.dir_deg * DEG2RAD, kAngleTol_rad) << c.name;
+    EXPECT_NEAR(l.form.coef_a, c.coef_a, 1e-12) << c.name;
+    EXPECT_NEAR(l.form.coef_b, c.coef_b, 1e-12) << c.name;
+    EXPECT_NEAR(l.form.slope_norm, std::sqrt(c.coef_a * c.coef_a + 1.0), 1e-12) << c.name;
+    EXPECT_NEAR(l.form.dir_cos, std::cos(c.dir_deg * DEG2RAD), 1e-12) << c.name;
+    EXPECT_NEAR(l.form.dir_sin, std::sin(c.dir_deg * DEG2RAD), 1e-12) << c.name;
+    EXPECT_EQ(l.form.radius, 0.0) << c.name;
   }
 }
 
@@ -75,20 +78,20 @@ TEST(LinePreparation, StationTaperLineTurnsFromTheDirectionOfTravel) {
     const char* tr;
     double dr_ft;
     double dir_rad;
-    int kind;
+    PlanKind kind;
   };
   const Case cases[] = {
-      {"TR 0: along the travel", "5.", "", 5.0, -1.0 * DEG2RAD, kPlanLineYofX},
-      {"TR 10: turned left", "-5.", "10.", -5.0, -1.0 * DEG2RAD + std::atan(0.1), kPlanLineYofX},
-      {"TR -250: turned right, steep", "0.", "-250.", 0.0, -1.0 * DEG2RAD - std::atan(2.5), kPlanLineXofY},
+      {"TR 0: along the travel", "5.", "", 5.0, -1.0 * DEG2RAD, PlanKind::line_y_of_x},
+      {"TR 10: turned left", "-5.", "10.", -5.0, -1.0 * DEG2RAD + std::atan(0.1), PlanKind::line_y_of_x},
+      {"TR -250: turned right, steep", "0.", "-250.", 0.0, -1.0 * DEG2RAD - std::atan(2.5), PlanKind::line_x_of_y},
   };
   for (const Case& c : cases) {
     const LongLine l = one_line(curve_alone(), line_card(1, "STP", "", c.dr, "1600.", c.tr));
-    EXPECT_EQ(l.line_state, 0) << c.name;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << c.name;
     EXPECT_EQ(l.line_kind, c.kind) << c.name;
-    EXPECT_NEAR(l.line_dir_angle, c.dir_rad, kAngleTol_rad) << c.name;
-    const double slope = c.kind == kPlanLineYofX ? std::tan(c.dir_rad) : 1.0 / std::tan(c.dir_rad);
-    EXPECT_NEAR(l.line_coef_a, slope, 1e-12) << c.name;
+    EXPECT_NEAR(l.form.dir_angle, c.dir_rad, kAngleTol_rad) << c.name;
+    const double slope = c.kind == PlanKind::line_y_of_x ? std::tan(c.dir_rad) : 1.0 / std::tan(c.dir_rad);
+    EXPECT_NEAR(l.form.coef_a, slope, 1e-12) << c.name;
     // It passes through the point at offset DR from the station.
     const double q = kR1 + c.dr_ft;
     EXPECT_NEAR(residual(l, q * std::cos(theta), q * std::sin(theta)), 0.0, kLengthTol_ft) << c.name;
@@ -98,9 +101,9 @@ TEST(LinePreparation, StationTaperLineTurnsFromTheDirectionOfTravel) {
   const LongLine l = one_line(tangent, line_card(1, "STP", "", "12.", "1700."));
   const PlanForm& main = tangent.segment(kMainSeg).form;
   EXPECT_EQ(l.line_kind, main.kind);
-  EXPECT_NEAR(l.line_dir_angle, 30.0 * DEG2RAD, kAngleTol_rad);
-  EXPECT_NEAR(l.line_coef_a, main.coef_a, 1e-12);
-  EXPECT_NEAR(l.line_coef_b, main.coef_b + 12.0 * main.slope_norm, kLengthTol_ft);
+  EXPECT_NEAR(l.form.dir_angle, 30.0 * DEG2RAD, kAngleTol_rad);
+  EXPECT_NEAR(l.form.coef_a, main.coef_a, 1e-12);
+  EXPECT_NEAR(l.form.coef_b, main.coef_b + 12.0 * main.slope_norm, kLengthTol_ft);
 }
 
 // Arc length of r = |a|·t from the pole to t = u, signed like a: hand formula
@@ -130,14 +133,15 @@ TEST(LinePreparation, TaperSpiralAboutTheCurveOfItsStation) {
     const LongLine l = one_line(c.model, line_card(1, "CTP", "", "6.", c.sta, c.tr));
     const double a = c.rk_ft * c.tr_pct / 100.0;
     const double sign = c.tr_pct > 0.0 ? 1.0 : -1.0;
-    EXPECT_EQ(l.line_state, c.seg) << c.name;
-    EXPECT_EQ(l.line_kind, kPlanCircle) << c.name;
-    EXPECT_NEAR(l.line_coef_a, a, 1e-10) << c.name;
-    EXPECT_NEAR(l.line_radius, sign * (c.rk_ft + 6.0), 1e-9) << c.name;
-    EXPECT_NEAR(l.line_radius_sq, c.theta_rad, kAngleTol_rad) << c.name;
+    EXPECT_EQ(l.line_state, LineState::taper_spiral) << c.name;
+    EXPECT_EQ(l.spiral.seg, c.seg) << c.name;
+    EXPECT_EQ(l.line_kind, PlanKind::circle) << c.name;
+    EXPECT_NEAR(l.spiral.a_ft_per_rad, a, 1e-10) << c.name;
+    EXPECT_NEAR(l.spiral.r0_ft, sign * (c.rk_ft + 6.0), 1e-9) << c.name;
+    EXPECT_NEAR(l.spiral.theta0_rad, c.theta_rad, kAngleTol_rad) << c.name;
     const double s0 = spiral_arc(a, (c.rk_ft + 6.0) / std::fabs(a));
-    EXPECT_NEAR(l.line_coef_b, s0, 1e-9 * std::fabs(s0)) << c.name;
-    EXPECT_EQ(l.line_coef_b < 0.0, c.tr_pct < 0.0) << c.name;
+    EXPECT_NEAR(l.spiral.s0_ft, s0, 1e-9 * std::fabs(s0)) << c.name;
+    EXPECT_EQ(l.spiral.s0_ft < 0.0, c.tr_pct < 0.0) << c.name;
   }
 }
 
@@ -156,13 +160,13 @@ TEST(LinePreparation, CircleThroughTheOffsetPointAtAStation) {
   };
   for (const Case& c : cases) {
     const LongLine l = one_line(curve_alone(), line_card(1, "COS", "", c.dr, "1600.", c.r));
-    EXPECT_EQ(l.line_state, 0) << c.name;
-    EXPECT_EQ(l.line_kind, kPlanCircle) << c.name;
-    EXPECT_NEAR(l.line_coef_a, c.centre_from_origin_ft * std::cos(theta), kLengthTol_ft) << c.name;
-    EXPECT_NEAR(l.line_coef_b, c.centre_from_origin_ft * std::sin(theta), kLengthTol_ft) << c.name;
-    EXPECT_EQ(l.line_radius, c.radius_ft) << c.name;
-    EXPECT_EQ(l.line_radius_sq, c.radius_ft * c.radius_ft) << c.name;
-    EXPECT_NEAR(l.line_dir_angle, theta, kAngleTol_rad) << c.name;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << c.name;
+    EXPECT_EQ(l.line_kind, PlanKind::circle) << c.name;
+    EXPECT_NEAR(l.form.coef_a, c.centre_from_origin_ft * std::cos(theta), kLengthTol_ft) << c.name;
+    EXPECT_NEAR(l.form.coef_b, c.centre_from_origin_ft * std::sin(theta), kLengthTol_ft) << c.name;
+    EXPECT_EQ(l.form.radius, c.radius_ft) << c.name;
+    EXPECT_EQ(l.form.radius_sq, c.radius_ft * c.radius_ft) << c.name;
+    EXPECT_NEAR(l.form.dir_angle, theta, kAngleTol_rad) << c.name;
   }
 }
 
@@ -172,16 +176,16 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
                                                line_card(3, "END")});
   ASSERT_EQ(curve.step.error_no, 0);
   const LongLine& arc = curve.span.line(1);
-  EXPECT_EQ(arc.line_state, 0);
-  EXPECT_EQ(arc.line_kind, kPlanCircle);
-  EXPECT_EQ(arc.line_coef_a, 0.0);
-  EXPECT_EQ(arc.line_coef_b, 0.0);
-  EXPECT_NEAR(arc.line_radius, 5729.577951308231 - 6.0, 1e-9);
-  EXPECT_NEAR(arc.line_radius_sq, (5729.577951308231 - 6.0) * (5729.577951308231 - 6.0), 1e-5);
+  EXPECT_EQ(arc.line_state, LineState::fixed_form);
+  EXPECT_EQ(arc.line_kind, PlanKind::circle);
+  EXPECT_EQ(arc.form.coef_a, 0.0);
+  EXPECT_EQ(arc.form.coef_b, 0.0);
+  EXPECT_NEAR(arc.form.radius, 5729.577951308231 - 6.0, 1e-9);
+  EXPECT_NEAR(arc.form.radius_sq, (5729.577951308231 - 6.0) * (5729.577951308231 - 6.0), 1e-5);
   const LongLine& crd = curve.span.line(2);
-  EXPECT_EQ(crd.line_state, -1);
-  EXPECT_EQ(crd.line_kind, kPlanLineYofX);
-  EXPECT_EQ(crd.line_coef_b, 0.0);
+  EXPECT_EQ(crd.line_state, LineState::follows_survey_line);
+  EXPECT_EQ(crd.line_kind, PlanKind::line_y_of_x);
+  EXPECT_EQ(crd.form.coef_b, 0.0);
 
   // One tangent, travelling at 30 degrees: CRD and ARC are the same parallel,
   // through the point 12 ft along the radial (120 degrees) from the reference point.
@@ -194,13 +198,13 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   const double py = (10000.0 + 12.0) * std::sin(120.0 * DEG2RAD);
   for (int n = 1; n <= 2; ++n) {
     const LongLine& l = straight.span.line(n);
-    EXPECT_EQ(l.line_state, 0) << n;
-    EXPECT_EQ(l.line_kind, kPlanLineYofX) << n;
-    EXPECT_EQ(l.line_coef_a, main.coef_a) << n;
-    EXPECT_EQ(l.line_coef_b, main.coef_b + 12.0 * main.slope_norm) << n;
-    EXPECT_EQ(l.line_slope_norm, main.slope_norm) << n;
-    EXPECT_EQ(l.line_dir_angle, main.dir_angle) << n;
-    EXPECT_NEAR(l.line_dir_angle, 30.0 * DEG2RAD, kAngleTol_rad) << n;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << n;
+    EXPECT_EQ(l.line_kind, PlanKind::line_y_of_x) << n;
+    EXPECT_EQ(l.form.coef_a, main.coef_a) << n;
+    EXPECT_EQ(l.form.coef_b, main.coef_b + 12.0 * main.slope_norm) << n;
+    EXPECT_EQ(l.form.slope_norm, main.slope_norm) << n;
+    EXPECT_EQ(l.form.dir_angle, main.dir_angle) << n;
+    EXPECT_NEAR(l.form.dir_angle, 30.0 * DEG2RAD, kAngleTol_rad) << n;
     EXPECT_NEAR(residual(l, px, py), 0.0, 1e-8) << n;
   }
 
@@ -208,10 +212,10 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   const auto two = run_lines(curve_with_back(0.0), {line_card(1, "ARC", "", "-6."), line_card(2, "CRD"),
                                                     line_card(3, "END")});
   ASSERT_EQ(two.step.error_no, 0);
-  EXPECT_EQ(two.span.line(1).line_state, -1);
-  EXPECT_EQ(two.span.line(1).line_kind, kPlanCircle);
-  EXPECT_EQ(two.span.line(1).line_radius, 0.0);
-  EXPECT_EQ(two.span.line(2).line_state, -1);
+  EXPECT_EQ(two.span.line(1).line_state, LineState::follows_survey_line);
+  EXPECT_EQ(two.span.line(1).line_kind, PlanKind::circle);
+  EXPECT_EQ(two.span.line(1).form.radius, 0.0);
+  EXPECT_EQ(two.span.line(2).line_state, LineState::follows_survey_line);
 }
 
 }  // namespace

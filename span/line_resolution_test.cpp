@@ -19,9 +19,24 @@ using testing::tangent_alone;
 
 const double kR1 = 100.0 / DEG2RAD;  // radius of the one-degree curve, ft
 
+// Each line's state as a code: -1 left to the bents, 0 fixed, k > 0 a taper
+// spiral about the centre of segment k.
 std::vector<int> states(const SpanState& span) {
   std::vector<int> s;
-  for (int n = 1; n <= span.num_lines; ++n) s.push_back(span.line(n).line_state);
+  for (int n = 1; n <= span.num_lines; ++n) {
+    const LongLine& l = span.line(n);
+    switch (l.line_state) {
+      case LineState::follows_survey_line:
+        s.push_back(-1);
+        break;
+      case LineState::fixed_form:
+        s.push_back(0);
+        break;
+      case LineState::taper_spiral:
+        s.push_back(l.spiral.seg);
+        break;
+    }
+  }
   return s;
 }
 
@@ -88,14 +103,14 @@ TEST(LineResolution, ParallelsOnOneTangentAddTheirOffsets) {
   const Expected lines[] = {{1, 15.0}, {2, 12.0}, {3, 10.0}, {4, 2.0}, {5, 16.0}};
   for (const Expected& e : lines) {
     const LongLine& l = run.span.line(e.n);
-    EXPECT_EQ(l.line_state, 0) << e.n;
+    EXPECT_EQ(l.line_state, LineState::fixed_form) << e.n;
     EXPECT_EQ(l.line_kind, main.kind) << e.n;
-    EXPECT_EQ(l.line_coef_a, main.coef_a) << e.n;
-    EXPECT_NEAR(l.line_coef_b, main.coef_b + e.offset_ft * main.slope_norm, 1e-9) << e.n;
-    EXPECT_EQ(l.line_slope_norm, main.slope_norm) << e.n;
-    EXPECT_EQ(l.line_dir_angle, main.dir_angle) << e.n;
-    EXPECT_EQ(l.line_dir_cos, main.dir_cos) << e.n;
-    EXPECT_EQ(l.line_dir_sin, main.dir_sin) << e.n;
+    EXPECT_EQ(l.form.coef_a, main.coef_a) << e.n;
+    EXPECT_NEAR(l.form.coef_b, main.coef_b + e.offset_ft * main.slope_norm, 1e-9) << e.n;
+    EXPECT_EQ(l.form.slope_norm, main.slope_norm) << e.n;
+    EXPECT_EQ(l.form.dir_angle, main.dir_angle) << e.n;
+    EXPECT_EQ(l.form.dir_cos, main.dir_cos) << e.n;
+    EXPECT_EQ(l.form.dir_sin, main.dir_sin) << e.n;
   }
 }
 
@@ -111,12 +126,12 @@ TEST(LineResolution, RelativeLinesTakeTheShapeOfTheirReference) {
 
   // Concentric with the COS circle, 4 ft nearer its centre.
   const LongLine& circle = run.span.line(1);
-  EXPECT_EQ(circle.line_state, 0);
-  EXPECT_EQ(circle.line_kind, kPlanCircle);
-  EXPECT_NEAR(circle.line_coef_a, (kR1 - 30.0) * std::cos(theta), 1e-8);
-  EXPECT_NEAR(circle.line_coef_b, (kR1 - 30.0) * std::sin(theta), 1e-8);
-  EXPECT_EQ(circle.line_radius, 46.0);
-  EXPECT_EQ(circle.line_radius_sq, 46.0 * 46.0);
+  EXPECT_EQ(circle.line_state, LineState::fixed_form);
+  EXPECT_EQ(circle.line_kind, PlanKind::circle);
+  EXPECT_NEAR(circle.form.coef_a, (kR1 - 30.0) * std::cos(theta), 1e-8);
+  EXPECT_NEAR(circle.form.coef_b, (kR1 - 30.0) * std::sin(theta), 1e-8);
+  EXPECT_EQ(circle.form.radius, 46.0);
+  EXPECT_EQ(circle.form.radius_sq, 46.0 * 46.0);
 
   // Taper spirals with the reference's taper and anchor radial, radius
   // greater by 5 ft away from the centre: r0 moves by d·sign(a).
@@ -127,24 +142,25 @@ TEST(LineResolution, RelativeLinesTakeTheShapeOfTheirReference) {
   const Spiral spirals[] = {{3, kR1 * 0.02, kR1 + 11.0}, {5, -kR1 * 0.02, -(kR1 + 11.0)}};
   for (const Spiral& s : spirals) {
     const LongLine& l = run.span.line(s.n);
-    EXPECT_EQ(l.line_state, kMainSeg) << s.n;
-    EXPECT_EQ(l.line_kind, kPlanCircle) << s.n;
-    EXPECT_NEAR(l.line_coef_a, s.a, 1e-10) << s.n;
-    EXPECT_NEAR(l.line_radius, s.r0, 1e-9) << s.n;
-    EXPECT_NEAR(l.line_radius_sq, theta, 1e-12) << s.n;
+    EXPECT_EQ(l.line_state, LineState::taper_spiral) << s.n;
+    EXPECT_EQ(l.spiral.seg, kMainSeg) << s.n;
+    EXPECT_EQ(l.line_kind, PlanKind::circle) << s.n;
+    EXPECT_NEAR(l.spiral.a_ft_per_rad, s.a, 1e-10) << s.n;
+    EXPECT_NEAR(l.spiral.r0_ft, s.r0, 1e-9) << s.n;
+    EXPECT_NEAR(l.spiral.theta0_rad, theta, 1e-12) << s.n;
     const double u = s.r0 / s.a;
     const double s0 = 0.5 * s.a * (u * std::sqrt(1.0 + u * u) + std::asinh(u));
-    EXPECT_NEAR(l.line_coef_b, s0, 1e-9 * std::fabs(s0)) << s.n;
+    EXPECT_NEAR(l.spiral.s0_ft, s0, 1e-9 * std::fabs(s0)) << s.n;
   }
 
   // Parallel to the COR line Y = 0.5·X + 2 through (0, 2), 2 ft toward greater Y.
   const LongLine& par = run.span.line(7);
-  EXPECT_EQ(par.line_state, 0);
-  EXPECT_EQ(par.line_kind, kPlanLineYofX);
-  EXPECT_NEAR(par.line_coef_a, 0.5, 1e-15);
-  EXPECT_NEAR(par.line_coef_b, 2.0 + 2.0 * std::sqrt(1.25), 1e-12);
-  EXPECT_NEAR(par.line_dir_angle, std::atan(0.5), 1e-15);
-  EXPECT_EQ(par.line_radius, 0.0);
+  EXPECT_EQ(par.line_state, LineState::fixed_form);
+  EXPECT_EQ(par.line_kind, PlanKind::line_y_of_x);
+  EXPECT_NEAR(par.form.coef_a, 0.5, 1e-15);
+  EXPECT_NEAR(par.form.coef_b, 2.0 + 2.0 * std::sqrt(1.25), 1e-12);
+  EXPECT_NEAR(par.form.dir_angle, std::atan(0.5), 1e-15);
+  EXPECT_EQ(par.form.radius, 0.0);
 }
 
 int error_of(const AlignmentModel& model, const std::vector<Card>& cards) {
@@ -170,17 +186,17 @@ TEST(LineResolution, ReferencesThatCannotBeResolved) {
   SpanState span;
   span.side_segs = 1;
   span.num_lines = 2;
-  const auto set_line = [&](int n, const char* type, int ref, int state, int kind, double coef_a) {
+  const auto set_line = [&](int n, const char* type, int ref, LineState state, PlanKind kind, double taper) {
     LongLine& l = span.line(n);
     l.line_type = type;
     l.line_ref = ref;
     l.line_dr = 3.0;
     l.line_state = state;
-    l.line_kind = kind;
-    l.line_coef_a = coef_a;
+    l.line_kind = l.form.kind = kind;
+    l.spiral = {.seg = kMainSeg, .a_ft_per_rad = taper};
   };
-  set_line(1, "PAR", 2, -1, kPlanLineYofX, 0.0);
-  set_line(2, "RLG", 1, kMainSeg, kPlanCircle, 100.0);
+  set_line(1, "PAR", 2, LineState::follows_survey_line, PlanKind::line_y_of_x, 0.0);
+  set_line(2, "RLG", 1, LineState::taper_spiral, PlanKind::circle, 100.0);
   SpanContext ctx{tangent, span};
   const auto error_no = [&] {
     try {
@@ -191,10 +207,6 @@ TEST(LineResolution, ReferencesThatCannotBeResolved) {
     return 0;
   };
   EXPECT_EQ(error_no(), 8);
-  // An RLG line of a fixed line with no plan-form kind: an inconsistent table.
-  set_line(1, "RLG", 2, -1, kPlanCircle, 0.0);
-  set_line(2, "COR", 0, 0, -1, 0.0);
-  EXPECT_EQ(error_no(), 16);
   span.num_lines = 31;
   EXPECT_EQ(error_no(), 16);
 }

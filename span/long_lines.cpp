@@ -59,15 +59,9 @@ void store_line(LongLine& line, const LineCard& c, const PreparedLine& p) {
   line.line_ref = c.ref;
   line.line_dr = c.dr_x1;
   line.line_state = p.state;
-  line.line_kind = p.kind;
-  line.line_coef_a = p.coef_a;
-  line.line_coef_b = p.coef_b;
-  line.line_dir_angle = p.dir_angle;
-  line.line_dir_cos = p.dir_cos;
-  line.line_dir_sin = p.dir_sin;
-  line.line_slope_norm = p.slope_norm;
-  line.line_radius = p.radius;
-  line.line_radius_sq = p.radius_sq;
+  line.line_kind = p.form.kind;
+  line.form = p.form;
+  line.spiral = p.spiral;
 }
 
 // Line card n as named in error causes.
@@ -77,17 +71,8 @@ std::string line_card_name(int n) { return "line card " + std::to_string(n); }
 
 void start_span_phase(SpanContext& ctx) {
   ctx.span.span_ordinal = 1;
-  const int sides = ctx.model.segment(kBackSeg).seg_kind() + ctx.model.segment(kAheadSeg).seg_kind() + 2;
-  if (sides > 0) {
-    ctx.span.side_segs = 2;
-  } else if (sides == 0) {
-    ctx.span.side_segs = 1;
-  } else {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the back and ahead segment kinds " +
-                                                    std::to_string(ctx.model.segment(kBackSeg).seg_kind()) +
-                                                    " and " + std::to_string(ctx.model.segment(kAheadSeg).seg_kind()) +
-                                                    " tell no count of alignment segments");
-  }
+  const bool end_segments = ctx.model.segment(kBackSeg).present || ctx.model.segment(kAheadSeg).present;
+  ctx.span.side_segs = end_segments ? 2 : 1;
 }
 
 void read_lines(ProblemContext& problem, SpanContext& ctx) {

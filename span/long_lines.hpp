@@ -13,8 +13,7 @@ namespace deckgeom {
 
 // Entry to the span phase of a problem, before its first set of lines: the
 // problem's first span is next, and side_segs records whether the alignment
-// is its main segment alone (1) or has a back or ahead segment (2). Throws
-// ProblemError 16 for an alignment model whose segment kinds are out of range.
+// is its main segment alone (1) or has a back or ahead segment (2).
 void start_span_phase(SpanContext& ctx);
 
 // Reads, echoes, prepares and resolves one set of longitudinal lines into

@@ -147,7 +147,8 @@ TEST(SpanPhaseEntry, SideSegmentsAndFirstSpan) {
     int side_segs;
   };
   AlignmentModel ahead_only = curve_alone();
-  ahead_only.segment(kAheadSeg).form.kind = kPlanLineXofY;
+  ahead_only.segment(kAheadSeg).present = true;
+  ahead_only.segment(kAheadSeg).form.kind = PlanKind::line_x_of_y;
   const Case cases[] = {
       {"one tangent", tangent_alone(120.0), 1},
       {"one curve", curve_alone(), 1},
@@ -162,16 +163,6 @@ TEST(SpanPhaseEntry, SideSegmentsAndFirstSpan) {
     start_span_phase(ctx);
     EXPECT_EQ(span.side_segs, c.side_segs) << c.name;
     EXPECT_EQ(span.span_ordinal, 1) << c.name;
-  }
-  AlignmentModel broken = curve_alone();
-  broken.segment(kBackSeg).form.kind = -2;
-  SpanState span;
-  SpanContext ctx{broken, span};
-  try {
-    start_span_phase(ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const ProblemError& e) {
-    EXPECT_EQ(e.error_no(), 16);
   }
 }
 

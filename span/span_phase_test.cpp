@@ -179,8 +179,8 @@ TEST(SpanPhase, SpansFollowOneAnother) {
   ASSERT_EQ(run.error_no, 0);
   EXPECT_EQ(run.next, "9   ");
   EXPECT_EQ(span.span_ordinal, 2);
-  EXPECT_NEAR(span.bent(1).bent_sta, 1300.0, 1e-9);
-  EXPECT_NEAR(span.bent(2).bent_sta, 1350.0, 1e-9);
+  EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1300.0, 1e-9);
+  EXPECT_NEAR(span.bent(Bent::ahead).bent_sta, 1350.0, 1e-9);
 }
 
 // Each problem's span phase starts afresh: a SAME back bent after a

@@ -16,10 +16,6 @@
 namespace deckgeom {
 namespace {
 
-// How a CONS T-line gives its distance (tl_cons_kind).
-constexpr int kConsFromBack = 1;   // feet from the back bent
-constexpr int kConsFromAhead = 2;  // feet from the ahead bent (negative inside the span)
-
 // A skip flag of transverse line t for line n: greater than zero leaves the
 // line's point out; a negative flag is no valid card value (error 16).
 bool skipped_on(const TLine& tl, int n) {
@@ -31,10 +27,10 @@ bool skipped_on(const TLine& tl, int n) {
   return flag > 0;
 }
 
-// Bent b of the span (1 back, 2 ahead) on transverse line entry t, as the
+// Bent b of the span on transverse line entry t, as the
 // BENT DATA rows show it.
-BentRow bent_row_of(const SpanState& span, int b, int t, Word letter) {
-  const BentCrossing& bent = entry(span.bents, b);
+BentRow bent_row_of(const SpanState& span, Bent b, int t, Word letter) {
+  const BentCrossing& bent = span.bent(b);
   const TLine& tl = span.tline(t);
   BentRow row;
   row.letter = letter;
@@ -83,7 +79,7 @@ ResultRecord point_record(const ProblemContext& problem, const SpanContext& ctx,
   rec.kind = on_bent ? RowKind::bent : RowKind::tline;
   if (on_bent) {
     rec.bent_no = tl.tl_word2;
-    rec.bent_side = t == kAheadBentEntry ? BentSide::ahead : BentSide::back;
+    rec.bent_side = t == kAheadBentEntry ? Bent::ahead : Bent::back;
   } else {
     rec.tline_no = t;
   }
@@ -140,12 +136,12 @@ SpanPoint bent_point(const LineBentPoint& at, double dist_ft) {
 // Line n's point on a CONS T-line: at a distance from the back bent, from the
 // ahead bent, or at a proportion of the line's length, walked along the line.
 SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
-  const double v = tl.tl_coef_a;
+  const double v = tl.tl_cons_value;
   const double length = ctx.span.line(n).line_length;
   double dist = 0.0;
-  if (tl.tl_cons_kind == kConsFromBack) {
+  if (tl.tl_cons_kind == ConsKind::distance_from_back) {
     dist = v;
-  } else if (tl.tl_cons_kind == kConsFromAhead) {
+  } else if (tl.tl_cons_kind == ConsKind::distance_from_ahead) {
     dist = v + length;
   } else {
     dist = v * length;
@@ -161,8 +157,8 @@ SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
 SpanPoint radial_point(SpanContext& ctx, int n, int t) {
   const int r = ctx.span.line(n).line_ref;
   const LongLine& ref = ctx.span.line(r);
-  if (ref.line_span_state > 0) return radial_offset_point(ctx, n, cross_spiral(ctx, t, r));
-  if (ref.line_span_state < 0) {
+  if (ref.line_span_state == LineState::taper_spiral) return radial_offset_point(ctx, n, cross_spiral(ctx, t, r));
+  if (ref.line_span_state == LineState::follows_survey_line) {
     return radial_offset_point(ctx, n, cross_align_offset(ctx, t, ref.line_dr, CrossingMode::line, n, r));
   }
   return radial_offset_point(ctx, n, cross_line(ctx, t, r, n));
@@ -172,11 +168,12 @@ SpanPoint radial_point(SpanContext& ctx, int n, int t) {
 // the distance along it from its back-bent point.
 SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state > 0) return cross_spiral(ctx, t, n).point;
+  if (line.line_span_state == LineState::taper_spiral) return cross_spiral(ctx, t, n).point;
   double line_offset = line.line_dr;  // offset of the curve the line follows, ft
   if (line.line_type == kw::rlg) line_offset = line_offset + ctx.span.line(line.line_ref).line_dr;
-  SpanPoint point = line.line_span_state == 0 ? cross_line(ctx, t, n)
-                                              : cross_align_offset(ctx, t, line_offset, CrossingMode::line, n);
+  SpanPoint point = line.line_span_state == LineState::fixed_form
+                        ? cross_line(ctx, t, n)
+                        : cross_align_offset(ctx, t, line_offset, CrossingMode::line, n);
   point.dist = dist_along_line(ctx, n, point, line_offset);
   return point;
 }
@@ -184,7 +181,7 @@ SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
 // Line n's point on T-line t and its row.
 void report_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t) {
   const TLine& tl = ctx.span.tline(t);
-  if (tl.tl_kind <= 0) {
+  if (tl.is_constant()) {
     // A CONS T-line is no line across the deck: its points are not measured
     // to each other and leave the kept points alone.
     report_point(problem, ctx, n, t, distance_point(ctx, n, tl), 0.0);
@@ -247,8 +244,8 @@ void report_line_block(ProblemContext& problem, SpanContext& ctx, int n) {
 
 void report_span_rows(ProblemContext& problem, SpanContext& ctx) {
   print_span_page(problem.report, span_heading(problem.title, ctx.span.header));
-  print_bent_row(problem.report, bent_row_of(ctx.span, 1, kBackBentEntry, kw::b));
-  print_bent_row(problem.report, bent_row_of(ctx.span, 2, kAheadBentEntry, kw::a));
+  print_bent_row(problem.report, bent_row_of(ctx.span, Bent::back, kBackBentEntry, kw::b));
+  print_bent_row(problem.report, bent_row_of(ctx.span, Bent::ahead, kAheadBentEntry, kw::a));
 
   const int num_lines = ctx.span.num_lines;
   if (num_lines < 0 || num_lines > kMaxLines) {

@@ -391,7 +391,7 @@ TEST(SpanOutput, RecordsNameTheTransverseLineOfTheirRow) {
   for (const ResultRecord& rec : run.records) {
     std::string on = rec.kind == RowKind::tline ? "T" + std::to_string(rec.tline_no)
                                                 : "B" + rec.bent_no.str().substr(0, 2) +
-                                                      (rec.bent_side == BentSide::back ? " back" : " ahead");
+                                                      (rec.bent_side == Bent::back ? " back" : " ahead");
     named.push_back(rec.problem_no.str() + " " + rec.span_id.str().substr(0, 2) + " line " +
                     std::to_string(rec.line_no) + " " + on);
   }

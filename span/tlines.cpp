@@ -58,51 +58,26 @@ const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
 constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
                       kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
 
-// Kind values of a CONS T-line, which is no plan line: it marks on every
-// longitudinal line the point at a proportion (kind -1) or a distance (0).
-constexpr int kConsProportion = -1;
-constexpr int kConsDistance = 0;
-
-// What a CONS T-line's value is measured as.
-constexpr int kConsNone = 0;                // not a CONS T-line
-constexpr int kConsFromBack = 1;            // distance from the back bent, ft
-constexpr int kConsFromAhead = 2;           // distance from the ahead bent, ft (negative inside the span)
-constexpr int kConsProportionFromBack = 3;  // proportion of the line's length from the back bent
-
-constexpr int kBackBent = 1;
-constexpr int kAheadBent = 2;
-
 // Degrees beyond this cannot be held as a 32-bit integer, as every integer of
 // a card is; the angle is then refused.
 constexpr double kAngleDegreesLimit = 2147483648.0;
 
-// A T-line being built: its plan line (kind, A, B, direction) or, for CONS,
-// its kind, value and how the value is measured.
+// A T-line being built: its line in plan or, for CONS, its value and what
+// the value measures.
 struct BuiltTLine {
-  int kind = 0;
-  double coef_a = 0.0;
-  double coef_b = 0.0;
-  double dir_angle = 0.0;  // rad
-  int cons_kind = kConsNone;
+  PlanForm line;
+  ConsKind cons_kind = ConsKind::none;
+  double cons_value = 0.0;   // ft, or a proportion
   bool line_stored = false;  // a PARL NORM line is stored as it is built
 };
 
-void take_line(BuiltTLine& built, const PlanForm& line, double direction_rad) {
-  built.kind = line.kind;
-  built.coef_a = line.coef_a;
-  built.coef_b = line.coef_b;
-  built.dir_angle = direction_rad;
-}
-
-// The bent that a letter on a PARL T card names: 1 back ("B"), 2 ahead ("A").
-int bent_of_letter(Word letter) {
-  if (letter == kw::b) return kBackBent;
-  if (letter == kw::a) return kAheadBent;
+// The bent that a letter on a PARL T card names: back ("B") or ahead ("A").
+Bent bent_of_letter(Word letter) {
+  if (letter == kw::b) return Bent::back;
+  if (letter == kw::a) return Bent::ahead;
   throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter) +
-                                         ", but the bents are \"B\" and \"A\"");
+                                          ", but the bents are \"B\" and \"A\"");
 }
-
-int bent_entry(int bent_index) { return bent_index == kBackBent ? kBackBentEntry : kAheadBentEntry; }
 
 // The printed row of a T card: every field as read, with the angle's parts
 // in place of the second value for SKEW and ANGL (asterisks when the angle
@@ -138,8 +113,7 @@ void write_tline_row(ProblemContext& problem, const CardValues& card, bool angle
 // SKEW: the line through the survey-line point at the station, turned by the
 // skew from the radial there (a zero skew gives the radial line).
 void build_skew(SpanContext& ctx, double station_ft, double skew_rad, BuiltTLine& built) {
-  const StationLine line = station_line(ctx.model, station_ft, SkewAngle{skew_rad});
-  take_line(built, line.line, line.direction);
+  built.line = station_line(ctx.model, station_ft, SkewAngle{skew_rad}).line;
 }
 
 // ANGL: the line through a point of a straight longitudinal line, at the
@@ -148,36 +122,30 @@ void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, Buil
   const int n = card.integer(kLine1);
   const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), card.word(kWord2), card.word(kBent1));
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_kind < 0) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                    " has no plan form in this span for the ANGL T-line");
-  }
-  if (line.line_span_kind == kPlanCircle) {  // no direction to measure from
+  if (line.form.is_circle()) {  // no direction to measure from
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
-                                           ", which is not straight in this span");
+                                            ", which is not straight in this span");
   }
-  const double az = line.line_dir_angle + skew_rad;
+  const double az = line.form.dir_angle + skew_rad;
   if (skew_rad == 0.0) {  // it would run along the line it is measured from
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is zero: it would run along line " +
                                            std::to_string(n) + " instead of across it");
   }
-  take_line(built, make_line(p.x, p.y, az), az);
+  built.line = make_line(p.x, p.y, az);
 }
 
 // PARL NORM: the named bent moved parallel by the normal distance d (ahead of
 // the bent for a positive d). The line is stored at once, since settling its
 // side of the bent crosses it with the survey line.
 void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, BuiltTLine& built) {
-  const int b = bent_of_letter(card.word(kBent1));
+  const Bent b = bent_of_letter(card.word(kBent1));
   const TLine& bent = ctx.span.tline(bent_entry(b));
   const BentCrossing& crossing = ctx.span.bent(b);
   const double d = card.real(kValue1);
-  const double coef_b = bent.tl_coef_b + d * crossing.bent_slope_norm;
+  const double coef_b = bent.form.coef_b + d * crossing.bent_slope_norm;
   TLine& entry = ctx.span.tline(t);
-  entry.tl_kind = bent.tl_kind;
-  entry.tl_coef_b = coef_b;
-  entry.tl_coef_a = bent.tl_coef_a;
-  entry.tl_dir_angle = bent.tl_dir_angle;
+  entry.form = bent.form;
+  entry.form.coef_b = coef_b;
   parallel_side_check(ctx, t, crossing.bent_sta, d, coef_b, crossing.bent_slope_norm);
   built.line_stored = true;
 }
@@ -185,11 +153,11 @@ void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, Buil
 // PARL DIST or PROP: parallel to the named bent, through the point of a
 // longitudinal line at a distance or proportion from that bent.
 void build_parallel_through_point(SpanContext& ctx, const CardValues& card, BuiltTLine& built) {
-  const int b = bent_of_letter(card.word(kBent1));
+  const Bent b = bent_of_letter(card.word(kBent1));
   const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), card.word(kWord2),
                                         card.word(kBent1));
-  const double az = ctx.span.tline(bent_entry(b)).tl_dir_angle;
-  take_line(built, make_line(p.x, p.y, az), az);
+  const double az = ctx.span.tline(bent_entry(b)).form.dir_angle;
+  built.line = make_line(p.x, p.y, az);
 }
 
 // CONS: no plan line; every longitudinal line gets its point at the distance
@@ -201,27 +169,25 @@ void build_constant(const CardValues& card, BuiltTLine& built) {
   const Word letter = card.word(kBent1);
   const double value = card.real(kValue1);
   if (code == kw::dist) {
-    built.kind = kConsDistance;
-    built.coef_a = value;
+    built.cons_value = value;
     if (letter == kw::b) {
-      built.cons_kind = kConsFromBack;
+      built.cons_kind = ConsKind::distance_from_back;
     } else if (letter == kw::a) {
-      built.cons_kind = kConsFromAhead;
+      built.cons_kind = ConsKind::distance_from_ahead;
     } else {
       throw ProblemError(ErrorNo::tline, "the CONS DIST distance is measured from the bent " + quoted(letter) +
                                              ", but the bents are \"B\" and \"A\"");
     }
   } else if (code == kw::prop) {
-    built.kind = kConsProportion;
     if (letter == kw::b) {
-      built.coef_a = value;
+      built.cons_value = value;
     } else if (letter == kw::a) {
-      built.coef_a = 1.0 + value;
+      built.cons_value = 1.0 + value;
     } else {
       throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " + quoted(letter) +
                                              ", but the bents are \"B\" and \"A\"");
     }
-    built.cons_kind = kConsProportionFromBack;
+    built.cons_kind = ConsKind::proportion_from_back;
   } else {
     throw ProblemError(ErrorNo::tline,
                        "the CONS T-line's code " + quoted(code) + " is neither \"DIST\" nor \"PROP\"");
@@ -232,7 +198,7 @@ void build_constant(const CardValues& card, BuiltTLine& built) {
 // -90 to +90 degrees, so either point may come first.
 void build_through_points(double x1, double y1, double x2, double y2, BuiltTLine& built) {
   const double az = direction_of(x1, y1, x2, y2).principal;
-  take_line(built, make_line(x1, y1, az), az);
+  built.line = make_line(x1, y1, az);
 }
 
 // PTPT COOR: point 1 from this card, point 2 from the card that follows.
@@ -310,15 +276,11 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
   }
 
   TLine& stored = ctx.span.tline(t);
-  if (!built.line_stored) {
-    stored.tl_kind = built.kind;
-    stored.tl_coef_b = built.coef_b;
-    stored.tl_coef_a = built.coef_a;
-    stored.tl_dir_angle = built.dir_angle;
-  }
+  if (!built.line_stored) stored.form = built.line;
   stored.tl_code = line;
   stored.tl_word2 = code;
   stored.tl_cons_kind = built.cons_kind;
+  stored.tl_cons_value = built.cons_value;
 }
 
 void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {

@@ -58,17 +58,17 @@ LineBentPoint bent_point(double x, double y, double radial) {
 LongLine straight_girder(double y, double ahead_x) {
   LongLine line;
   line.line_type = kw::cor;
-  line.line_state = 0;
-  line.line_kind = kPlanLineYofX;
-  line.line_coef_a = 0.0;
-  line.line_coef_b = y;
-  line.line_dir_angle = 0.0;
-  line.line_dir_cos = 1.0;
-  line.line_dir_sin = 0.0;
-  line.line_slope_norm = 1.0;
-  line.line_span_state = 0;
-  line.line_span_kind = kPlanLineYofX;
-  line.line_solved = 0;
+  line.line_state = LineState::fixed_form;
+  line.line_kind = PlanKind::line_y_of_x;
+  line.form = PlanForm{.kind = PlanKind::line_y_of_x,
+                       .coef_a = 0.0,
+                       .coef_b = y,
+                       .dir_angle = 0.0,
+                       .dir_cos = 1.0,
+                       .dir_sin = 0.0,
+                       .slope_norm = 1.0};
+  line.line_span_state = LineState::fixed_form;
+  line.line_solved = true;
   line.line_length = ahead_x + 300.0;
   line.line_back = bent_point(-300.0, y, HALFPI);
   line.line_ahead = bent_point(ahead_x, y, HALFPI);
@@ -78,15 +78,11 @@ LongLine straight_girder(double y, double ahead_x) {
 LongLine circular_girder() {
   LongLine line;
   line.line_type = kw::cos;
-  line.line_state = 0;
-  line.line_kind = kPlanCircle;
-  line.line_coef_a = -250.0;
-  line.line_coef_b = 9510.0;
-  line.line_radius = 500.0;
-  line.line_radius_sq = 250000.0;
-  line.line_span_state = 0;
-  line.line_span_kind = kPlanCircle;
-  line.line_solved = 0;
+  line.line_state = LineState::fixed_form;
+  line.line_kind = PlanKind::circle;
+  line.form = PlanForm{.coef_a = -250.0, .coef_b = 9510.0, .radius = 500.0, .radius_sq = 250000.0};
+  line.line_span_state = LineState::fixed_form;
+  line.line_solved = true;
   line.line_length = 100.0;
   const double theta = HALFPI + 0.1;
   line.line_back = bent_point(-250.0 + 500.0 * std::cos(theta), 9510.0 + 500.0 * std::sin(theta), theta);
@@ -204,7 +200,7 @@ TEST(TLineRows, EchoEveryFieldAsRead) {
   EXPECT_EQ(span.tline(4).tl_word2, kw::coor);
   // The bents are left as they were.
   EXPECT_EQ(span.tline(kBackBentEntry).tl_code, kw::skew);
-  EXPECT_NEAR(span.tline(kBackBentEntry).tl_coef_b, -300.0, 1e-6);
+  EXPECT_NEAR(span.tline(kBackBentEntry).form.coef_b, -300.0, 1e-6);
 }
 
 // DDDMMSSs read with four implied decimals, or punched with its point.
@@ -232,16 +228,16 @@ TEST(TLineAngle, SplitsTheFieldIntoDegreesMinutesSeconds) {
 }
 
 struct ExpectedLine {
-  int kind;
+  PlanKind kind;
   double coef_a, coef_b, dir_deg;
 };
 
 void expect_line(const TLine& t, const ExpectedLine& e, const std::string& name) {
-  EXPECT_EQ(t.tl_kind, e.kind) << name;
-  EXPECT_NEAR(t.tl_coef_a, e.coef_a, kTol) << name;
-  EXPECT_NEAR(t.tl_coef_b, e.coef_b, 1e-8) << name;
-  EXPECT_NEAR(t.tl_dir_angle, deg(e.dir_deg), kTol) << name;
-  EXPECT_EQ(t.tl_cons_kind, 0) << name;
+  EXPECT_EQ(t.form.kind, e.kind) << name;
+  EXPECT_NEAR(t.form.coef_a, e.coef_a, kTol) << name;
+  EXPECT_NEAR(t.form.coef_b, e.coef_b, 1e-8) << name;
+  EXPECT_NEAR(t.form.dir_angle, deg(e.dir_deg), kTol) << name;
+  EXPECT_EQ(t.tl_cons_kind, ConsKind::none) << name;
 }
 
 // Each straight kind builds the plan line worked out by hand on the span
@@ -255,35 +251,35 @@ TEST(TLines, StraightKindsBuildTheirPlanLines) {
     ExpectedLine line;
   } const cases[] = {
       {"SKEW 0 is the radial line at its station", {tcard(1, "SKEW", "", "", "1250.")},
-       {kPlanLineXofY, 0.0, -250.0, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, -250.0, 90.0}},
       {"SKEW 30 turns it from the radial", {tcard(1, "SKEW", "", "", "1250.", "", "03000000")},
-       {kPlanLineXofY, -1.0 / kRoot3, -250.0 + 10000.0 / kRoot3, 120.0}},
+       {PlanKind::line_x_of_y, -1.0 / kRoot3, -250.0 + 10000.0 / kRoot3, 120.0}},
       {"ANGL 90 at the midpoint of a girder line", {tcard(1, "ANGL", "PROP", "B", ".5", "1", "09000000")},
-       {kPlanLineXofY, 0.0, mid1, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, mid1, 90.0}},
       {"ANGL 30 at 10 ft from the ahead bent", {tcard(1, "ANGL", "DIST", "A", "-10.", "2", "03000000")},
-       {kPlanLineYofX, 1.0 / kRoot3, 9990.0 - (-300.0 + kLength2 - 10.0) / kRoot3, 30.0}},
+       {PlanKind::line_y_of_x, 1.0 / kRoot3, 9990.0 - (-300.0 + kLength2 - 10.0) / kRoot3, 30.0}},
       {"PARL NORM 10 from the back bent lies 10 ft ahead of it", {tcard(1, "PARL", "NORM", "B", "10.")},
-       {kPlanLineXofY, 0.0, -290.0, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, -290.0, 90.0}},
       {"PARL NORM -10 from the back bent lies behind it", {tcard(1, "PARL", "NORM", "B", "-10.")},
-       {kPlanLineXofY, 0.0, -310.0, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, -310.0, 90.0}},
       {"PARL DIST from the back bent", {tcard(1, "PARL", "DIST", "B", "10.", "1")},
-       {kPlanLineXofY, 0.0, -290.0, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, -290.0, 90.0}},
       {"PARL PROP from the ahead bent is parallel to it",
        {tcard(1, "PARL", "PROP", "A", "-.25", "1")},
-       {kPlanLineXofY, -1.0 / kRoot3, x75 + 10010.0 / kRoot3, 120.0}},
+       {PlanKind::line_x_of_y, -1.0 / kRoot3, x75 + 10010.0 / kRoot3, 120.0}},
       {"PTPT COOR upward", {tcard(1, "PTPT", "COOR", "", "100.", "", "200."), Card("T").at(13, "100.").at(25, "300.")},
-       {kPlanLineXofY, 0.0, 100.0, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, 100.0, 90.0}},
       // The second point's card carries no code of its own.
       {"PTPT COOR downward",
        {tcard(1, "PTPT", "COOR", "", "100.", "", "300."), Card(" ").at(13, "100.").at(25, "200.")},
-       {kPlanLineXofY, 0.0, 100.0, -90.0}},
+       {PlanKind::line_x_of_y, 0.0, 100.0, -90.0}},
       {"PTPT COOR slanting", {tcard(1, "PTPT", "COOR", "", "-10.", "", "5."), Card("T").at(13, "10.").at(25, "15.")},
-       {kPlanLineYofX, 0.5, 10.0, std::atan(0.5) / DEG2RAD}},
+       {PlanKind::line_y_of_x, 0.5, 10.0, std::atan(0.5) / DEG2RAD}},
       {"PTPT DIST across two girder lines", {tcard(1, "PTPT", "DIST", "B", "10.", "1", "50.", "B", "2")},
-       {kPlanLineYofX, -0.5, 10010.0 - 0.5 * 290.0, std::atan(-0.5) / DEG2RAD}},
+       {PlanKind::line_y_of_x, -0.5, 10010.0 - 0.5 * 290.0, std::atan(-0.5) / DEG2RAD}},
       {"PTPT PROP with coincident points stands at +90 degrees",
        {tcard(1, "PTPT", "PROP", "A", "-.5", "1", ".5", "B", "1")},
-       {kPlanLineXofY, 0.0, mid1, 90.0}},
+       {PlanKind::line_x_of_y, 0.0, mid1, 90.0}},
   };
   for (const Case& c : cases) {
     SpanState span = straight_span();
@@ -327,7 +323,7 @@ TEST(TLines, AngleIsMeasuredFromAStraightLineOnly) {
     EXPECT_EQ(run.error_no, c.error_no) << c.name;
     EXPECT_EQ(run.next, "<end>") << c.name;
     if (c.error_no == 0) {
-      expect_line(span.tline(1), {kPlanLineXofY, 0.0, -y0 * std::tan(deg(0.5)) + 10.0, 90.0}, c.name);
+      expect_line(span.tline(1), {PlanKind::line_x_of_y, 0.0, -y0 * std::tan(deg(0.5)) + 10.0, 90.0}, c.name);
     }
   }
 }
@@ -341,37 +337,38 @@ TEST(TLines, ParallelNormalFollowsTheStationsWhicheverWayTheyRun) {
                                    bent("A", "SKEW", "1300."));
   const auto ahead = read(span, 1, {tcard(1, "PARL", "NORM", "B", "10.")}, test_alignments::single_tangent(0.0));
   ASSERT_EQ(ahead.error_no, 0);
-  EXPECT_NEAR(span.tline(1).tl_coef_b, 290.0, 1e-8);
+  EXPECT_NEAR(span.tline(1).form.coef_b, 290.0, 1e-8);
   const auto behind = read(span, 1, {tcard(1, "PARL", "NORM", "A", "-10.")}, test_alignments::single_tangent(0.0));
   ASSERT_EQ(behind.error_no, 0);
-  EXPECT_NEAR(span.tline(1).tl_coef_b, 210.0, 1e-8);
+  EXPECT_NEAR(span.tline(1).form.coef_b, 210.0, 1e-8);
 }
 
 TEST(TLines, ConstantKindsKeepTheirValueFromTheBackBent) {
   struct Case {
     const char* name;
     Card card;
-    int kind;
     double value;
-    int cons_kind;
+    ConsKind cons_kind;
   } const cases[] = {
-      {"proportion from the back bent", tcard(1, "CONS", "PROP", "B", ".5"), -1, 0.5, 3},
-      {"proportion from the ahead bent turned around", tcard(1, "CONS", "PROP", "A", "-.25"), -1, 0.75, 3},
-      {"distance from the back bent", tcard(1, "CONS", "DIST", "B", "12."), 0, 12.0, 1},
-      {"distance from the ahead bent as entered", tcard(1, "CONS", "DIST", "A", "-10."), 0, -10.0, 2},
+      {"proportion from the back bent", tcard(1, "CONS", "PROP", "B", ".5"), 0.5, ConsKind::proportion_from_back},
+      {"proportion from the ahead bent turned around", tcard(1, "CONS", "PROP", "A", "-.25"), 0.75,
+       ConsKind::proportion_from_back},
+      {"distance from the back bent", tcard(1, "CONS", "DIST", "B", "12."), 12.0, ConsKind::distance_from_back},
+      {"distance from the ahead bent as entered", tcard(1, "CONS", "DIST", "A", "-10."), -10.0,
+       ConsKind::distance_from_ahead},
   };
   for (const Case& c : cases) {
     SpanState span = straight_span();
-    span.tline(1).tl_coef_b = 99.0;  // left from an earlier span
-    span.tline(1).tl_dir_angle = 1.0;
+    span.tline(1).form.coef_b = 99.0;  // left from an earlier span
+    span.tline(1).form.dir_angle = 1.0;
     const auto run = read(span, 1, {c.card});
     ASSERT_EQ(run.error_no, 0) << c.name;
     const TLine& t = span.tline(1);
     EXPECT_EQ(t.tl_code, kw::cons) << c.name;
-    EXPECT_EQ(t.tl_kind, c.kind) << c.name;
-    EXPECT_DOUBLE_EQ(t.tl_coef_a, c.value) << c.name;
-    EXPECT_EQ(t.tl_coef_b, 0.0) << c.name;
-    EXPECT_EQ(t.tl_dir_angle, 0.0) << c.name;
+    EXPECT_TRUE(t.is_constant()) << c.name;
+    EXPECT_DOUBLE_EQ(t.tl_cons_value, c.value) << c.name;
+    EXPECT_EQ(t.form.coef_b, 0.0) << c.name;
+    EXPECT_EQ(t.form.dir_angle, 0.0) << c.name;
     EXPECT_EQ(t.tl_cons_kind, c.cons_kind) << c.name;
   }
 }

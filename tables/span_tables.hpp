@@ -8,8 +8,10 @@
 #include <array>
 #include <string>
 
+#include "alignment/plan_form.hpp"
 #include "alignment/table_entry.hpp"
 #include "cards/word.hpp"
+#include "problem/bent.hpp"
 
 namespace deckgeom {
 
@@ -17,6 +19,9 @@ inline constexpr int kMaxLines = 30;        // longitudinal lines in one set
 inline constexpr int kMaxTLines = 20;       // T-lines in one span
 inline constexpr int kBackBentEntry = 21;   // transverse line entry of the back bent
 inline constexpr int kAheadBentEntry = 22;  // transverse line entry of the ahead bent
+
+// The transverse line entry of a bent.
+inline int bent_entry(Bent b) { return b == Bent::back ? kBackBentEntry : kAheadBentEntry; }
 
 // Where a longitudinal line meets one of the span's bents.
 struct LineBentPoint {
@@ -28,54 +33,85 @@ struct LineBentPoint {
   int seg = 0;               // alignment segment of the station
 };
 
-// One longitudinal line. line_state: -1 solved per span from the bents, 0
-// fixed plan form, k > 0 a taper spiral about the centre of alignment segment k.
-// Plan form: line_kind 0 circle (centre line_coef_a, line_coef_b; radius),
-// 1 Y = A·X + B, 2 X = A·Y + B. For a taper spiral line_coef_a is the taper
-// constant a (ft of radius per radian, signed), line_coef_b the arc-length
-// parameter s0, line_radius the signed anchor radius and line_radius_sq the
-// anchor's radial direction.
+// A taper spiral: a longitudinal line (typically a flaring deck edge) that
+// winds about the centre of an alignment curve while its distance from the
+// centre changes by |a| feet per radian of turning, r = a·τ. Arc lengths
+// along it are measured from its anchor: the point the line card gives, moved
+// to the back bent by every span's bent solution.
+struct TaperSpiral {
+  int seg = 0;                // alignment segment (a curve) whose centre it winds about
+  double a_ft_per_rad = 0.0;  // taper constant a, ft of radius per radian, signed
+  double s0_ft = 0.0;         // arc-length parameter of the anchor, from the pole, ft
+  double r0_ft = 0.0;         // signed radius at the anchor, ft
+  double theta0_rad = 0.0;    // radial direction of the anchor from the centre, rad
+};
+
+// How a longitudinal line lies in plan: as prepared from its card
+// (line_state) and in the current span (line_span_state).
+enum class LineState {
+  follows_survey_line,  // at an offset from the survey line. As prepared: not fixed before the
+                        // bents are known; each span's bent solution places it (as a chord, a
+                        // circle, a parallel) or leaves it following the survey line
+  fixed_form,           // `form` holds it: a straight line or a circle of its own
+  taper_spiral,         // `spiral` holds it
+};
+
+// One longitudinal line. `form` is its plan form (a straight line or a
+// circle); form.kind is the kind in use: the kind as prepared (line_kind)
+// until the bents are solved, then the span's, which every span's bent
+// solution starts afresh from line_kind. A taper spiral keeps its constant
+// and anchor in `spiral` and leaves `form` alone.
 struct LongLine {
   Word line_type;                    // "CRD", "ARC", "RLG", "PAR", "PIA", "PIB", "COR", "STP", "CTP", "COS"
   int line_ref = 0;                  // reference line number
   double line_dr = 0.0;              // DR / X1 as read
   int line_skip = 0;                 // > 0: left out of the span output report
-  int line_state = -1;
-  int line_kind = 0;
-  double line_coef_a = 0.0;
-  double line_coef_b = 0.0;
-  double line_dir_angle = 0.0;
-  double line_dir_cos = 0.0;
-  double line_dir_sin = 0.0;
-  double line_slope_norm = 0.0;
-  double line_radius = 0.0;
-  double line_radius_sq = 0.0;
+  LineState line_state = LineState::follows_survey_line;  // as prepared and resolved
+  PlanKind line_kind = PlanKind::circle;  // plan form kind as prepared (circle for a taper spiral)
+  PlanForm form;                          // plan form in use
+  TaperSpiral spiral;                     // a taper spiral's constant and anchor
   std::array<Word, 8> line_remarks{};  // columns 50-80: one word of 3 characters, seven of 4
 
   // Per span, from the bent solution.
-  int line_span_state = -1;  // -1 follows the survey line at an offset, 0 fixed form, k > 0 spiral
-  int line_span_kind = 0;    // plan form kind in use for the span
-  int line_solved = -1;      // -1 until the bent solution has finished the line, then 0
+  LineState line_span_state = LineState::follows_survey_line;
+  bool line_solved = false;  // the bent solution has finished the line in this span
   double line_length = 0.0;  // from its back-bent point to its ahead-bent point, ft
   LineBentPoint line_back;   // its point on the back bent
   LineBentPoint line_ahead;  // its point on the ahead bent
 
   long line_card_line = 0;  // line number of the line's card in the card file
+
+  LineBentPoint& on_bent(Bent b) { return b == Bent::back ? line_back : line_ahead; }
+  const LineBentPoint& on_bent(Bent b) const { return b == Bent::back ? line_back : line_ahead; }
 };
 
-// A transverse line: a bent (entries 21, 22) or a T-line (1..20).
+// What the value of a CONS T-line measures. A CONS T-line is no line in
+// plan: it marks on every longitudinal line the point at its value along the
+// line.
+enum class ConsKind {
+  none,                  // not a CONS T-line: a bent or a T-line in plan
+  distance_from_back,    // feet from the back bent
+  distance_from_ahead,   // feet from the ahead bent (negative inside the span)
+  proportion_from_back,  // proportion of the line's length from the back bent (a proportion
+                         // from the ahead bent is stored as 1 + p)
+};
+
+// A transverse line: a bent (entries 21, 22) or a T-line (1..20). A bent and
+// every T-line but CONS is a straight line in plan, held in `form` (kind, A,
+// B, direction angle with its cosine and sine, slope norm). A CONS T-line has
+// no plan form: tl_cons_kind and tl_cons_value say where it marks the lines.
 struct TLine {
   Word tl_code;            // bent type or T-line kind
   Word tl_word2;           // bent number (2 characters) or the T card's second word
   int tl_rlg_rule = 0;     // 0: RLG lines placed radially from their reference line; > 0 as lines
-  int tl_kind = 0;         // plan form kind 1 or 2; CONS T-lines: -1 proportion, 0 distance
-  double tl_coef_a = 0.0;  // plan form A; CONS: the distance or proportion
-  double tl_coef_b = 0.0;
-  double tl_dir_angle = 0.0;
-  int tl_cons_kind = 0;    // CONS: 1 from the back bent, 2 from the ahead bent, 3 proportion; else 0
+  PlanForm form;           // the line in plan (none for CONS)
+  ConsKind tl_cons_kind = ConsKind::none;
+  double tl_cons_value = 0.0;  // CONS: the distance, ft, or the proportion
   std::array<Word, 4> tl_remarks{};
   std::array<int, kMaxLines> tl_skip{};  // flag n > 0 leaves line n out of this line's rows
   long tl_card_line = 0;                 // line number of its bent or T card in the card file
+
+  bool is_constant() const { return tl_cons_kind != ConsKind::none; }
 };
 
 // The card of transverse line t as a designer names it in an error cause:
@@ -120,7 +156,7 @@ struct SpanState {
   bool ahead_bent_built = false;  // entry 22 holds an ahead bent of this problem (a SAME bent takes it over)
   SpanHeader header;
   std::array<TLine, kAheadBentEntry> tlines{};
-  std::array<BentCrossing, 2> bents{};  // back (1), ahead (2)
+  std::array<BentCrossing, 2> bents{};  // back, ahead
   // Per transverse line (1..22), the point last measured on it by the span
   // output report. Never cleared: it carries over lines, spans and problems,
   // so a line whose predecessor was left out is measured to an earlier point.
@@ -130,7 +166,8 @@ struct SpanState {
   const LongLine& line(int n) const { return entry(lines, n); }
   TLine& tline(int t) { return entry(tlines, t); }
   const TLine& tline(int t) const { return entry(tlines, t); }
-  BentCrossing& bent(int b) { return entry(bents, b); }
+  BentCrossing& bent(Bent b) { return bents[b == Bent::back ? 0 : 1]; }
+  const BentCrossing& bent(Bent b) const { return bents[b == Bent::back ? 0 : 1]; }
   PrevPoint& prev_point(int t) { return entry(prev_points, t); }
 };
 
