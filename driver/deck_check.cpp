@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cards/fatal_error.hpp"
+#include "check/far_points.hpp"
 #include "check/finding.hpp"
 #include "check/plausibility.hpp"
 #include "check/punch_habits.hpp"
@@ -22,9 +23,13 @@ class DiscardSink : public ByteSink {
 class DeckWatcher : public CardWatcher, public RunObserver {
  public:
   void card_read(const CardTrace& card) override {
-    if (card.format != nullptr) cards.push_back(card);
+    if (card.format != nullptr) {
+      cards.push_back(card);
+      far.card_read(card);
+    }
     last_line = card.line;
   }
+  void row(const ResultRecord& rec) override { far.row(rec); }
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override {
     if (failure == nullptr) return;
     Finding f;
@@ -38,6 +43,7 @@ class DeckWatcher : public CardWatcher, public RunObserver {
 
   std::vector<CardTrace> cards;
   std::vector<Finding> findings;
+  FarPoints far;
   long last_line = 0;
 };
 
@@ -95,6 +101,7 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
     return ExitStatus::io_error;
   }
   findings.insert(findings.end(), watcher.findings.begin(), watcher.findings.end());
+  findings.insert(findings.end(), watcher.far.findings.begin(), watcher.far.findings.end());
   for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
   for (Finding& f : plausibility_findings(watcher.cards)) findings.push_back(std::move(f));
   sort_findings(findings);
