@@ -37,6 +37,16 @@ class FatalCardError : public std::runtime_error {
   CardPlace place_;
 };
 
+// The characters as a terminal shows them plainly: any byte outside
+// printable ASCII (a NUL, a tab, a byte above 127 punched into a card) as "?".
+std::string plain_characters(std::string text);
+
+// What a fatal card error says of its place: "the card file is empty", "the
+// deck ends where the T-line card 4 of span 02 is expected", or "columns 9-18
+// (DR / X1 of a longitudinal line card) hold "...", which is not a number";
+// empty when the error carries no place.
+std::string place_message(const FatalCardError& e);
+
 // A read or write failure of one of the run's files (full disk, a directory
 // given as card file, ...). Ends the run with ExitStatus::io_error.
 class FileError : public std::runtime_error {

@@ -4,19 +4,12 @@
 #include <cstdio>
 
 #include "cards/card_reader.hpp"
+#include "cards/fatal_error.hpp"
 
 namespace deckgeom {
 namespace {
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-// Plain characters only: any other byte shows as "?".
-std::string shown(std::string text) {
-  for (char& c : text) {
-    if (c < ' ' || c > '~') c = '?';
-  }
-  return text;
-}
 
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -30,7 +23,7 @@ std::string columns_text(int first, int last) {
 }  // namespace
 
 std::string field_value_text(const EditItem& item, const FieldTrace& field) {
-  if (item.kind == EditKind::a) return "\"" + shown(field.text) + "\"";
+  if (item.kind == EditKind::a) return "\"" + plain_characters(field.text) + "\"";
   if (item.kind == EditKind::i) {
     const auto v = convert_integer_field(field.text);
     return v ? std::to_string(*v) : "not a number";
@@ -46,7 +39,7 @@ void CardListing::card_read(const CardTrace& card) {
   char number[16];
   std::snprintf(number, sizeof number, "%6ld", card.line);
   text_.assign(number);
-  text_ += " |" + shown(card.text) + "\n";
+  text_ += " |" + plain_characters(card.text) + "\n";
   if (card.format == nullptr) {
     text_ += "       |   passed over after a problem error\n";
     sink_.write(text_);
@@ -68,7 +61,7 @@ void CardListing::card_read(const CardTrace& card) {
       for (std::size_t k = i; k < end; ++k) words += card.fields[k].text;
       if (!blank(words)) {
         text_ += "       |   " + padded(columns_text(card.fields[i].first_column, card.fields[end - 1].last_column), 8) +
-                 padded(name, 24) + "\"" + shown(words) + "\"\n";
+                 padded(name, 24) + "\"" + plain_characters(words) + "\"\n";
       }
     } else {
       for (std::size_t k = i; k < end; ++k) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cards/card_reader.hpp"
+#include "cards/constants.hpp"
 
 namespace deckgeom {
 namespace {
@@ -89,7 +90,7 @@ class Checker {
       if (!d || !m || !s) continue;
       const double degree = *d + *m / 60.0 + *s / 3600.0;
       if (degree > kSharpestCurve_deg) {
-        warn(card, first, "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * M_PI / 180.0)) +
+        warn(card, first, "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * DEG2RAD)) +
                               " ft) is sharper than a highway bridge takes");
       }
     }

@@ -53,20 +53,7 @@ Finding fatal_finding(const FatalCardError& e) {
   f.line = place.line;
   f.column = place.first_column > 0 ? place.first_column : 1;
   f.severity = Severity::error;
-  f.message = "error " + std::to_string(exit_code(e.status())) + ": ";
-  if (e.status() == ExitStatus::end_of_file) {
-    f.message += place.line == 1 ? "the card file is empty"
-                                 : "the deck ends where " + (place.what.empty() ? std::string("a card") : place.what) +
-                                       " is expected";
-  } else {
-    std::string shown = place.field_text;
-    for (char& c : shown) {
-      if (c < ' ' || c > '~') c = '?';
-    }
-    f.message += "columns " + std::to_string(place.first_column) + "-" + std::to_string(place.last_column);
-    if (!place.what.empty()) f.message += " (" + place.what + ")";
-    f.message += " hold \"" + shown + "\", which is not a number";
-  }
+  f.message = "error " + std::to_string(exit_code(e.status())) + ": " + place_message(e);
   return f;
 }
 

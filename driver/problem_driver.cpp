@@ -12,8 +12,9 @@ namespace {
 // First title card and continuation title card.
 const CardFormat& first_title_card = card_format(CardKind::first_title);
 const CardFormat& continuation_title_card = card_format(CardKind::continuation_title);
-// Cards passed over after a problem error, read for their column 1 only.
-const EditLayout skipped_card{"A1 A3 19A4"};
+// Cards passed over after a problem error are read with the title card's
+// layout, for their column 1 only, and not traced as title cards.
+const EditLayout& skipped_card = first_title_card.layout;
 
 const EditLayout page_header{
     R"("0" 9A1 34X "KESTREL DEPARTMENT OF TRANSPORTATION" 26X "PROB. NO. " A4 /)"

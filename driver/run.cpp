@@ -22,26 +22,12 @@ void diagnose(Platform& platform, ExitStatus status, const std::string& message)
 // The fatal card error again, in the form compilers use, pointing at the card
 // and, for a field that does not convert, its columns.
 std::string fatal_place_text(const std::string& card_name, const FatalCardError& e) {
+  const std::string message = place_message(e);
+  if (message.empty()) return {};
   const CardPlace& place = e.place();
-  const std::string number = "error " + std::to_string(exit_code(e.status())) + ": ";
-  if (place.line <= 0) return {};
-  if (e.status() == ExitStatus::end_of_file) {
-    if (place.line == 1) return card_name + ":1: " + number + "the card file is empty\n";
-    const std::string what = place.what.empty() ? "a card" : place.what;
-    return card_name + ":" + std::to_string(place.line) + ": " + number + "the deck ends where " + what +
-           " is expected\n";
-  }
-  if (place.first_column <= 0) return {};
-  std::string text = card_name + ":" + std::to_string(place.line) + ":" + std::to_string(place.first_column) + ": " +
-                     number + "columns " + std::to_string(place.first_column) + "-" +
-                     std::to_string(place.last_column);
-  if (!place.what.empty()) text += " (" + place.what + ")";
-  // Only plain characters reach the terminal: any other byte shows as "?".
-  std::string shown = place.field_text;
-  for (char& c : shown) {
-    if (c < ' ' || c > '~') c = '?';
-  }
-  return text + " hold \"" + shown + "\", which is not a number\n";
+  std::string where = card_name + ":" + std::to_string(place.line) + ":";
+  if (place.first_column > 0) where += std::to_string(place.first_column) + ":";
+  return where + " error " + std::to_string(exit_code(e.status())) + ": " + message + "\n";
 }
 
 void diagnose_fatal(Platform& platform, const std::string& card_name, const FatalCardError& e) {
