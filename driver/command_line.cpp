@@ -18,8 +18,9 @@ std::string usage_text() {
          "Options (each output is written beside the report; none changes it):\n"
          "  --csv FILE       every computed point as a CSV table (RFC 4180, header row)\n"
          "  --pnezd FILE     every computed point as a P,N,E,Z,D point file for CAD and survey import\n"
-         "  --landxml FILE   every computed point as a LandXML 1.2 CgPoint\n"
+         "  --landxml FILE   every computed point as a LandXML 1.2 CgPoint, each problem's alignment and profile\n"
          "  --svg DIR        a plan drawing of each span and coordinate request, one SVG file each\n"
+         "  --dxf FILE       the plan of the whole run as a CAD drawing (DXF R12), with elevations\n"
          "  --explain        one line on standard error, in plain words, for each problem ending in an error\n"
          "  --listing FILE   every card as read, each field with its columns, name and the value taken\n"
          "  --strict         exit with status 1 when any problem ended with an error line\n"
@@ -45,6 +46,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--pnezd", result.extra.pnezd);
   app.add_option("--landxml", result.extra.landxml);
   app.add_option("--svg", result.extra.svg_dir);
+  app.add_option("--dxf", result.extra.dxf);
   app.add_flag("--explain", result.extra.explain);
   app.add_option("--listing", result.extra.listing);
   app.add_flag("--strict", result.extra.strict);
@@ -59,7 +61,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return result;
   }
   const bool any_output = !result.extra.csv.empty() || !result.extra.pnezd.empty() ||
-                          !result.extra.landxml.empty() || !result.extra.svg_dir.empty() || result.extra.explain ||
+                          !result.extra.landxml.empty() || !result.extra.svg_dir.empty() || !result.extra.dxf.empty() ||
+                          result.extra.explain ||
                           !result.extra.listing.empty() || result.extra.strict;
   if (check || card_formats) {
     if (check && card_formats) {

@@ -15,6 +15,7 @@ struct ExtraOutputs {
   std::string pnezd;    // --pnezd FILE
   std::string landxml;  // --landxml FILE
   std::string svg_dir;  // --svg DIR
+  std::string dxf;      // --dxf FILE
   bool explain = false;  // --explain
   std::string listing;   // --listing FILE: every card and the values its fields were read as
   bool strict = false;   // --strict: a problem ending in an error makes the run's status 1

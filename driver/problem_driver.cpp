@@ -103,6 +103,7 @@ class Driver {
       }
       ProblemContext problem{cards_, report_, title_, &observer_};
       phases_.alignment(problem);
+      observer_.alignment_read(title_);
       phases_.span(problem);
     } catch (const ProblemError& error) {
       report_.write(error_line, {static_cast<std::int64_t>(error.error_no()), title_.problem_no});

@@ -5,6 +5,7 @@
 #include "driver/run_stamp.hpp"
 #include "check/card_listing.hpp"
 #include "outputs/csv_output.hpp"
+#include "outputs/dxf_output.hpp"
 #include "outputs/explain_output.hpp"
 #include "outputs/landxml_output.hpp"
 #include "outputs/output_set.hpp"
@@ -74,7 +75,7 @@ class OpenedOutputs {
     }
     if (!extra.landxml.empty()) {
       landxml_sink_ = platform.files.open_output(extra.landxml);
-      landxml_.emplace(*landxml_sink_);
+      landxml_.emplace(*landxml_sink_, phases.alignment_model());
       set_.add(*landxml_);
     }
     if (!extra.svg_dir.empty()) {
@@ -84,6 +85,11 @@ class OpenedOutputs {
       svg_.emplace([&files, dir](const std::string& name) { return files.open_output(dir + "/" + name); },
                    phases.alignment_model(), phases.span_state());
       set_.add(*svg_);
+    }
+    if (!extra.dxf.empty()) {
+      dxf_sink_ = platform.files.open_output(extra.dxf);
+      dxf_.emplace(*dxf_sink_, phases.alignment_model(), phases.span_state());
+      set_.add(*dxf_);
     }
     if (extra.explain) {
       explain_.emplace(platform.errors, card_name);
@@ -105,6 +111,7 @@ class OpenedOutputs {
     if (pnezd_) pnezd_->finish();
     if (landxml_) landxml_->finish();
     if (svg_) svg_->finish();
+    if (dxf_) dxf_->finish();
     if (listing_) listing_->finish();
   }
 
@@ -114,6 +121,8 @@ class OpenedOutputs {
   std::optional<PnezdOutput> pnezd_;
   std::optional<LandXmlOutput> landxml_;
   std::optional<SvgOutput> svg_;
+  std::unique_ptr<ByteSink> dxf_sink_;
+  std::optional<DxfOutput> dxf_;
   std::optional<ExplainOutput> explain_;
   std::unique_ptr<ByteSink> listing_sink_;
   std::optional<CardListing> listing_;

@@ -36,8 +36,10 @@ int interval_at(const std::array<double, N>& sta, int intervals, double s, const
   return i;
 }
 
-// Profile grade elevation at station s, ft: the piece that serves s is the
-// one that ends at or beyond it (the first station belongs to piece 1).
+}  // namespace
+
+// The piece that serves s is the one that ends at or beyond it (the first
+// station belongs to piece 1).
 double profile_grade_elevation(const Profile& profile, double s) {
   if (profile.profile_pieces < 1 || profile.profile_pieces > static_cast<int>(profile.profile_elev.size())) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: a profile of " +
@@ -47,6 +49,8 @@ double profile_grade_elevation(const Profile& profile, double s) {
   const double d = s - entry(profile.profile_sta, i);
   return entry(profile.profile_elev, i) + (entry(profile.profile_grade, i) + entry(profile.profile_curv, i) * d) * d;
 }
+
+namespace {
 
 // Lane j of the group in a per-group array of the result (lane order).
 double& lane_at(std::array<double, 3>& per_lane, const LaneGroup& group, int j) {

@@ -37,6 +37,9 @@ struct DeckElevation {
   std::array<double, 3> lane_rise{};   // ft
 };
 
+// The profile grade elevation at station_ft, ft. Error 13 off the profile.
+double profile_grade_elevation(const Profile& profile, double station_ft);
+
 // Elevation at station_ft and offset_ft (offset signed as locate_point gives
 // it). The model is only read: the lane group and the lane slopes in use at
 // the point come back in the result. Errors 17, 13.

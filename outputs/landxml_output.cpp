@@ -1,5 +1,9 @@
 #include "outputs/landxml_output.hpp"
 
+#include <tuple>
+#include <utility>
+
+#include "outputs/landxml_alignment.hpp"
 #include "outputs/pnezd_output.hpp"
 #include "outputs/printed_values.hpp"
 #include "outputs/xml_characters.hpp"
@@ -12,10 +16,12 @@ constexpr const char* kNamespace = "http://www.landxml.org/schema/LandXML-1.2";
 constexpr const char* kFixedDate = "1970-01-01";
 constexpr const char* kFixedTime = "00:00:00";
 constexpr const char* kIndent = "  ";
-// Depth of a CgPoint under LandXML and CgPoints, for its indentation.
+// Depth of a CgPoint under LandXML and CgPoints, and of an Alignments
+// element under LandXML, for their indentation.
 constexpr unsigned kPointDepth = 2;
-// Stands in the skeleton document where the points go; the text is cut there.
-constexpr const char* kPointsMarker = "points";
+constexpr unsigned kAlignmentsDepth = 1;
+// Stands in the skeleton document where the problems go; the text is cut there.
+constexpr const char* kProblemsMarker = "problems";
 
 // Collects the text pugixml writes.
 class StringWriter : public pugi::xml_writer {
@@ -26,6 +32,19 @@ class StringWriter : public pugi::xml_writer {
  private:
   std::string& out_;
 };
+
+// The text of an element printed around a marker comment, cut into the part
+// before the marker's line and the part after it.
+std::pair<std::string, std::string> cut_at_marker(const std::string& text) {
+  const std::string marker = std::string("<!--") + kProblemsMarker + "-->";
+  const std::size_t at = text.find(marker);
+  const std::size_t line_begin = text.rfind('\n', at) + 1;
+  const std::size_t line_end = text.find('\n', at) + 1;
+  return {text.substr(0, line_begin), text.substr(line_end)};
+}
+
+// The end tag of a CgPoints element under the root.
+constexpr const char* kPointsEndTag = "  </CgPoints>\n";
 
 }  // namespace
 
@@ -48,9 +67,9 @@ std::string xml_safe_text(std::string_view text) {
   return out;
 }
 
-LandXmlOutput::LandXmlOutput(ByteSink& sink) : sink_(sink) {
-  // The whole document without its points, written by pugixml and cut where
-  // the points go into the part before them and the part after them.
+LandXmlOutput::LandXmlOutput(ByteSink& sink, const AlignmentModel& model) : sink_(sink), model_(model) {
+  // The whole document without its problems, written by pugixml and cut
+  // where they go into the part before them and the part after them.
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -68,23 +87,36 @@ LandXmlOutput::LandXmlOutput(ByteSink& sink) : sink_(sink) {
   imperial.append_attribute("pressureUnit") = "inHG";
   imperial.append_attribute("angularUnit") = "decimal degrees";
   imperial.append_attribute("directionUnit") = "decimal degrees";
-  root.append_child("CgPoints").append_child(pugi::node_comment).set_value(kPointsMarker);
+  root.append_child(pugi::node_comment).set_value(kProblemsMarker);
 
   std::string text;
   StringWriter writer(text);
   doc.save(writer, kIndent, pugi::format_indent, pugi::encoding_utf8);
-  const std::string marker = std::string("<!--") + kPointsMarker + "-->";
-  const std::size_t at = text.find(marker);
-  const std::size_t line_begin = text.rfind('\n', at) + 1;
-  const std::size_t line_end = text.find('\n', at) + 1;
-  head_ = text.substr(0, line_begin);
-  tail_ = text.substr(line_end);
+  std::tie(head_, tail_) = cut_at_marker(text);
 }
 
 void LandXmlOutput::write_head_once() {
   if (head_written_) return;
   head_written_ = true;
   sink_.write(head_);
+}
+
+void LandXmlOutput::close_points() {
+  if (!points_open_) return;
+  points_open_ = false;
+  sink_.write(kPointsEndTag);
+}
+
+void LandXmlOutput::alignment_read(const TitleState& title) {
+  write_head_once();
+  close_points();
+  points_name_ = xml_safe_text(trim(title.problem_no.str()));
+  part_.reset();
+  append_alignment(part_, model_, title);
+  text_.clear();
+  StringWriter writer(text_);
+  part_.first_child().print(writer, kIndent, pugi::format_indent, pugi::encoding_utf8, kAlignmentsDepth);
+  sink_.write(text_);
 }
 
 void LandXmlOutput::row(const ResultRecord& rec) {
@@ -97,8 +129,23 @@ void LandXmlOutput::row(const ResultRecord& rec) {
   std::string position = p.y_ft + " " + p.x_ft;
   if (!p.elevation_ft.empty()) position += " " + p.elevation_ft;
 
-  point_.reset();
-  pugi::xml_node point = point_.append_child("CgPoint");
+  const std::string problem = xml_safe_text(trim(rec.problem_no.str()));
+  if (!points_open_ || problem != points_name_) {
+    close_points();
+    points_open_ = true;
+    points_name_ = problem;
+    part_.reset();
+    pugi::xml_node points = part_.append_child("CgPoints");
+    points.append_attribute("name") = problem.c_str();
+    points.append_child(pugi::node_comment).set_value(kProblemsMarker);
+    text_.clear();
+    StringWriter writer(text_);
+    points.print(writer, kIndent, pugi::format_indent, pugi::encoding_utf8, kAlignmentsDepth);
+    sink_.write(cut_at_marker(text_).first);
+  }
+
+  part_.reset();
+  pugi::xml_node point = part_.append_child("CgPoint");
   point.append_attribute("name") = std::to_string(number).c_str();
   point.append_attribute("desc") = xml_safe_text(pnezd_description(rec)).c_str();
   point.text().set(position.c_str());
@@ -112,6 +159,7 @@ void LandXmlOutput::finish() {
   if (finished_) return;
   finished_ = true;
   write_head_once();
+  close_points();
   sink_.write(tail_);
   sink_.finish();
 }

@@ -1,11 +1,14 @@
-// --landxml: the computed points as a LandXML 1.2 document for CAD and survey
-// software: the units (US survey feet), then one CgPoint per point with the
-// text "northing easting elevation", named by its number in the point file
-// (from 1 over the whole run) and described as there ("0012 S01 L3 T5").
+// --landxml: the run as a LandXML 1.2 document for CAD, survey and civil
+// design software: the units (US survey feet), then for each problem its
+// alignment (the survey line and the profile grade line, as an Alignments
+// element named by the problem number) and its computed points (a CgPoints
+// element named the same): one CgPoint per point with the text "northing
+// easting elevation", named by its number in the point file (from 1 over the
+// whole run) and described as there ("0012 S01 L3 T5").
 //
-// The document is streamed: its head is written with the first point, each
-// point as it is computed, and the closing tags by finish(), so memory stays
-// the same for decks of any size. The date and time the schema requires are
+// The document is streamed: its head is written first, each problem's
+// alignment once its cards are read, each point as it is computed, and the
+// closing tags by finish(), so memory stays the same for decks of any size. The date and time the schema requires are
 // fixed values, not the time of the run, so that the same deck always gives
 // the same file.
 #pragma once
@@ -15,6 +18,7 @@
 
 #include <pugixml.hpp>
 
+#include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
 #include "problem/run_observer.hpp"
 
@@ -22,7 +26,9 @@ namespace deckgeom {
 
 class LandXmlOutput : public RunObserver {
  public:
-  explicit LandXmlOutput(ByteSink& sink);
+  // `model` is the run's alignment model, which the alignment phase fills.
+  LandXmlOutput(ByteSink& sink, const AlignmentModel& model);
+  void alignment_read(const TitleState& title) override;
   void row(const ResultRecord& rec) override;
   // Writes the closing tags (the head too when no point came) and flushes
   // the sink: also after a run that stopped, the document is complete.
@@ -30,14 +36,18 @@ class LandXmlOutput : public RunObserver {
 
  private:
   void write_head_once();
+  void close_points();
 
   ByteSink& sink_;
-  std::string head_;  // declaration, root start tag, units, CgPoints start tag
-  std::string tail_;  // closing tags of CgPoints and of the root
+  const AlignmentModel& model_;
+  std::string head_;  // declaration, root start tag, units
+  std::string tail_;  // closing tag of the root
   bool head_written_ = false;
+  std::string points_name_;  // the problem whose points come next
+  bool points_open_ = false;  // a CgPoints element is open
   bool finished_ = false;
   long point_no_ = 0;
-  pugi::xml_document point_;  // the point being written, reused
+  pugi::xml_document part_;  // the point or alignment being written, reused
   std::string text_;          // its XML text, reused
 };
 

@@ -21,7 +21,8 @@ pugi::xml_document parsed(const std::string& bytes) {
 
 TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
   StringSink sink;
-  LandXmlOutput xml(sink);
+  const AlignmentModel model;
+  LandXmlOutput xml(sink, model);
   xml.row(testing::bent_record());
   xml.row(testing::tline_record());  // no X to print: left out, its number stays taken
   ResultRecord point = testing::coordinate_record();
@@ -60,7 +61,8 @@ TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
 
 TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
   StringSink sink;
-  LandXmlOutput xml(sink);
+  const AlignmentModel model;
+  LandXmlOutput xml(sink, model);
   ResultRecord point = testing::coordinate_record();
   // A control character, a byte that begins no UTF-8 character, a cut
   // two-byte character, markup characters, and a valid degree sign.
@@ -78,12 +80,13 @@ TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
 
 TEST(LandXmlOutput, CompleteWithoutPointsAndAfterAStoppedRun) {
   StringSink sink;
-  LandXmlOutput xml(sink);
+  const AlignmentModel model;
+  LandXmlOutput xml(sink, model);
   xml.finish();
   xml.finish();  // once more after a failure: the closing tags are not repeated
   const pugi::xml_document doc = parsed(sink.bytes());
-  EXPECT_TRUE(doc.child("LandXML").child("CgPoints"));
-  EXPECT_FALSE(doc.child("LandXML").child("CgPoints").first_child());
+  EXPECT_TRUE(doc.child("LandXML").child("Units"));
+  EXPECT_FALSE(doc.child("LandXML").child("CgPoints"));
   EXPECT_EQ(sink.bytes().find("</LandXML>"), sink.bytes().rfind("</LandXML>"));
 }
 

@@ -12,6 +12,9 @@ class OutputSet : public RunObserver {
  public:
   void add(RunObserver& output) { outputs_.push_back(&output); }
 
+  void alignment_read(const TitleState& title) override {
+    for (RunObserver* o : outputs_) o->alignment_read(title);
+  }
   void span_begins(const SpanHeading& heading) override {
     for (RunObserver* o : outputs_) o->span_begins(heading);
   }

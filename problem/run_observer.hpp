@@ -1,8 +1,8 @@
 // What a run tells the outputs beside the report (point files, XML, plan
-// drawings, the plain-words error lines) while it runs: the heading of each
-// span as it begins, every computed row, the end of each span, and the end
-// of each problem, with the error that ended it if any. The report itself
-// does not depend on it.
+// drawings, the plain-words error lines) while it runs: each problem's
+// alignment once read, the heading of each span as it begins, every computed
+// row, the end of each span, and the end of each problem, with the error that
+// ended it if any. The report itself does not depend on it.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "cards/word.hpp"
 #include "problem/result_record.hpp"
 #include "problem/span_heading.hpp"
+#include "problem/title_state.hpp"
 
 namespace deckgeom {
 
@@ -24,6 +25,9 @@ struct ProblemFailure {
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
+  // A problem whose alignment cards are all read: the alignment model now
+  // holds its survey line and profile, unchanged until its spans are done.
+  virtual void alignment_read(const TitleState&) {}
   // A span (or coordinate request) whose header has just been read, before
   // any of its rows.
   virtual void span_begins(const SpanHeading&) {}

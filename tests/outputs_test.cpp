@@ -21,6 +21,7 @@
 
 #include <pugixml.hpp>
 
+#include "tests/csv_table.hpp"
 #include "tests/process.hpp"
 
 namespace deckgeom::testing {
@@ -224,47 +225,6 @@ std::optional<double> printed_angle(std::string text) {
 
 // ---- The three files ---------------------------------------------------------
 
-// An RFC 4180 table: quoted fields may hold commas, quotes (doubled) and line
-// ends; every record ends with CRLF.
-std::vector<std::vector<std::string>> csv_records(const std::string& bytes) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> record;
-  std::string field;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes[i] == '"') {
-      for (++i; i < bytes.size(); ++i) {
-        if (bytes[i] == '"') {
-          if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-            field += '"';
-            ++i;
-          } else {
-            ++i;
-            break;
-          }
-        } else {
-          field += bytes[i];
-        }
-      }
-    }
-    if (i >= bytes.size()) break;
-    if (bytes[i] == ',') {
-      record.push_back(field);
-      field.clear();
-      ++i;
-    } else if (bytes.compare(i, 2, "\r\n") == 0) {
-      record.push_back(field);
-      field.clear();
-      records.push_back(record);
-      record.clear();
-      i += 2;
-    } else {
-      field += bytes[i++];
-    }
-  }
-  EXPECT_TRUE(field.empty() && record.empty()) << "the last CSV record lacks its CRLF";
-  return records;
-}
 
 std::vector<std::string> split(const std::string& text, const std::string& by) {
   std::vector<std::string> parts;
@@ -309,7 +269,10 @@ void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoi
   const pugi::xml_node root = xml.child("LandXML");
   EXPECT_STREQ(root.attribute("xmlns").value(), "http://www.landxml.org/schema/LandXML-1.2");
   std::vector<pugi::xml_node> cg_points;
-  for (const pugi::xml_node p : root.child("CgPoints").children("CgPoint")) cg_points.push_back(p);
+  // One CgPoints element per problem, in the order of the run.
+  for (const pugi::xml_node group : root.children("CgPoints")) {
+    for (const pugi::xml_node p : group.children("CgPoint")) cg_points.push_back(p);
+  }
   ASSERT_EQ(cg_points.size(), printed.size());
 
   for (std::size_t i = 0; i < printed.size(); ++i) {

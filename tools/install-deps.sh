@@ -13,9 +13,15 @@ command -v g++ >/dev/null || missing+=(g++)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
 [ -f /usr/include/pugixml.hpp ] || missing+=(libpugixml-dev)
+[ -f /usr/include/dxflib/dl_dxf.h ] || missing+=(libdxflib-dev)
+command -v pkg-config >/dev/null || missing+=(pkg-config)
 # The output tests render drawings and check XML with these.
 command -v rsvg-convert >/dev/null || missing+=(librsvg2-bin)
 command -v xmllint >/dev/null || missing+=(libxml2-utils)
+# The DXF tests read and audit drawings with ezdxf (Debian's Python 3), and
+# the README's picture of a drawing is made with matplotlib.
+/usr/bin/python3 -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)
+/usr/bin/python3 -c 'import matplotlib' 2>/dev/null || missing+=(python3-matplotlib)
 if [ "${1:-}" = --fuzz ]; then
   command -v clang++ >/dev/null || missing+=(clang)
   # libFuzzer and the sanitizer runtimes of clang.

@@ -1,0 +1,196 @@
+#include "outputs/dxf_writer.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include <dl_dxf.h>
+#include <dl_writer_ascii.h>
+
+namespace deckgeom {
+namespace {
+
+constexpr DL_Codes::version kVersion = DL_Codes::AC1009;  // AutoCAD R12
+// Flush the buffered text to the sink beyond this many bytes.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+constexpr const char* kTextStyle = "STANDARD";
+constexpr int kByLayer = 256;
+// Vertex flag of a 3D polyline's vertex, and polyline flag of a 3D polyline.
+constexpr int k3dVertex = 32;
+constexpr int k3dPolyline = 8;
+
+DL_Attributes on_layer(const std::string& layer) { return DL_Attributes(layer, kByLayer, 0, -1, "BYLAYER"); }
+
+std::string printable_ascii(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  return out;
+}
+
+}  // namespace
+
+// dxflib's ASCII writer with its group values sent to our buffer instead of
+// a file of its own.
+class DxfWriter::SinkWriter : public DL_WriterA {
+ public:
+  // The base opens no file: its name is empty.
+  explicit SinkWriter(std::string& out) : DL_WriterA("", kVersion), out_(out) {}
+
+  void dxfReal(int gc, double value) const override {
+    // The fewest digits that read back as the same double; a value that is
+    // no number has no place in a drawing and is written as 0.
+    char buf[64];
+    const double v = std::isfinite(value) ? value : 0.0;
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string_view digits(buf, static_cast<std::size_t>(r.ptr - buf));
+    group(gc);
+    out_.append(digits);
+    // DXF readers expect a real to look like one.
+    if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+    out_ += '\n';
+  }
+  void dxfInt(int gc, int value) const override {
+    group(gc);
+    out_ += std::to_string(value);
+    out_ += '\n';
+  }
+  void dxfHex(int gc, int value) const override {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(value));
+    group(gc);
+    out_ += buf;
+    out_ += '\n';
+  }
+  void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
+  void dxfString(int gc, const std::string& value) const override {
+    group(gc);
+    out_ += value;
+    out_ += '\n';
+  }
+
+ private:
+  // Group codes right-justified in three columns, as AutoCAD writes them.
+  void group(int gc) const {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3d\n", gc);
+    out_ += buf;
+  }
+  std::string& out_;
+};
+
+DxfWriter::DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers)
+    : sink_(sink), dxf_(std::make_unique<DL_Dxf>()) {
+  // Sets the library's version for the entities it writes; with an empty
+  // name it opens no file and hands back no writer of its own.
+  delete dxf_->out("", kVersion);
+  writer_ = std::make_unique<SinkWriter>(buffer_);
+  DL_WriterA& dw = *writer_;
+  DL_Dxf& dxf = *dxf_;
+
+  dxf.writeHeader(dw);
+  dw.sectionEnd();
+
+  dw.sectionTables();
+  dxf.writeVPort(dw);
+  dw.tableLinetypes(1);
+  dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+  dw.tableEnd();
+  dw.tableLayers(static_cast<int>(layers.size()) + 1);
+  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, -1, "CONTINUOUS"));
+  for (const DxfLayer& layer : layers) {
+    dxf.writeLayer(dw, DL_LayerData(layer.name, 0), DL_Attributes("", layer.color, 0, -1, "CONTINUOUS"));
+  }
+  dw.tableEnd();
+  dw.tableStyle(1);
+  dxf.writeStyle(dw, DL_StyleData(kTextStyle, 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw.tableEnd();
+  dxf.writeView(dw);
+  dxf.writeUcs(dw);
+  dw.tableAppid(1);
+  dxf.writeAppid(dw, "ACAD");
+  dw.tableEnd();
+  dw.sectionEnd();
+
+  dw.sectionBlocks();
+  flush_if_full();
+}
+
+DxfWriter::~DxfWriter() = default;
+
+void DxfWriter::flush_if_full() {
+  if (buffer_.size() < kFlushBytes) return;
+  sink_.write(buffer_);
+  buffer_.clear();
+}
+
+void DxfWriter::begin_block(const std::string& name) {
+  block_name_ = name;
+  dxf_->writeBlock(*writer_, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+}
+
+void DxfWriter::end_block() {
+  dxf_->writeEndBlock(*writer_, block_name_);
+  flush_if_full();
+}
+
+void DxfWriter::begin_entities() {
+  writer_->sectionEnd();
+  writer_->sectionEntities();
+}
+
+void DxfWriter::end() {
+  writer_->sectionEnd();
+  writer_->dxfEOF();
+  sink_.write(buffer_);
+  buffer_.clear();
+  sink_.finish();
+}
+
+void DxfWriter::point(const std::string& layer, XYZ p) {
+  dxf_->writePoint(*writer_, DL_PointData(p.x, p.y, p.z), on_layer(layer));
+  flush_if_full();
+}
+
+void DxfWriter::line(const std::string& layer, XYZ a, XYZ b) {
+  dxf_->writeLine(*writer_, DL_LineData(a.x, a.y, a.z, b.x, b.y, b.z), on_layer(layer));
+  flush_if_full();
+}
+
+void DxfWriter::arc(const std::string& layer, XYZ center, double radius, double start_deg, double end_deg) {
+  dxf_->writeArc(*writer_, DL_ArcData(center.x, center.y, center.z, radius, start_deg, end_deg), on_layer(layer));
+  flush_if_full();
+}
+
+void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string_view text) {
+  dxf_->writeText(*writer_,
+                  DL_TextData(p.x, p.y, p.z, p.x, p.y, p.z, height, 1.0, 0, 0, 0, printable_ascii(text), kTextStyle,
+                              0.0),
+                  on_layer(layer));
+  flush_if_full();
+}
+
+void DxfWriter::polyline_3d(const std::string& layer, const std::vector<XYZ>& vertices) {
+  DL_WriterA& dw = *writer_;
+  dxf_->writePolyline(dw, DL_PolylineData(static_cast<int>(vertices.size()), 0, 0, k3dPolyline), on_layer(layer));
+  for (const XYZ& v : vertices) {
+    // Written here rather than by the library, which leaves out the flag
+    // that marks a vertex of a 3D polyline.
+    dw.entity("VERTEX");
+    dw.dxfString(8, layer);
+    dw.coord(10, v.x, v.y, v.z);
+    dw.dxfInt(70, k3dVertex);
+  }
+  // The end of the vertices, on the polyline's layer as readers expect it.
+  dw.entity("SEQEND");
+  dw.dxfString(8, layer);
+  flush_if_full();
+}
+
+void DxfWriter::insert(const std::string& layer, const std::string& name) {
+  dxf_->writeInsert(*writer_, DL_InsertData(name, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0),
+                    on_layer(layer));
+  flush_if_full();
+}
+
+}  // namespace deckgeom

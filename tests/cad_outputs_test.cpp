@@ -1,0 +1,292 @@
+// End-to-end runs of the CAD deliverables (--dxf, and the alignment and
+// profile in --landxml) on every example deck. The drawing is read back by
+// ezdxf, an independent DXF reader, and checked against the CSV output of the
+// same run (tests/dxf_check.py). The LandXML alignment is checked for the
+// structure LandXML 1.2 requires and rebuilt as a civil program would: every
+// printed point's station and offset, laid off from the written tangents and
+// curves, must give its printed X and Y.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "tests/csv_table.hpp"
+#include "tests/process.hpp"
+
+namespace deckgeom::testing {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Runs the DXF check script on a drawing and the CSV of the same run.
+void expect_drawing_matches(const ScratchDir& dir, const std::string& dxf, const std::string& csv,
+                            bool incomplete = false) {
+  ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0)
+      << "python3-ezdxf is needed to read the drawing back (tools/install-deps.sh installs it)";
+  const std::string command = "/usr/bin/python3 '" DECKGEOM_SOURCE_DIR "/tests/dxf_check.py' '" + dir.file(dxf) +
+                              "' '" + dir.file(csv) + "'" + (incomplete ? " --incomplete" : "") + " > '" +
+                              dir.file("dxf_check.out") + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << dir.read("dxf_check.out");
+}
+
+double number(const pugi::xml_attribute& a) {
+  EXPECT_TRUE(a) << "attribute missing";
+  return std::strtod(a.value(), nullptr);
+}
+
+struct NorthEast {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+NorthEast north_east(const pugi::xml_node& node) {
+  EXPECT_TRUE(node) << "point element missing";
+  double n = 0.0;
+  double e = 0.0;
+  EXPECT_EQ(std::sscanf(node.child_value(), "%lf %lf", &n, &e), 2) << node.name() << ": " << node.child_value();
+  return {e, n};
+}
+
+std::vector<std::string> child_names(const pugi::xml_node& node) {
+  std::vector<std::string> names;
+  for (const pugi::xml_node c : node.children()) names.push_back(c.name());
+  return names;
+}
+
+// One element of a written survey line.
+struct Element {
+  bool curve = false;
+  double sta = 0.0;
+  double length = 0.0;
+  NorthEast start, end, center;
+  double radius = 0.0;
+  bool ccw = false;
+};
+
+// Checks one Alignment's structure and joints, and gives its elements.
+std::vector<Element> read_alignment(const pugi::xml_node& alignment) {
+  std::vector<Element> elements;
+  EXPECT_TRUE(alignment.attribute("name"));
+  const double sta = number(alignment.attribute("staStart"));
+  const double length = number(alignment.attribute("length"));
+  const std::vector<std::string> parts = child_names(alignment);
+  EXPECT_EQ(parts, (std::vector<std::string>{"CoordGeom", "Profile"}));
+  double next_sta = sta;
+  std::optional<NorthEast> last_end;
+  for (const pugi::xml_node g : alignment.child("CoordGeom").children()) {
+    Element e;
+    e.curve = std::string(g.name()) == "Curve";
+    e.sta = number(g.attribute("staStart"));
+    e.length = number(g.attribute("length"));
+    e.start = north_east(g.child("Start"));
+    e.end = north_east(g.child("End"));
+    EXPECT_NEAR(e.sta, next_sta, 1e-6) << "elements follow each other without a gap";
+    if (last_end) {
+      EXPECT_NEAR(e.start.x, last_end->x, 1e-4);
+      EXPECT_NEAR(e.start.y, last_end->y, 1e-4);
+    }
+    if (e.curve) {
+      EXPECT_EQ(child_names(g), (std::vector<std::string>{"Start", "Center", "End", "PI"}));
+      const std::string rot = g.attribute("rot").value();
+      EXPECT_TRUE(rot == "cw" || rot == "ccw") << rot;
+      e.ccw = rot == "ccw";
+      e.center = north_east(g.child("Center"));
+      e.radius = number(g.attribute("radius"));
+      const double delta = number(g.attribute("delta")) * kPi / 180.0;
+      EXPECT_NEAR(std::hypot(e.start.x - e.center.x, e.start.y - e.center.y), e.radius, 1e-4);
+      EXPECT_NEAR(std::hypot(e.end.x - e.center.x, e.end.y - e.center.y), e.radius, 1e-4);
+      EXPECT_NEAR(e.radius * delta, e.length, 1e-4);
+      // The PI lies a tangent length R·tan(Δ/2) from both ends.
+      const NorthEast pi = north_east(g.child("PI"));
+      const double tangent = e.radius * std::tan(delta / 2.0);
+      EXPECT_NEAR(std::hypot(pi.x - e.start.x, pi.y - e.start.y), tangent, 1e-4);
+      EXPECT_NEAR(std::hypot(pi.x - e.end.x, pi.y - e.end.y), tangent, 1e-4);
+    } else {
+      EXPECT_STREQ(g.name(), "Line");
+      EXPECT_EQ(child_names(g), (std::vector<std::string>{"Start", "End"}));
+      EXPECT_NEAR(std::hypot(e.end.x - e.start.x, e.end.y - e.start.y), e.length, 1e-4);
+    }
+    next_sta = e.sta + e.length;
+    last_end = e.end;
+    elements.push_back(e);
+  }
+  EXPECT_FALSE(elements.empty());
+  EXPECT_NEAR(next_sta, sta + length, 1e-6) << "the elements cover the alignment";
+  return elements;
+}
+
+// The point at a station and offset laid off from the written elements, as
+// a civil program would: on a curve along the radius (offsets positive away
+// from the centre), on a tangent square to it. A tangent gives the foot of
+// the offset and the unit square direction, since its side is the reader's
+// choice.
+struct LaidOff {
+  NorthEast at;
+  bool on_curve = false;
+  NorthEast square;  // tangents only
+};
+
+std::optional<LaidOff> lay_off(const std::vector<Element>& elements, double sta, double offset) {
+  for (const Element& e : elements) {
+    if (sta < e.sta || sta > e.sta + e.length) continue;
+    const double along = sta - e.sta;
+    if (e.curve) {
+      const double a0 = std::atan2(e.start.y - e.center.y, e.start.x - e.center.x);
+      const double a = a0 + (e.ccw ? 1.0 : -1.0) * along / e.radius;
+      const double r = e.radius + offset;
+      return LaidOff{{e.center.x + r * std::cos(a), e.center.y + r * std::sin(a)}, true, {}};
+    }
+    const double ux = (e.end.x - e.start.x) / e.length;
+    const double uy = (e.end.y - e.start.y) / e.length;
+    return LaidOff{{e.start.x + along * ux, e.start.y + along * uy}, false, {-uy, ux}};
+  }
+  return std::nullopt;
+}
+
+struct CadRun {
+  std::vector<std::map<std::string, std::string>> rows;  // CSV rows by column name
+  pugi::xml_document xml;
+};
+
+void run_cad_outputs(const ScratchDir& dir, const std::string& deck, CadRun& run) {
+  dir.write("deck.cards", read_file(examples_dir() / deck));
+  const ProcessResult r = run_deckgeom(
+      dir, {"--dxf", "plan.dxf", "--csv", "points.csv", "--landxml", "points.xml", "deck.cards", "deck.rpt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto records = csv_records(dir.read("points.csv"));
+  ASSERT_FALSE(records.empty());
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    std::map<std::string, std::string> row;
+    for (std::size_t k = 0; k < records[0].size() && k < records[i].size(); ++k) row[records[0][k]] = records[i][k];
+    run.rows.push_back(row);
+  }
+  ASSERT_TRUE(run.xml.load_file(dir.file("points.xml").c_str()));
+}
+
+class CadOutputsOfExampleDeck : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CadOutputsOfExampleDeck, DrawingHoldsEveryPointAsPrinted) {
+  ScratchDir dir;
+  CadRun run;
+  run_cad_outputs(dir, GetParam(), run);
+  expect_drawing_matches(dir, "plan.dxf", "points.csv");
+}
+
+TEST_P(CadOutputsOfExampleDeck, AlignmentRebuildsEveryPrintedPoint) {
+  ScratchDir dir;
+  CadRun run;
+  run_cad_outputs(dir, GetParam(), run);
+  const pugi::xml_node root = run.xml.child("LandXML");
+  std::map<std::string, std::vector<Element>> by_problem;
+  for (const pugi::xml_node alignments : root.children("Alignments")) {
+    SCOPED_TRACE(alignments.attribute("name").value());
+    const pugi::xml_node alignment = alignments.child("Alignment");
+    by_problem[alignments.attribute("name").value()] = read_alignment(alignment);
+    const pugi::xml_node grade = alignment.child("Profile").child("ProfAlign");
+    EXPECT_TRUE(grade.attribute("name"));
+    EXPECT_STREQ(grade.first_child().name(), "PVI");
+    EXPECT_STREQ(grade.last_child().name(), "PVI");
+    for (const pugi::xml_node c : grade.children("ParaCurve")) EXPECT_GT(number(c.attribute("length")), 0.0);
+  }
+  // Every problem's points follow its alignment in the document.
+  for (const pugi::xml_node points : root.children("CgPoints")) {
+    EXPECT_STREQ(points.previous_sibling().name(), "Alignments");
+    EXPECT_STREQ(points.previous_sibling().attribute("name").value(), points.attribute("name").value());
+  }
+
+  int on_curves = 0;
+  for (const auto& row : run.rows) {
+    SCOPED_TRACE(row.at("problem") + " " + row.at("transverse_line") + " line " + row.at("long_line"));
+    ASSERT_TRUE(by_problem.count(row.at("problem")));
+    if (row.at("x_ft").empty() || row.at("station_ft").empty()) continue;
+    const double sta = std::strtod(row.at("station_ft").c_str(), nullptr);
+    const double offset = std::strtod(row.at("offset_ft").c_str(), nullptr);
+    const NorthEast printed{std::strtod(row.at("x_ft").c_str(), nullptr),
+                            std::strtod(row.at("y_ft").c_str(), nullptr)};
+    const std::optional<LaidOff> laid = lay_off(by_problem[row.at("problem")], sta, offset);
+    if (!laid) continue;  // beyond the alignment's ends
+    // Printed to 0.0001 ft: station, offset, X and Y each half of that off.
+    if (laid->on_curve) {
+      ++on_curves;
+      EXPECT_NEAR(laid->at.x, printed.x, 2e-4);
+      EXPECT_NEAR(laid->at.y, printed.y, 2e-4);
+    } else {
+      const double dx = printed.x - laid->at.x;
+      const double dy = printed.y - laid->at.y;
+      EXPECT_NEAR(std::fabs(dx * laid->square.x + dy * laid->square.y), std::fabs(offset), 2e-4);
+      EXPECT_NEAR(dx * laid->square.y - dy * laid->square.x, 0.0, 2e-4) << "square to the tangent";
+    }
+  }
+  if (GetParam() == "three-span-curve.cards") {
+    EXPECT_GT(on_curves, 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CadOutputsOfExampleDeck, ::testing::ValuesIn(example_decks()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(0, info.param.find('.'));
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(CadOutputs, ThreeSpanCurveAlignmentAsPunched) {
+  // Location card: stations 2000 to 2600. Curve card: a tangent to the P.C.
+  // at 2175, a 4-degree curve (radius 100 ft / 4° = 1432.3945 ft) to the P.T.
+  // at 2520, a tangent on. Profile: PVI Z at 2000, elevation 1045.20, grade
+  // -2.5 % to PVI 1 at 2300 with a 400 ft curve, then +1.8 % to the end:
+  // PVI 1 at 1045.20 - 0.025 * 300 = 1037.70, the end at
+  // 1037.70 + 0.018 * 300 = 1043.10.
+  ScratchDir dir;
+  CadRun run;
+  run_cad_outputs(dir, "three-span-curve.cards", run);
+  const pugi::xml_node alignment = run.xml.child("LandXML").child("Alignments").child("Alignment");
+  EXPECT_STREQ(alignment.attribute("name").value(),
+               "0201 SR 47 OVER CEDAR RIVER - THREE SPAN CONTINUOUS GIRDERS ON 4 DEG CURVE");
+  EXPECT_NEAR(number(alignment.attribute("staStart")), 2000.0, 1e-9);
+  EXPECT_NEAR(number(alignment.attribute("length")), 600.0, 1e-9);
+  const std::vector<Element> elements = read_alignment(alignment);
+  ASSERT_EQ(elements.size(), 3u);
+  EXPECT_FALSE(elements[0].curve);
+  EXPECT_NEAR(elements[0].length, 175.0, 1e-6);
+  EXPECT_TRUE(elements[1].curve);
+  EXPECT_NEAR(elements[1].sta, 2175.0, 1e-6);
+  EXPECT_NEAR(elements[1].length, 345.0, 1e-6);
+  EXPECT_NEAR(elements[1].radius, 100.0 / (4.0 * kPi / 180.0), 1e-6);
+  EXPECT_FALSE(elements[2].curve);
+  EXPECT_NEAR(elements[2].sta, 2520.0, 1e-6);
+  EXPECT_NEAR(elements[2].length, 80.0, 1e-6);
+
+  const pugi::xml_node grade = alignment.child("Profile").child("ProfAlign");
+  EXPECT_EQ(child_names(grade), (std::vector<std::string>{"PVI", "ParaCurve", "PVI"}));
+  const pugi::xml_node first = grade.first_child();
+  const pugi::xml_node curve = first.next_sibling();
+  EXPECT_STREQ(first.child_value(), "2000.000000 1045.200000");
+  EXPECT_STREQ(curve.attribute("length").value(), "400.000000");
+  EXPECT_STREQ(curve.child_value(), "2300.000000 1037.700000");
+  EXPECT_STREQ(grade.last_child().child_value(), "2600.000000 1043.100000");
+}
+
+TEST(CadOutputs, ARunStoppedByACardErrorLeavesACompleteDrawing) {
+  // The sample deck cut after its first coordinate point card: the span's
+  // 20 points and that one point are computed, then the deck ends where the
+  // next point card is required.
+  const std::string deck = read_file(examples_dir() / "sample.cards");
+  const std::size_t cut = deck.find("C  2P2");
+  ASSERT_NE(cut, std::string::npos);
+  ScratchDir dir;
+  dir.write("deck.cards", deck.substr(0, cut));
+  const ProcessResult r = run_deckgeom(dir, {"--dxf", "a.dxf", "--csv", "a.csv", "deck.cards", "deck.rpt"});
+  EXPECT_EQ(r.status, 24) << r.err;
+  expect_drawing_matches(dir, "a.dxf", "a.csv", /*incomplete=*/true);
+}
+
+}  // namespace
+}  // namespace deckgeom::testing
