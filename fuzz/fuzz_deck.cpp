@@ -19,6 +19,7 @@
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
 #include "outputs/csv_output.hpp"
+#include "outputs/dxf_output.hpp"
 #include "outputs/explain_output.hpp"
 #include "outputs/landxml_output.hpp"
 #include "outputs/output_set.hpp"
@@ -47,16 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSink sink;
   ReportWriter report(sink);
   DeckPhases phases;
-  StringSink csv_sink, pnezd_sink, landxml_sink;
+  StringSink csv_sink, pnezd_sink, landxml_sink, dxf_sink;
   CsvOutput csv(csv_sink);
   PnezdOutput pnezd(pnezd_sink);
-  LandXmlOutput landxml(landxml_sink);
+  LandXmlOutput landxml(landxml_sink, phases.alignment_model());
+  DxfOutput dxf(dxf_sink, phases.alignment_model(), phases.span_state());
   SvgOutput svg([](const std::string&) { return std::make_unique<StringSink>(); }, phases.alignment_model(),
                 phases.span_state());
   MemoryConsole errors;
   ExplainOutput explain(errors, "deck.cards");
   OutputSet outputs;
-  for (RunObserver* o : std::initializer_list<RunObserver*>{&csv, &pnezd, &landxml, &svg, &explain}) outputs.add(*o);
+  for (RunObserver* o : std::initializer_list<RunObserver*>{&csv, &pnezd, &landxml, &svg, &dxf, &explain}) outputs.add(*o);
   try {
     run_deck(cards, report, stamp, phases, outputs);
   } catch (const FatalCardError&) {
@@ -67,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pnezd.finish();
   landxml.finish();
   svg.finish();
+  dxf.finish();
   return 0;
 }

@@ -288,5 +288,27 @@ TEST(CadOutputs, ARunStoppedByACardErrorLeavesACompleteDrawing) {
   expect_drawing_matches(dir, "a.dxf", "a.csv", /*incomplete=*/true);
 }
 
+TEST(CadOutputs, AProblemEndingInAnErrorKeepsWhatWasComputedMarked) {
+  // A SKEW T-line at 90°00'00" runs along the survey line: girder 1's back
+  // bent, T-line 1 and T-line 2 rows are computed before the problem fails.
+  std::string deck = read_file(examples_dir() / "sample.cards");
+  const std::string card = "T 3SKEW        1270.00         0";
+  const std::size_t at = deck.find(card);
+  ASSERT_NE(at, std::string::npos);
+  deck.replace(at, card.size(), "T 3SKEW        1270.00     900.0");
+  ScratchDir dir;
+  dir.write("deck.cards", deck);
+  const ProcessResult r = run_deckgeom(dir, {"--dxf", "a.dxf", "--csv", "a.csv", "deck.cards", "deck.rpt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string report = dir.read("deck.rpt");
+  const std::size_t error_at = report.find("ERROR");
+  ASSERT_NE(error_at, std::string::npos);
+  const int error_no = std::atoi(report.c_str() + error_at + 5);
+  EXPECT_EQ(csv_records(dir.read("a.csv")).size(), 4u) << "a header and three rows";
+  expect_drawing_matches(dir, "a.dxf", "a.csv", /*incomplete=*/true);
+  EXPECT_NE(dir.read("a.dxf").find("INCOMPLETE - ERROR " + std::to_string(error_no) + " - PROB. NO. 0001 SPAN 01"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace deckgeom::testing

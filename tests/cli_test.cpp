@@ -21,7 +21,7 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
   ProcessResult help = run_deckgeom(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: deckgeom [OPTIONS] [CARD_FILE REPORT_FILE]"), std::string::npos);
-  for (const char* option : {"--csv FILE", "--pnezd FILE", "--landxml FILE", "--svg DIR", "--explain", "--help", "--version"}) {
+  for (const char* option : {"--csv FILE", "--pnezd FILE", "--landxml FILE", "--svg DIR", "--dxf FILE", "--explain", "--help", "--version"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   ProcessResult version = run_deckgeom(dir, {"--version"});

@@ -138,5 +138,29 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblems) {
 #endif
 }
 
+TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer keeps freed memory in quarantine";
+#else
+  ScratchDir dir;
+  dir.write("small.cards", repeated_examples(10));
+  dir.write("large.cards", repeated_examples(100));
+  const auto outputs = [](const std::string& name) {
+    return std::vector<std::string>{"--csv",     name + ".csv",   "--pnezd", name + ".txt", "--landxml",
+                                    name + ".xml", "--dxf",       name + ".dxf", "--svg",   name + "-svg",
+                                    name + ".cards", name + ".rpt"};
+  };
+  ProcessResult small = run_deckgeom_measured(dir, outputs("small"));
+  ProcessResult large = run_deckgeom_measured(dir, outputs("large"));
+  ASSERT_EQ(small.status, 0) << small.err;
+  ASSERT_EQ(large.status, 0) << large.err;
+  ASSERT_GT(std::filesystem::file_size(dir.file("large.dxf")), 9 * std::filesystem::file_size(dir.file("small.dxf")));
+  // Each output streams problem by problem: what grows is a name per span
+  // and drawing, a few kilobytes, not the points or the text.
+  EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 512)
+      << "small " << small.peak_rss_kb << " KB, large " << large.peak_rss_kb << " KB";
+#endif
+}
+
 }  // namespace
 }  // namespace deckgeom::testing
