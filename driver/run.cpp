@@ -138,7 +138,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
                        const ExtraOutputs& extra) {
   std::optional<OpenedFiles> files;
   try {
-    SetioResult setup = setio(platform, names);
+    SetioResult setup = setio(platform, names, SetupChoices{extra.yes, output_paths(extra)});
     if (!setup.files) return setup.exit_status;
     files = std::move(setup.files);
   } catch (const FatalCardError& e) {
