@@ -89,8 +89,13 @@ void LandXmlOutput::write_head_once() {
 
 void LandXmlOutput::row(const ResultRecord& rec) {
   write_head_once();
-  const long number = ++point_no_;
-  const PrintedPoint p = printed_point(rec);
+  numbering_.row(rec, settled_);
+  for (const SettledPoint& settled : settled_) write_point(settled);
+  settled_.clear();
+}
+
+void LandXmlOutput::write_point(const SettledPoint& settled) {
+  const PrintedPoint p = printed_point(settled.rec);
   // A point with no plan position to print has no place in the document;
   // its number stays taken, so that names keep matching the point file.
   if (p.y_ft.empty() || p.x_ft.empty()) return;
@@ -99,8 +104,8 @@ void LandXmlOutput::row(const ResultRecord& rec) {
 
   point_.reset();
   pugi::xml_node point = point_.append_child("CgPoint");
-  point.append_attribute("name") = std::to_string(number).c_str();
-  point.append_attribute("desc") = xml_safe_text(pnezd_description(rec)).c_str();
+  point.append_attribute("name") = std::to_string(settled.number).c_str();
+  point.append_attribute("desc") = xml_safe_text(pnezd_description(settled)).c_str();
   point.text().set(position.c_str());
   text_.clear();
   StringWriter writer(text_);
@@ -112,6 +117,9 @@ void LandXmlOutput::finish() {
   if (finished_) return;
   finished_ = true;
   write_head_once();
+  numbering_.finish(settled_);
+  for (const SettledPoint& settled : settled_) write_point(settled);
+  settled_.clear();
   sink_.write(tail_);
   sink_.finish();
 }

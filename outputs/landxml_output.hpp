@@ -1,7 +1,8 @@
 // --landxml: the computed points as a LandXML 1.2 document for CAD and survey
 // software: the units (US survey feet), then one CgPoint per point with the
 // text "northing easting elevation", named by its number in the point file
-// (from 1 over the whole run) and described as there ("0012 S01 L3 T5").
+// (from 1 over the whole run, a point two spans share once) and described as
+// there ("TLINE 0012 S01 L3 T5").
 //
 // The document is streamed: its head is written with the first point, each
 // point as it is computed, and the closing tags by finish(), so memory stays
@@ -16,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "cards/report_writer.hpp"
+#include "outputs/point_numbering.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
@@ -30,13 +32,15 @@ class LandXmlOutput : public RunObserver {
 
  private:
   void write_head_once();
+  void write_point(const SettledPoint& settled);
 
   ByteSink& sink_;
   std::string head_;  // declaration, root start tag, units, CgPoints start tag
   std::string tail_;  // closing tags of CgPoints and of the root
   bool head_written_ = false;
   bool finished_ = false;
-  long point_no_ = 0;
+  PointNumbering numbering_;           // numbers as in the point file, a shared bent point once
+  std::vector<SettledPoint> settled_;  // points ready to be written, reused
   pugi::xml_document point_;  // the point being written, reused
   std::string text_;          // its XML text, reused
 };

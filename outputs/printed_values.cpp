@@ -110,13 +110,24 @@ std::string transverse_line_name(const ResultRecord& rec) {
   return "P " + std::to_string(rec.point_no);
 }
 
-std::string point_description(const ResultRecord& rec) {
+std::string point_description(const ResultRecord& rec, const std::optional<Word>& shared_with_span) {
   std::string text;
   auto add = [&text](const std::string& word) {
     if (word.empty()) return;
     if (!text.empty()) text += ' ';
     text += word;
   };
+  switch (rec.kind) {
+    case RowKind::bent:
+      add("BENT");
+      break;
+    case RowKind::tline:
+      add("TLINE");
+      break;
+    case RowKind::coordinate_point:
+      add("COOR");
+      break;
+  }
   add(trim(rec.problem_no.str()));
   if (rec.kind == RowKind::coordinate_point) {
     add("P" + std::to_string(rec.point_no));
@@ -124,7 +135,10 @@ std::string point_description(const ResultRecord& rec) {
     return text;
   }
   const std::string span = trim(rec.span_id.str());
-  if (!span.empty()) add("S" + span);
+  if (!span.empty()) {
+    const std::string next = shared_with_span ? trim(shared_with_span->str()) : std::string();
+    add("S" + span + (next.empty() ? "" : "/S" + next));
+  }
   add("L" + std::to_string(rec.line_no));
   if (rec.kind == RowKind::bent) {
     add("B" + trim(std::string_view(rec.bent_no.chars.data(), 2)));

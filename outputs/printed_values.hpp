@@ -6,6 +6,7 @@
 // show as asterisks (not a number, too long for its column) has no text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,11 +57,15 @@ PrintedPoint printed_point(const ResultRecord& rec);
 // number word as printed), "T 5" for a T-line, "P 3" for a coordinate point.
 std::string transverse_line_name(const ResultRecord& rec);
 
-// A short description of the point for CAD and survey software: problem,
-// span, longitudinal line and transverse line ("0012 S01 L3 T5",
-// "0012 S01 L1 B2"), or problem, point number and label for a coordinate
-// point ("0012 P3 CHK1"). Blank words are left out.
-std::string point_description(const ResultRecord& rec);
+// A short description of the point for CAD and survey software, its role
+// first so that description keys can sort points by it: BENT for a
+// longitudinal line's point on a bent, TLINE for its point on a T-line, COOR
+// for a coordinate point; then problem, span, longitudinal line and
+// transverse line ("TLINE 0012 S01 L3 T5", "BENT 0012 S01 L1 B2"), or
+// problem, point number and label ("COOR 0012 P3 CHK1"). A bent point the
+// next span shares names both spans ("BENT 0012 S01/S02 L1 B2"). Blank words
+// are left out.
+std::string point_description(const ResultRecord& rec, const std::optional<Word>& shared_with_span = std::nullopt);
 
 // Text without its trailing blanks; without blanks on either side.
 std::string trim_right(std::string_view text);
