@@ -70,6 +70,16 @@ std::string printed_station_ft(double station_ft) {
   return negative ? "-" + digits : digits;
 }
 
+std::string station_as_printed(double station_ft) {
+  const StationForm form = format_station(station_ft);
+  const auto* hundreds = std::get_if<std::int64_t>(&form.hundreds);
+  const auto* tens = std::get_if<std::int64_t>(&form.tens);
+  const auto* rest = std::get_if<double>(&form.rest);
+  if (hundreds == nullptr || tens == nullptr || rest == nullptr) return "*******+*******";
+  return trim(edit_integer(*hundreds, kStationHundredsWidth)) + "+" + edit_integer(*tens, 1) +
+         trim(edit_real(*rest, kStationRestWidth, kPrintedDecimals));
+}
+
 std::string printed_angle_deg(const AngleForm& angle) {
   const double degrees = printed_angle_degrees(angle);
   if (!std::isfinite(degrees)) return std::string();

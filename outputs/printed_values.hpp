@@ -33,6 +33,10 @@ std::string printed_real(double value, int width, int decimals);
 // the printed 12+10.0000); empty when the station prints asterisks.
 std::string printed_station_ft(double station_ft);
 
+// The station as the report prints it, without its leading blanks
+// ("12+10.0000"); asterisks where the report prints them.
+std::string station_as_printed(double station_ft);
+
 // The crossing angle as printed (degrees, minutes, seconds to a tenth) in
 // signed decimal degrees with six decimals ("-0.500000"); empty when it
 // prints asterisks.
