@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
       std::puts("deckgeom " DECKGEOM_VERSION);
       return deckgeom::exit_code(deckgeom::ExitStatus::normal);
     case deckgeom::CommandLine::Action::usage_error:
-      std::fprintf(stderr, "deckgeom: %s\n", command.error.c_str());
-      std::fputs(deckgeom::usage_text().c_str(), stderr);
+      std::fprintf(stderr, "deckgeom: %s\n%s\n", command.error.c_str(), deckgeom::kTryHelp);
       return deckgeom::exit_code(deckgeom::ExitStatus::usage);
     case deckgeom::CommandLine::Action::card_formats:
       std::fputs(deckgeom::card_formats_reference().c_str(), stdout);

@@ -66,7 +66,13 @@ class TerminalConsole : public Console {
     if (tty_ >= 0) ::close(tty_);
   }
   void write(std::string_view text) override { channel().write(text); }
-  std::optional<std::string> read_line() override { return channel().read_line(); }
+  std::optional<std::string> read_line() override {
+    std::optional<std::string> line = channel().read_line();
+    // End of input typed at a prompt leaves the cursor after the prompt; the
+    // line is ended so that the shell's prompt starts on a line of its own.
+    if (!line && tty_ >= 0) channel().write("\n");
+    return line;
+  }
 
  private:
   Console& channel() {
@@ -229,6 +235,26 @@ class PosixFileSystem : public FileSystem {
     throw FileError("cannot create output folder " + name + ": " + std::strerror(err == EEXIST ? ENOTDIR : err));
   }
 
+  std::string write_obstacle(const std::string& name, OutputKind kind) override {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) {
+      const bool folder = S_ISDIR(st.st_mode);
+      if (kind == OutputKind::file && folder) return std::strerror(EISDIR);
+      if (kind == OutputKind::folder && !folder) return std::strerror(ENOTDIR);
+      // A folder takes new files only when it can be written and searched.
+      if (::access(name.c_str(), folder ? W_OK | X_OK : W_OK) != 0) return std::strerror(errno);
+      return {};
+    }
+    // A component that is no folder, a folder that cannot be searched, ...
+    if (errno != ENOENT) return std::strerror(errno);
+    // A new file or folder: the folder it goes into must exist and take it.
+    const std::string parent = parent_folder(name);
+    if (::stat(parent.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(parent.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+  }
+
   std::string full_path(const std::string& name) override {
     char buf[PATH_MAX];
     if (::realpath(name.c_str(), buf) != nullptr) return buf;
@@ -247,6 +273,15 @@ class LocalClock : public Clock {
 };
 
 }  // namespace
+
+std::string parent_folder(const std::string& name) {
+  std::string path = name;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 struct SystemPlatform::Impl {
   TerminalConsole console;

@@ -15,6 +15,10 @@
 
 namespace deckgeom {
 
+// What an output beside the report is written to: one file, or a folder that
+// takes a file per drawing.
+enum class OutputKind { file, folder };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -34,6 +38,11 @@ class FileSystem {
   virtual std::unique_ptr<ByteSink> open_output(const std::string& name) = 0;
   // Creates a folder for outputs unless it exists; failures throw FileError.
   virtual void make_directory(const std::string& name) = 0;
+  // Why a file (or a folder, created when missing) could not be written at
+  // `name`, in the system's words ("No such file or directory", "Is a
+  // directory", "Not a directory", "Permission denied"); empty when nothing
+  // stands in the way. Looks only: nothing is created or changed.
+  virtual std::string write_obstacle(const std::string& name, OutputKind kind) = 0;
 };
 
 class Clock {
@@ -41,6 +50,10 @@ class Clock {
   virtual ~Clock() = default;
   virtual std::tm local_now() = 0;
 };
+
+// The folder a file or folder named `name` lies in: "." for a bare name,
+// "/" for one at the root; trailing slashes are no part of the name.
+std::string parent_folder(const std::string& name);
 
 // Everything a run touches.
 struct Platform {

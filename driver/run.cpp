@@ -105,13 +105,14 @@ class OpenedOutputs {
   CardWatcher* card_watcher() { return listing_ ? &*listing_ : nullptr; }
   const ProblemTally& tally() const { return tally_; }
 
-  // Completes every output file; write errors throw FileError.
-  void finish() {
+  // Completes every output file, after a run stopped by `stop` if given;
+  // write errors throw FileError.
+  void finish(const std::optional<RunStop>& stop = std::nullopt) {
     if (csv_) csv_->finish();
     if (pnezd_) pnezd_->finish();
     if (landxml_) landxml_->finish();
-    if (svg_) svg_->finish();
-    if (dxf_) dxf_->finish();
+    if (svg_) svg_->finish(stop);
+    if (dxf_) dxf_->finish(stop);
     if (listing_) listing_->finish();
   }
 
@@ -132,10 +133,10 @@ class OpenedOutputs {
 
 // Completes the outputs after a run that stopped; a write error there is
 // reported too.
-void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outputs) {
+void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outputs, const RunStop& stop) {
   if (!outputs) return;
   try {
-    outputs->finish();
+    outputs->finish(stop);
   } catch (const FileError& e) {
     diagnose(platform, ExitStatus::io_error, e.what());
   }
@@ -147,7 +148,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
                        const ExtraOutputs& extra) {
   std::optional<OpenedFiles> files;
   try {
-    SetioResult setup = setio(platform, names);
+    SetioResult setup = setio(platform, names, SetupChoices{extra.yes, output_paths(extra)});
     if (!setup.files) return setup.exit_status;
     files = std::move(setup.files);
   } catch (const FatalCardError& e) {
@@ -187,12 +188,13 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   } catch (const FatalCardError& e) {
     diagnose_fatal(platform, files->card_name, e);
     close_after_failure(platform, report);
-    finish_after_failure(platform, outputs);
+    const std::string cause = place_message(e);
+    finish_after_failure(platform, outputs, RunStop{exit_code(e.status()), cause.empty() ? e.what() : cause});
     return e.status();
   } catch (const FileError& e) {
     diagnose(platform, ExitStatus::io_error, e.what());
     close_after_failure(platform, report);
-    finish_after_failure(platform, outputs);
+    finish_after_failure(platform, outputs, RunStop{exit_code(ExitStatus::io_error), e.what()});
     return ExitStatus::io_error;
   }
 }

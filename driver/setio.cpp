@@ -31,6 +31,24 @@ std::string kept_name(Platform& platform, const std::string& line) {
   return name;
 }
 
+// A file that must not be written over, named twice on the command line or
+// the dialogue: says which and why on standard error.
+SetioResult refuse(Platform& platform, const std::string& message) {
+  platform.errors.write("deckgeom: " + message + "; name another file\n");
+  return SetioResult{std::nullopt, ExitStatus::usage};
+}
+
+bool one_file(Platform& platform, const std::string& a, const std::string& b) {
+  return a == b || platform.files.same_file(a, b);
+}
+
+// Says what stands in the way of writing the report or an output, as a
+// FileError; nothing when nothing does.
+void check_writable(Platform& platform, const std::string& name, OutputKind kind, const char* what) {
+  const std::string obstacle = platform.files.write_obstacle(name, kind);
+  if (!obstacle.empty()) throw FileError(std::string("cannot create ") + what + " " + name + ": " + obstacle);
+}
+
 }  // namespace
 
 std::string typed_file_name(const std::string& line) {
@@ -39,7 +57,7 @@ std::string typed_file_name(const std::string& line) {
   return name;
 }
 
-SetioResult setio(Platform& platform, const std::optional<FileNames>& given) {
+SetioResult setio(Platform& platform, const std::optional<FileNames>& given, const SetupChoices& choices) {
   FileNames names;
   if (given) {
     names = *given;
@@ -64,13 +82,36 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given) {
   files.card_name = names.cards;
 
   const bool exists = platform.files.exists(names.report);
-  if (exists) {
-    // Replacing the report would destroy the cards before they are read.
-    if (platform.files.same_file(names.cards, names.report)) {
-      platform.errors.write("deckgeom: the report file " + names.report +
-                            " is the card file itself; name another report file\n");
-      return SetioResult{std::nullopt, ExitStatus::usage};
+  // Replacing the report would destroy the cards before they are read.
+  if (exists && platform.files.same_file(names.cards, names.report)) {
+    platform.errors.write("deckgeom: the report file " + names.report +
+                          " is the card file itself; name another report file\n");
+    return SetioResult{std::nullopt, ExitStatus::usage};
+  }
+  // Nor may an output beside the report take the place of the cards, the
+  // report or another output.
+  for (std::size_t i = 0; i < choices.outputs.size(); ++i) {
+    const OutputPath& out = choices.outputs[i];
+    if (one_file(platform, out.name, names.cards)) {
+      return refuse(platform, "the " + out.option + " file " + out.name + " is the card file itself");
     }
+    if (one_file(platform, out.name, names.report)) {
+      return refuse(platform, "the " + out.option + " file " + out.name + " is the report file");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (one_file(platform, out.name, choices.outputs[j].name)) {
+        return refuse(platform, choices.outputs[j].option + " and " + out.option + " both name " + out.name);
+      }
+    }
+  }
+  // Everything is checked before the question is asked and the report opened,
+  // so that a mistyped output folder leaves no report behind.
+  check_writable(platform, names.report, OutputKind::file, "report file");
+  for (const OutputPath& out : choices.outputs) {
+    check_writable(platform, out.name, out.kind, out.kind == OutputKind::folder ? "output folder" : "output file");
+  }
+
+  if (exists && !choices.replace_report) {
     say(platform.standard, overwrite_question);
     auto answer = platform.standard.read_line();
     if (!answer) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/line_source.hpp"
 #include "cards/report_writer.hpp"
@@ -26,6 +27,19 @@ struct OpenedFiles {
   std::unique_ptr<ByteSink> report;
 };
 
+// An output beside the report as the command line names it.
+struct OutputPath {
+  std::string option;  // "--csv"
+  std::string name;
+  OutputKind kind = OutputKind::file;
+};
+
+// What the command line decides for the setup.
+struct SetupChoices {
+  bool replace_report = false;      // --yes: an existing report is replaced without the question
+  std::vector<OutputPath> outputs;  // checked, with the report, before the report is touched
+};
+
 // Either the opened files or the exit status the run ends with (the user
 // ended the input, refused the overwrite, or named one file twice).
 struct SetioResult {
@@ -42,7 +56,12 @@ std::string typed_file_name(const std::string& line);
 // Runs the setup. `names` holds names given on the command line; without them
 // the two names are asked for at the console. A missing card file throws
 // FatalCardError (status 29); end of input at the overwrite question throws
-// FatalCardError (status 24).
-SetioResult setio(Platform& platform, const std::optional<FileNames>& names);
+// FatalCardError (status 24). Before the overwrite question, and before
+// anything is created, the report and every output of `choices` are checked:
+// one that names the card file, the report or another output ends the setup
+// with status 2; one that cannot be written there (no such folder, a folder
+// where a file is wanted or a file where a folder is, no permission) throws
+// FileError.
+SetioResult setio(Platform& platform, const std::optional<FileNames>& names, const SetupChoices& choices = {});
 
 }  // namespace deckgeom

@@ -49,6 +49,11 @@ class FakeFiles : public FileSystem {
   std::string full_path(const std::string& name) override { return "/home/user/" + name; }
   std::unique_ptr<ByteSink> open_output(const std::string&) override { return std::make_unique<StringSink>(); }
   void make_directory(const std::string&) override {}
+  std::map<std::string, std::string> obstacles;  // name -> what stands in the way of writing it
+  std::string write_obstacle(const std::string& name, OutputKind) override {
+    auto it = obstacles.find(name);
+    return it == obstacles.end() ? std::string() : it->second;
+  }
 
  private:
   std::string resolve(const std::string& name) const {
@@ -122,6 +127,33 @@ TEST(Setio, OverwriteQuestion) {
     EXPECT_EQ(f.standard.output, c.accepted ? question : question + " EXITING PROGRAM\n") << c.answer;
     EXPECT_EQ(f.files.opened_reports.size(), c.accepted ? 1u : 0u);
   }
+}
+
+TEST(Setio, ReplaceReportAnswersTheQuestionWithYes) {
+  Fixture f;
+  f.files.files["a.cards"] = "";
+  f.files.files["a.rpt"] = "old report";
+  SetioResult r = setio(f.platform, FileNames{"a.cards", "a.rpt"}, SetupChoices{true, {}});
+  EXPECT_TRUE(r.files.has_value());
+  EXPECT_EQ(f.standard.output, "");
+  EXPECT_EQ(f.files.opened_reports, std::set<std::string>{"a.rpt"});
+}
+
+TEST(Setio, AnOutputThatCannotBeWrittenStopsTheSetupBeforeTheQuestion) {
+  Fixture f;
+  f.files.files["a.cards"] = "";
+  f.files.files["a.rpt"] = "old report";
+  f.files.obstacles["drawings"] = "Not a directory";
+  f.standard = FakeConsole({"Y"});
+  const SetupChoices choices{false, {{"--csv", "a.csv", OutputKind::file}, {"--svg", "drawings", OutputKind::folder}}};
+  try {
+    setio(f.platform, FileNames{"a.cards", "a.rpt"}, choices);
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot create output folder drawings: Not a directory");
+  }
+  EXPECT_EQ(f.standard.output, "");
+  EXPECT_TRUE(f.files.opened_reports.empty());
 }
 
 TEST(Setio, MissingCardFileIsFatal29AndCreatesNoReport) {

@@ -36,7 +36,7 @@ std::string csv_field(std::string_view text) {
 const std::string& CsvOutput::header() {
   static const std::string text =
       "problem,span,row_kind,transverse_line,long_line,line_type,station_ft,elevation_ft,outside_section,"
-      "offset_ft,dist_back_ft,dist_prev_ft,angle_deg,x_ft,y_ft,remarks,type\r\n";
+      "offset_ft,dist_back_ft,dist_prev_ft,angle_deg,x_ft,y_ft,remarks,type,point\r\n";
   return text;
 }
 
@@ -82,6 +82,8 @@ void CsvOutput::row(const ResultRecord& rec) {
   put_field(p.y_ft);
   put_field(trim_right(rec.remarks));
   put_field(trim_right(rec.type));
+  put_field(std::to_string(numbering_.row(rec, settled_)));
+  settled_.clear();
   end_row();
 }
 

@@ -1,13 +1,15 @@
 // --csv: every computed point (bent rows, T-line rows, coordinate points) as
 // one row of an RFC 4180 table with a header row, each number with the digits
-// the report prints for it. Rows are written as they are computed; nothing is
-// held back.
+// the report prints for it, and last the point's number in the point files
+// (PNEZD, LandXML), which a bent point two spans share has on both its rows.
+// Rows are written as they are computed; nothing is held back.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "cards/report_writer.hpp"
+#include "outputs/point_numbering.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
@@ -32,6 +34,8 @@ class CsvOutput : public RunObserver {
   bool finished_ = false;
   bool first_field_ = true;
   std::string line_;  // the row being built, reused
+  PointNumbering numbering_;
+  std::vector<SettledPoint> settled_;  // not written here; only the numbers are
 };
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a double

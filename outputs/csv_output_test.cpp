@@ -33,16 +33,16 @@ TEST(CsvOutput, OneRowPerPointWithThePrintedValues) {
   csv.finish();
   EXPECT_EQ(sink.bytes(),
             "problem,span,row_kind,transverse_line,long_line,line_type,station_ft,elevation_ft,outside_section,"
-            "offset_ft,dist_back_ft,dist_prev_ft,angle_deg,x_ft,y_ft,remarks,type\r\n"
+            "offset_ft,dist_back_ft,dist_prev_ft,angle_deg,x_ft,y_ft,remarks,type,point\r\n"
             // Remarks with a comma and quotes are quoted, their quotes doubled.
             "0012,01,bent,B 2,3,CRD,1290.0000,815.7633,,-13.5000,80.0000,9.0000,90.000000,40.0000,9986.5000,"
-            "\"ABUT 2, \"\"N\"\"\",SKEW\r\n"
+            "\"ABUT 2, \"\"N\"\"\",SKEW,1\r\n"
             // Elevation and X print asterisks: empty fields; the flag is "*";
             // -0.00004 prints 0.0000; "-0-30-00.0" is -0.5 degree.
-            "0012,01,T-line,T 5,3,ARC,1234.5679,,*,0.0000,40.0000,0.0000,-0.500000,,9986.5000,MIDSPAN,SKEW/\r\n"
+            "0012,01,T-line,T 5,3,ARC,1234.5679,,*,0.0000,40.0000,0.0000,-0.500000,,9986.5000,MIDSPAN,SKEW/,2\r\n"
             // A coordinate point has no line, distances along lines or angle.
             "0012,02,coordinate point,P 3,,,1285.5000,815.8175,,-10.0000,,,,35.5000,9990.0000,"
-            "\"RT 10, STA 12+85.5\",P3\r\n");
+            "\"RT 10, STA 12+85.5\",P3,3\r\n");
 }
 
 TEST(CsvOutput, ARunWithoutPointsStillHasItsHeader) {

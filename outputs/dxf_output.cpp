@@ -187,13 +187,15 @@ void DxfOutput::problem_done(const Word& problem_no, const ProblemFailure* failu
   write_survey(problem_no.str());
 }
 
-void DxfOutput::finish() {
+void DxfOutput::finish(const std::optional<RunStop>& stop) {
   if (finished_) return;
   finished_ = true;
   std::string problem_no = "____";
   if (open_) {
     problem_no = open_->heading.problem_no.str();
-    write_span(*open_, "INCOMPLETE - THE RUN STOPPED AT A CARD ERROR");
+    std::string mark = "INCOMPLETE";
+    if (stop) mark += " - ERROR " + std::to_string(stop->error_no);
+    write_span(*open_, mark);
     open_.reset();
   }
   write_survey(problem_no);

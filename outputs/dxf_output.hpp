@@ -55,8 +55,9 @@ class DxfOutput : public RunObserver {
   void span_done() override;
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
 
-  // Writes what is still open, marked incomplete, and closes the drawing.
-  void finish();
+  // Writes what is still open, marked incomplete (with the error that
+  // stopped the run, when given), and closes the drawing.
+  void finish(const std::optional<RunStop>& stop = std::nullopt);
 
  private:
   struct OpenSpan {

@@ -121,15 +121,32 @@ void LandXmlOutput::alignment_read(const TitleState& title) {
 
 void LandXmlOutput::row(const ResultRecord& rec) {
   write_head_once();
-  const long number = ++point_no_;
-  const PrintedPoint p = printed_point(rec);
+  numbering_.row(rec, settled_);
+  for (const SettledPoint& settled : settled_) write_point(settled);
+  settled_.clear();
+}
+
+void LandXmlOutput::problem_done(const Word&, const ProblemFailure*) {
+  // No later problem shares a bent with this one: its points all go into
+  // its own CgPoints element.
+  write_waiting_points();
+}
+
+void LandXmlOutput::write_waiting_points() {
+  numbering_.finish(settled_);
+  for (const SettledPoint& settled : settled_) write_point(settled);
+  settled_.clear();
+}
+
+void LandXmlOutput::write_point(const SettledPoint& settled) {
+  const PrintedPoint p = printed_point(settled.rec);
   // A point with no plan position to print has no place in the document;
   // its number stays taken, so that names keep matching the point file.
   if (p.y_ft.empty() || p.x_ft.empty()) return;
   std::string position = p.y_ft + " " + p.x_ft;
   if (!p.elevation_ft.empty()) position += " " + p.elevation_ft;
 
-  const std::string problem = xml_safe_text(trim(rec.problem_no.str()));
+  const std::string problem = xml_safe_text(trim(settled.rec.problem_no.str()));
   if (!points_open_ || problem != points_name_) {
     close_points();
     points_open_ = true;
@@ -146,8 +163,8 @@ void LandXmlOutput::row(const ResultRecord& rec) {
 
   part_.reset();
   pugi::xml_node point = part_.append_child("CgPoint");
-  point.append_attribute("name") = std::to_string(number).c_str();
-  point.append_attribute("desc") = xml_safe_text(pnezd_description(rec)).c_str();
+  point.append_attribute("name") = std::to_string(settled.number).c_str();
+  point.append_attribute("desc") = xml_safe_text(pnezd_description(settled)).c_str();
   point.text().set(position.c_str());
   text_.clear();
   StringWriter writer(text_);
@@ -159,6 +176,7 @@ void LandXmlOutput::finish() {
   if (finished_) return;
   finished_ = true;
   write_head_once();
+  write_waiting_points();
   close_points();
   sink_.write(tail_);
   sink_.finish();

@@ -4,13 +4,14 @@
 // element named by the problem number) and its computed points (a CgPoints
 // element named the same): one CgPoint per point with the text "northing
 // easting elevation", named by its number in the point file (from 1 over the
-// whole run) and described as there ("0012 S01 L3 T5").
+// whole run, a point two spans share once) and described as there
+// ("TLINE 0012 S01 L3 T5").
 //
 // The document is streamed: its head is written first, each problem's
 // alignment once its cards are read, each point as it is computed, and the
-// closing tags by finish(), so memory stays the same for decks of any size. The date and time the schema requires are
-// fixed values, not the time of the run, so that the same deck always gives
-// the same file.
+// closing tags by finish(), so memory stays the same for decks of any size.
+// The date and time the schema requires are fixed values, not the time of
+// the run, so that the same deck always gives the same file.
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
+#include "outputs/point_numbering.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
@@ -30,6 +32,7 @@ class LandXmlOutput : public RunObserver {
   LandXmlOutput(ByteSink& sink, const AlignmentModel& model);
   void alignment_read(const TitleState& title) override;
   void row(const ResultRecord& rec) override;
+  void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
   // Writes the closing tags (the head too when no point came) and flushes
   // the sink: also after a run that stopped, the document is complete.
   void finish();
@@ -37,6 +40,8 @@ class LandXmlOutput : public RunObserver {
  private:
   void write_head_once();
   void close_points();
+  void write_point(const SettledPoint& settled);
+  void write_waiting_points();
 
   ByteSink& sink_;
   const AlignmentModel& model_;
@@ -46,8 +51,9 @@ class LandXmlOutput : public RunObserver {
   std::string points_name_;  // the problem whose points come next
   bool points_open_ = false;  // a CgPoints element is open
   bool finished_ = false;
-  long point_no_ = 0;
-  pugi::xml_document part_;  // the point or alignment being written, reused
+  PointNumbering numbering_;           // numbers as in the point file, a shared bent point once
+  std::vector<SettledPoint> settled_;  // points ready to be written, reused
+  pugi::xml_document part_;            // the point or alignment being written, reused
   std::string text_;          // its XML text, reused
 };
 

@@ -41,8 +41,8 @@ TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
     const char* desc;
     const char* text;
   } expected[] = {
-      {"1", "0012 S01 L3 B2", "9986.5000 40.0000 815.7633"},
-      {"3", "0012 P3 P3", "9990.0000 35.5000"},
+      {"1", "BENT 0012 S01 L3 B2", "9986.5000 40.0000 815.7633"},
+      {"3", "COOR 0012 P3 P3", "9990.0000 35.5000"},
   };
   std::size_t i = 0;
   for (const pugi::xml_node p : root.child("CgPoints").children()) {
@@ -74,8 +74,8 @@ TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
   xml.finish();
   const pugi::xml_document doc = parsed(sink.bytes());
   const pugi::xml_node first = doc.child("LandXML").child("CgPoints").first_child();
-  EXPECT_STREQ(first.attribute("desc").value(), "&\"? P3 A ?<");
-  EXPECT_STREQ(first.next_sibling().attribute("desc").value(), "&\"? P3 \xC2\xB0");
+  EXPECT_STREQ(first.attribute("desc").value(), "COOR &\"? P3 A ?<");
+  EXPECT_STREQ(first.next_sibling().attribute("desc").value(), "COOR &\"? P3 \xC2\xB0");
 }
 
 TEST(LandXmlOutput, CompleteWithoutPointsAndAfterAStoppedRun) {

@@ -4,8 +4,8 @@
 
 namespace deckgeom {
 
-std::string pnezd_description(const ResultRecord& rec) {
-  std::string text = point_description(rec);
+std::string pnezd_description(const SettledPoint& point) {
+  std::string text = point_description(point.rec, point.shared_with_span);
   for (char& c : text) {
     if (c == ',' || static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = ' ';
   }
@@ -15,24 +15,34 @@ std::string pnezd_description(const ResultRecord& rec) {
 PnezdOutput::PnezdOutput(ByteSink& sink) : sink_(sink) {}
 
 void PnezdOutput::row(const ResultRecord& rec) {
-  const PrintedPoint p = printed_point(rec);
-  line_.clear();
-  line_ += std::to_string(++point_no_);
-  line_ += ',';
-  line_ += p.y_ft;
-  line_ += ',';
-  line_ += p.x_ft;
-  line_ += ',';
-  line_ += p.elevation_ft;
-  line_ += ',';
-  line_ += pnezd_description(rec);
-  line_ += "\r\n";
-  sink_.write(line_);
+  numbering_.row(rec, settled_);
+  write_settled();
+}
+
+void PnezdOutput::write_settled() {
+  for (const SettledPoint& point : settled_) {
+    const PrintedPoint p = printed_point(point.rec);
+    line_.clear();
+    line_ += std::to_string(point.number);
+    line_ += ',';
+    line_ += p.y_ft;
+    line_ += ',';
+    line_ += p.x_ft;
+    line_ += ',';
+    line_ += p.elevation_ft;
+    line_ += ',';
+    line_ += pnezd_description(point);
+    line_ += "\r\n";
+    sink_.write(line_);
+  }
+  settled_.clear();
 }
 
 void PnezdOutput::finish() {
   if (finished_) return;
   finished_ = true;
+  numbering_.finish(settled_);
+  write_settled();
   sink_.finish();
 }
 

@@ -1,12 +1,14 @@
 // --pnezd: the computed points as a point file for CAD and survey import, one
-// "P,N,E,Z,D" line each: point number (from 1 over the whole run), northing
-// (Y), easting (X), elevation, and a short description naming the point
-// ("0012 S01 L3 T5"). Lines are written as the points are computed.
+// "P,N,E,Z,D" line each: point number (from 1 over the whole run, a point two
+// spans share written once; see point_numbering.hpp), northing (Y), easting
+// (X), elevation, and a short description naming the point's role first
+// ("TLINE 0012 S01 L3 T5"). Lines are written as the points are settled.
 #pragma once
 
 #include <string>
 
 #include "cards/report_writer.hpp"
+#include "outputs/point_numbering.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
@@ -15,18 +17,21 @@ class PnezdOutput : public RunObserver {
  public:
   explicit PnezdOutput(ByteSink& sink);
   void row(const ResultRecord& rec) override;
-  // Flushes the sink.
+  // Writes the points still waiting and flushes the sink.
   void finish();
 
  private:
+  void write_settled();
+
   ByteSink& sink_;
-  long point_no_ = 0;
+  PointNumbering numbering_;
+  std::vector<SettledPoint> settled_;  // points ready to be written, reused
   bool finished_ = false;
   std::string line_;  // the line being built, reused
 };
 
 // The description as a D field: a comma or a control character (which would
 // split the field or the line) becomes a blank; no blanks at either end.
-std::string pnezd_description(const ResultRecord& rec);
+std::string pnezd_description(const SettledPoint& point);
 
 }  // namespace deckgeom

@@ -70,6 +70,16 @@ std::string printed_station_ft(double station_ft) {
   return negative ? "-" + digits : digits;
 }
 
+std::string station_as_printed(double station_ft) {
+  const StationForm form = format_station(station_ft);
+  const auto* hundreds = std::get_if<std::int64_t>(&form.hundreds);
+  const auto* tens = std::get_if<std::int64_t>(&form.tens);
+  const auto* rest = std::get_if<double>(&form.rest);
+  if (hundreds == nullptr || tens == nullptr || rest == nullptr) return "*******+*******";
+  return trim(edit_integer(*hundreds, kStationHundredsWidth)) + "+" + edit_integer(*tens, 1) +
+         trim(edit_real(*rest, kStationRestWidth, kPrintedDecimals));
+}
+
 std::string printed_angle_deg(const AngleForm& angle) {
   const double degrees = printed_angle_degrees(angle);
   if (!std::isfinite(degrees)) return std::string();
@@ -110,13 +120,24 @@ std::string transverse_line_name(const ResultRecord& rec) {
   return "P " + std::to_string(rec.point_no);
 }
 
-std::string point_description(const ResultRecord& rec) {
+std::string point_description(const ResultRecord& rec, const std::optional<Word>& shared_with_span) {
   std::string text;
   auto add = [&text](const std::string& word) {
     if (word.empty()) return;
     if (!text.empty()) text += ' ';
     text += word;
   };
+  switch (rec.kind) {
+    case RowKind::bent:
+      add("BENT");
+      break;
+    case RowKind::tline:
+      add("TLINE");
+      break;
+    case RowKind::coordinate_point:
+      add("COOR");
+      break;
+  }
   add(trim(rec.problem_no.str()));
   if (rec.kind == RowKind::coordinate_point) {
     add("P" + std::to_string(rec.point_no));
@@ -124,7 +145,10 @@ std::string point_description(const ResultRecord& rec) {
     return text;
   }
   const std::string span = trim(rec.span_id.str());
-  if (!span.empty()) add("S" + span);
+  if (!span.empty()) {
+    const std::string next = shared_with_span ? trim(shared_with_span->str()) : std::string();
+    add("S" + span + (next.empty() ? "" : "/S" + next));
+  }
   add("L" + std::to_string(rec.line_no));
   if (rec.kind == RowKind::bent) {
     add("B" + trim(std::string_view(rec.bent_no.chars.data(), 2)));

@@ -6,6 +6,7 @@
 // show as asterisks (not a number, too long for its column) has no text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ std::string printed_real(double value, int width, int decimals);
 // the printed 12+10.0000); empty when the station prints asterisks.
 std::string printed_station_ft(double station_ft);
 
+// The station as the report prints it, without its leading blanks
+// ("12+10.0000"); asterisks where the report prints them.
+std::string station_as_printed(double station_ft);
+
 // The crossing angle as printed (degrees, minutes, seconds to a tenth) in
 // signed decimal degrees with six decimals ("-0.500000"); empty when it
 // prints asterisks.
@@ -56,11 +61,15 @@ PrintedPoint printed_point(const ResultRecord& rec);
 // number word as printed), "T 5" for a T-line, "P 3" for a coordinate point.
 std::string transverse_line_name(const ResultRecord& rec);
 
-// A short description of the point for CAD and survey software: problem,
-// span, longitudinal line and transverse line ("0012 S01 L3 T5",
-// "0012 S01 L1 B2"), or problem, point number and label for a coordinate
-// point ("0012 P3 CHK1"). Blank words are left out.
-std::string point_description(const ResultRecord& rec);
+// A short description of the point for CAD and survey software, its role
+// first so that description keys can sort points by it: BENT for a
+// longitudinal line's point on a bent, TLINE for its point on a T-line, COOR
+// for a coordinate point; then problem, span, longitudinal line and
+// transverse line ("TLINE 0012 S01 L3 T5", "BENT 0012 S01 L1 B2"), or
+// problem, point number and label ("COOR 0012 P3 CHK1"). A bent point the
+// next span shares names both spans ("BENT 0012 S01/S02 L1 B2"). Blank words
+// are left out.
+std::string point_description(const ResultRecord& rec, const std::optional<Word>& shared_with_span = std::nullopt);
 
 // Text without its trailing blanks; without blanks on either side.
 std::string trim_right(std::string_view text);

@@ -80,22 +80,23 @@ TEST(PrintedAngle, SignedDecimalDegreesOfThePrintedForm) {
 TEST(PointNames, TransverseLineAndDescription) {
   ResultRecord bent = testing::bent_record();
   EXPECT_EQ(transverse_line_name(bent), "B 2");
-  EXPECT_EQ(point_description(bent), "0012 S01 L3 B2");
+  EXPECT_EQ(point_description(bent), "BENT 0012 S01 L3 B2");
   // Only the two printed characters of the bent's number word count.
   bent.bent_no = "12XY";
   EXPECT_EQ(transverse_line_name(bent), "B 12");
-  EXPECT_EQ(point_description(bent), "0012 S01 L3 B12");
+  EXPECT_EQ(point_description(bent), "BENT 0012 S01 L3 B12");
+  EXPECT_EQ(point_description(bent, Word("02")), "BENT 0012 S01/S02 L3 B12");
 
   const ResultRecord tline = testing::tline_record();
   EXPECT_EQ(transverse_line_name(tline), "T 5");
-  EXPECT_EQ(point_description(tline), "0012 S01 L3 T5");
+  EXPECT_EQ(point_description(tline), "TLINE 0012 S01 L3 T5");
 
   ResultRecord point = testing::coordinate_record();
   EXPECT_EQ(transverse_line_name(point), "P 3");
-  EXPECT_EQ(point_description(point), "0012 P3 P3");
+  EXPECT_EQ(point_description(point), "COOR 0012 P3 P3");
   point.type = "    ";  // no label
   point.problem_no = "  12";
-  EXPECT_EQ(point_description(point), "12 P3");
+  EXPECT_EQ(point_description(point), "COOR 12 P3");
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "cards/constants.hpp"
+#include "cards/report_writer.hpp"
 #include "problem/problem_error.hpp"
 #include "geometry/survey_line.hpp"
+#include "outputs/label_placement.hpp"
+#include "outputs/printed_values.hpp"
 #include "outputs/svg_writer.hpp"
 
 namespace deckgeom {
@@ -227,15 +231,6 @@ void label(std::string& out, Px at, const std::string& text, const char* css_cla
       .text(text);
 }
 
-// A label position `gap_px` beyond `end`, continuing the direction from `before`.
-Px beyond(Px end, Px before, double gap_px) {
-  const double dx = end.x - before.x;
-  const double dy = end.y - before.y;
-  const double length = std::hypot(dx, dy);
-  if (!(length > 0.0) || !std::isfinite(length)) return {end.x + gap_px * 0.7, end.y - gap_px * 0.7};
-  return {end.x + dx / length * gap_px, end.y + dy / length * gap_px};
-}
-
 void polyline(std::string& out, const PlanFrame& frame, const std::vector<FtXY>& path, const char* css_class,
               const char* data_name = nullptr, const std::string& data_value = "") {
   std::string points;
@@ -344,13 +339,29 @@ const char* const kStyle =
     ".tline{fill:none;stroke:#2f855a;stroke-width:1}"
     ".point{fill:#dd6b20}"
     ".scale{stroke:#1a202c;stroke-width:2}"
+    ".leader{stroke:#718096;stroke-width:0.75}"
     "text{font-family:DejaVu Sans,Helvetica,Arial,sans-serif;font-size:12px;fill:#1a202c;"
     "paint-order:stroke;stroke:#ffffff;stroke-width:3px;stroke-linejoin:round}"
     "text.station{fill:#2b6cb0;font-size:11px}"
     "text.bent-label{fill:#9b2c2c;font-weight:bold}"
     "text.tline-label{fill:#2f855a}"
+    "text.legend{font-size:11px}"
+    "text.legend-head{font-size:11px;font-weight:bold}"
     "text.title{font-size:16px;font-weight:bold}"
-    "text.incomplete{fill:#c53030;font-size:16px;font-weight:bold}";
+    "text.incomplete{fill:#c53030;font-size:16px;font-weight:bold}"
+    "text.incomplete-cause{fill:#c53030;font-size:11px}";
+
+// Font sizes of the text classes above, pixels, for placing labels.
+constexpr double kLabelFont_px = 12.0;
+constexpr double kStationFont_px = 11.0;
+constexpr double kLegendFont_px = 11.0;
+// Legend rows, pixels: the band's top margin, the spacing of rows, the gap
+// between its two columns.
+constexpr double kLegendTop_px = 18.0;
+constexpr double kLegendRow_px = 15.0;
+constexpr double kLegendColumnGap_px = 40.0;
+// The cause of an error under the incomplete mark is cut to fit the page.
+constexpr std::size_t kMaxCauseCharacters = 110;
 
 std::string title_text(const SpanDrawing& d, const std::string& problem_no_text) {
   std::string title_words;
@@ -362,7 +373,37 @@ std::string title_text(const SpanDrawing& d, const std::string& problem_no_text)
   return text;
 }
 
-void write_ticks(std::string& out, const SpanDrawing& d, const PlanFrame& frame, StationRange range) {
+PagePoint page(Px p) { return {p.x, p.y}; }
+
+// A label waiting to be placed: the element it names, where it would rather
+// sit, and whether it may be left out when there is no room (a station tick).
+struct LabelRequest {
+  Px anchor;
+  double dx = 0.0, dy = 0.0;  // preferred direction from the anchor
+  double gap_px = 0.0;
+  std::string text;
+  const char* css_class = "";
+  double font_px = kLabelFont_px;
+  bool bold = false;
+  bool required = true;
+};
+
+// A polyline's segments as obstacles for the labels.
+void add_path(LabelPlacer& placer, const PlanFrame& frame, const std::vector<FtXY>& path) {
+  for (std::size_t i = 1; i < path.size(); ++i) placer.add_segment(page(frame.to_px(path[i - 1])), page(frame.to_px(path[i])));
+}
+
+void add_line(LabelPlacer& placer, Px a, Px b) { placer.add_segment(page(a), page(b)); }
+
+// The direction from `before` to `end`; straight up when they coincide.
+Px direction(Px end, Px before) {
+  const double dx = end.x - before.x, dy = end.y - before.y;
+  if (std::hypot(dx, dy) > 0.0) return {dx, dy};
+  return {0.0, -1.0};
+}
+
+void write_ticks(std::string& out, LabelPlacer& placer, std::vector<LabelRequest>& labels, const SpanDrawing& d,
+                 const PlanFrame& frame, StationRange range) {
   double step = 10.0;
   while ((range.hi_ft - range.lo_ft) / step > kMaxTicks) step *= 10.0;
   // Every tick labelled, or every 2nd, 5th, 10th, 20th, ... so that labels keep apart.
@@ -385,37 +426,38 @@ void write_ticks(std::string& out, const SpanDrawing& d, const PlanFrame& frame,
     const Px normal{p->radial_cos, -p->radial_sin};  // pixels run down the page
     const bool labelled = i % label_every == 0;
     const double half = labelled ? 8.0 : 5.0;
-    SvgElement(out, "line")
-        .attr("class", "tick")
-        .attr("x1", at.x - normal.x * half)
-        .attr("y1", at.y - normal.y * half)
-        .attr("x2", at.x + normal.x * half)
-        .attr("y2", at.y + normal.y * half)
-        .close();
+    const Px a{at.x - normal.x * half, at.y - normal.y * half};
+    const Px b{at.x + normal.x * half, at.y + normal.y * half};
+    SvgElement(out, "line").attr("class", "tick").attr("x1", a.x).attr("y1", a.y).attr("x2", b.x).attr("y2", b.y).close();
+    add_line(placer, a, b);
     if (labelled) {
-      label(out, {at.x + normal.x * 22.0, at.y + normal.y * 22.0}, station_label(static_cast<long long>(station)),
-            "station");
+      labels.push_back(LabelRequest{at, normal.x, normal.y, 10.0, station_label(static_cast<long long>(station)),
+                                    "station", kStationFont_px, false, false});
     }
   }
 }
 
-void write_pc_pt(std::string& out, const SpanDrawing& d, const PlanFrame& frame, StationRange range) {
+void write_pc_pt(std::string& out, LabelPlacer& placer, std::vector<LabelRequest>& labels, const SpanDrawing& d,
+                 const PlanFrame& frame, StationRange range) {
   const auto mark = [&](double station, const char* name) {
     if (!(station >= range.lo_ft && station <= range.hi_ft)) return;
     const std::optional<SurveyPoint> p = survey_point(d.model, station);
     if (!p) return;
     const Px at = frame.to_px(p->x, p->y);
     const Px normal{p->radial_cos, -p->radial_sin};
+    const Px a{at.x - normal.x * 14.0, at.y - normal.y * 14.0};
+    const Px b{at.x + normal.x * 14.0, at.y + normal.y * 14.0};
     SvgElement(out, "line")
         .attr("class", "pcpt")
         .attr("data-station-ft", exact_text(station))
-        .attr("x1", at.x - normal.x * 14.0)
-        .attr("y1", at.y - normal.y * 14.0)
-        .attr("x2", at.x + normal.x * 14.0)
-        .attr("y2", at.y + normal.y * 14.0)
+        .attr("x1", a.x)
+        .attr("y1", a.y)
+        .attr("x2", b.x)
+        .attr("y2", b.y)
         .close();
-    label(out, {at.x - normal.x * 30.0, at.y - normal.y * 30.0}, std::string(name) + " " + station_label_cents(station),
-          "pcpt-label");
+    add_line(placer, a, b);
+    labels.push_back(LabelRequest{a, -normal.x, -normal.y, 4.0, std::string(name) + " " + station_label_cents(station),
+                                  "pcpt-label"});
   };
   if (has_back_segment(d.model)) mark(d.model.horizontal.pc_sta, "P.C.");
   if (has_ahead_segment(d.model)) mark(d.model.horizontal.pt_sta, "P.T.");
@@ -464,6 +506,125 @@ void write_north_arrow(std::string& out) {
   out += "</g>\n";
 }
 
+// ---- The legend ---------------------------------------------------------
+
+// A line's remarks as its card holds them (columns 50-80: a word of three
+// characters, then seven of four), blanks at the ends removed.
+std::string line_remarks_text(const std::array<Word, 8>& words) {
+  std::string text(words[0].chars.data(), 3);
+  for (std::size_t i = 1; i < words.size(); ++i) text += words[i].str();
+  return trimmed(text);
+}
+
+std::string joined(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += "  ";
+    text += part;
+  }
+  return text;
+}
+
+// Two columns of legend rows, each opened by a bold heading.
+struct Legend {
+  std::vector<std::string> left, right;
+  std::string left_head, right_head;
+  std::size_t rows() const { return std::max(left.size(), right.size()); }
+  double height_px() const { return rows() == 0 ? 0.0 : kLegendTop_px + kLegendRow_px * (static_cast<double>(rows()) + 1.0); }
+};
+
+// The legend of a span: each longitudinal line drawn with its number, type
+// and remarks; each bent and T-line with its kind and remarks. Of a
+// coordinate request: each point with its label and remarks.
+Legend make_legend(const SpanDrawing& d) {
+  Legend legend;
+  std::map<int, const ResultRecord*> lines;
+  std::map<std::pair<int, int>, const ResultRecord*> transverse;
+  for (const ResultRecord& p : d.points) {
+    if (p.kind == RowKind::coordinate_point) {
+      legend.left.push_back(joined({"P" + std::to_string(p.point_no), trimmed(p.type), trimmed(p.remarks)}));
+      continue;
+    }
+    lines.emplace(p.line_no, &p);
+    transverse.emplace(p.kind == RowKind::bent ? std::pair{0, p.bent_side == Bent::ahead ? 1 : 0} : std::pair{1, p.tline_no},
+                       &p);
+  }
+  if (!legend.left.empty()) {
+    legend.left_head = "POINTS";
+    return legend;
+  }
+  for (const auto& [line_no, p] : lines) {
+    std::string type = trimmed(p->line_type.str());
+    std::string remarks;
+    if (d.lines_known && line_no >= 1 && line_no <= kMaxLines) {
+      const LongLine& line = d.lines[static_cast<std::size_t>(line_no - 1)];
+      type = trimmed(line.line_type.str());
+      remarks = line_remarks_text(line.line_remarks);
+    }
+    legend.left.push_back(joined({std::to_string(line_no), type, remarks}));
+  }
+  for (const auto& [key, p] : transverse) {
+    const std::string name = key.first == 0 ? "B" + trimmed(p->bent_no.str()) : "T" + std::to_string(key.second);
+    legend.right.push_back(joined({name, trimmed(p->type), trimmed(p->remarks)}));
+  }
+  if (!legend.left.empty()) legend.left_head = "LONGITUDINAL LINES";
+  if (!legend.right.empty()) legend.right_head = "BENTS AND T-LINES";
+  return legend;
+}
+
+double text_width(const std::string& text, double font_px, bool bold) {
+  const PageBox b = text_box({0.0, 0.0}, text, font_px, bold);
+  return b.right - b.left;
+}
+
+void write_legend(std::string& out, const Legend& legend, double top_px) {
+  if (legend.rows() == 0) return;
+  SvgElement(out, "g").attr("id", "legend").open();
+  const auto column = [&](double x, const std::string& head, const std::vector<std::string>& rows) {
+    double y = top_px + kLegendTop_px;
+    SvgElement(out, "text").attr("class", "legend-head").attr("x", x).attr("y", y).attr("dy", "0.35em").text(head);
+    for (const std::string& row : rows) {
+      y += kLegendRow_px;
+      SvgElement(out, "text")
+          .attr("class", "legend")
+          .attr("xml:space", "preserve")
+          .attr("x", x)
+          .attr("y", y)
+          .attr("dy", "0.35em")
+          .text(row);
+    }
+  };
+  double width = text_width(legend.left_head, kLegendFont_px, true);
+  for (const std::string& row : legend.left) width = std::max(width, text_width(row, kLegendFont_px, false));
+  column(kSideMargin_px, legend.left_head, legend.left);
+  if (!legend.right.empty()) column(kSideMargin_px + width + kLegendColumnGap_px, legend.right_head, legend.right);
+  out += "</g>\n";
+}
+
+// ---- Points -------------------------------------------------------------
+
+// The tooltip of a point: what it is, and its station, offset and elevation
+// as the report prints them.
+std::string point_tooltip(const ResultRecord& p) {
+  std::string what;
+  if (p.kind == RowKind::coordinate_point) {
+    const std::string label = trimmed(p.type);
+    what = "P" + std::to_string(p.point_no) + (label.empty() ? "" : " " + label);
+  } else {
+    what = "line " + std::to_string(p.line_no) + " on " +
+           (p.kind == RowKind::bent ? "B" + trimmed(p.bent_no.str()) : "T" + std::to_string(p.tline_no));
+  }
+  const auto field = [](double value, int width) {
+    const std::string text = trimmed(edit_real(value, width, kPrintedDecimals));
+    return text.empty() ? std::string("-") : text;
+  };
+  std::string text = what + ": STA. " + station_as_printed(p.station_ft) + ", OFFSET " +
+                     field(p.offset_ft, kDistanceFieldWidth) + ", ELEV. " + field(p.elevation_ft, kElevationFieldWidth);
+  if (p.elev_flag != ' ') text += " (outside the cross-section)";
+  return text;
+}
+
 }  // namespace
 
 std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_text) {
@@ -482,7 +643,9 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
   double plan_height_px = kMinPlanHeight_px;
   PlanFrame frame;
   if (!extent.empty()) frame = fit_frame(extent, plan_height_px);
-  const double page_height_px = std::ceil(kTitleBand_px + plan_height_px + kScaleBand_px);
+  const Legend legend = make_legend(d);
+  const double legend_top_px = kTitleBand_px + plan_height_px;
+  const double page_height_px = std::ceil(legend_top_px + legend.height_px() + kScaleBand_px);
 
   std::string out;
   out.reserve(64 * 1024);
@@ -518,18 +681,31 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
     std::string mark = "INCOMPLETE";
     if (d.error_no != 0) mark += " - ERROR " + std::to_string(d.error_no);
     SvgElement(out, "text").attr("class", "incomplete").attr("x", 20.0).attr("y", 56.0).text(mark);
+    if (!d.error_cause.empty()) {
+      std::string cause = d.error_cause;
+      if (cause.size() > kMaxCauseCharacters) cause = cause.substr(0, kMaxCauseCharacters - 3) + "...";
+      SvgElement(out, "text").attr("class", "incomplete-cause").attr("x", 20.0).attr("y", 73.0).text(cause);
+    }
   } else if (d.points.empty()) {
     SvgElement(out, "text").attr("x", 20.0).attr("y", 56.0).text("NO POINTS COMPUTED");
   }
   write_north_arrow(out);
 
   if (!extent.empty()) {
+    // Labels stay inside the plan area, clear of every line, mark and point
+    // drawn there and of each other.
+    LabelPlacer placer({0.0, kTitleBand_px, kDrawingWidth_px, kTitleBand_px + plan_height_px});
+    std::vector<LabelRequest> bent_labels, line_labels, tline_labels, point_labels, survey_labels, station_labels;
+
     // The survey line with its P.C. and P.T. and station ticks.
     SvgElement(out, "g").attr("id", "survey-line").open();
-    for (const auto& run : survey) polyline(out, frame, run, "survey");
+    for (const auto& run : survey) {
+      polyline(out, frame, run, "survey");
+      add_path(placer, frame, run);
+    }
     if (range) {
-      write_ticks(out, d, frame, *range);
-      write_pc_pt(out, d, frame, *range);
+      write_ticks(out, placer, station_labels, d, frame, *range);
+      write_pc_pt(out, placer, survey_labels, d, frame, *range);
     }
     out += "</g>\n";
 
@@ -556,9 +732,12 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
       const std::string name =
           bent ? "B" + trimmed(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
       polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
+      add_path(placer, frame, path);
       const Px end = frame.to_px(path.back());
       const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
-      label(out, beyond(end, before, 16.0), name, bent ? "bent-label" : "tline-label");
+      const Px dir = direction(end, before);
+      (bent ? bent_labels : tline_labels)
+          .push_back(LabelRequest{end, dir.x, dir.y, 6.0, name, bent ? "bent-label" : "tline-label", kLabelFont_px, bent});
     }
     out += "</g>\n";
 
@@ -568,21 +747,26 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
                        [](const ResultRecord* a, const ResultRecord* b) { return along_key(a) < along_key(b); });
       const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
       polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
+      add_path(placer, frame, path);
       const Px end = frame.to_px(path.back());
       const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
-      label(out, beyond(end, before, 12.0), std::to_string(line_no), "line-label");
+      const Px dir = direction(end, before);
+      line_labels.push_back(LabelRequest{end, dir.x, dir.y, 6.0, std::to_string(line_no), "line-label"});
     }
     out += "</g>\n";
 
-    // Every computed point, on top, with its plan coordinates as computed.
+    // Every computed point, on top, with its plan coordinates as printed
+    // and, as its tooltip, its station, offset and elevation as printed.
     SvgElement(out, "g").attr("id", "points").open();
     for (const ResultRecord& p : d.points) {
       if (!drawable(p)) continue;
       const Px at = frame.to_px(p.x_ft, p.y_ft);
       const bool coordinate = p.kind == RowKind::coordinate_point;
+      const double r = coordinate ? 4.0 : 3.0;
       SvgElement circle(out, "circle");
-      circle.attr("class", "point").attr("cx", at.x).attr("cy", at.y).attr("r", coordinate ? 4.0 : 3.0);
-      circle.attr("data-x", exact_text(p.x_ft)).attr("data-y", exact_text(p.y_ft));
+      circle.attr("class", "point").attr("cx", at.x).attr("cy", at.y).attr("r", r);
+      circle.attr("data-x", printed_real(p.x_ft, kCoordinateFieldWidth, kPrintedDecimals))
+          .attr("data-y", printed_real(p.y_ft, kCoordinateFieldWidth, kPrintedDecimals));
       if (coordinate) {
         circle.attr("data-point", std::to_string(p.point_no));
       } else {
@@ -590,14 +774,42 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
         circle.attr("data-on", p.kind == RowKind::bent ? "B" + trimmed(p.bent_no.str())
                                                            : "T" + std::to_string(p.tline_no));
       }
-      circle.close();
+      circle.open();
+      SvgElement(out, "title").text(point_tooltip(p));
+      circle.end_tag();
+      placer.add_box({at.x - r - 1.0, at.y - r - 1.0, at.x + r + 1.0, at.y + r + 1.0});
       if (coordinate) {
         std::string name = trimmed(p.type);
         if (name.empty()) name = "P" + std::to_string(p.point_no);
-        label(out, {at.x + 7.0, at.y - 9.0}, name, "point-label", "start");
+        point_labels.push_back(LabelRequest{at, 1.0, -1.0, 5.0, name, "point-label"});
       }
     }
     out += "</g>\n";
+
+    // The labels, the most needed first: a station tick's label is left out
+    // where there is no room.
+    SvgElement(out, "g").attr("id", "labels").open();
+    for (const std::vector<LabelRequest>* group :
+         {&bent_labels, &line_labels, &tline_labels, &point_labels, &survey_labels, &station_labels}) {
+      for (const LabelRequest& l : *group) {
+        const PageBox size = text_box({0.0, 0.0}, l.text, l.font_px, l.bold);
+        const std::optional<LabelPlacement> at = placer.place(page(l.anchor), l.dx, l.dy, l.gap_px,
+                                                              size.right - size.left, size.bottom - size.top, l.required);
+        if (!at) continue;
+        if (at->leader) {
+          SvgElement(out, "line")
+              .attr("class", "leader")
+              .attr("x1", l.anchor.x)
+              .attr("y1", l.anchor.y)
+              .attr("x2", at->leader_end.x)
+              .attr("y2", at->leader_end.y)
+              .close();
+        }
+        label(out, {at->centre.x, at->centre.y}, l.text, l.css_class);
+      }
+    }
+    out += "</g>\n";
+    write_legend(out, legend, legend_top_px);
     write_scale_bar(out, frame, page_height_px);
   }
   out += "</svg>\n";

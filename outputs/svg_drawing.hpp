@@ -24,7 +24,8 @@ struct SpanDrawing {
   bool lines_known = false;
   std::vector<ResultRecord> points;  // the computed rows, in the order computed
   bool incomplete = false;           // the problem or the run ended before the span's end
-  int error_no = 0;                  // the problem's error number; 0 when none is known
+  int error_no = 0;                  // the problem's (or the run's) error number; 0 when none is known
+  std::string error_cause;           // the error in plain words; empty when none was given
 };
 
 // Page layout of every drawing, pixels.

@@ -60,19 +60,26 @@ void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failu
   if (!open_) return;
   SpanDrawing drawing = take_open();
   drawing.incomplete = true;
-  drawing.error_no = failure != nullptr ? failure->error_no : 0;
+  if (failure != nullptr) {
+    drawing.error_no = failure->error_no;
+    drawing.error_cause = failure->cause;
+  }
   write(drawing, problem_no);
 }
 
-void SvgOutput::finish() {
-  // The problem went on past its finished drawings when the open one has rows.
-  std::optional<Word> problem_no;
-  if (open_ && !open_->points.empty()) problem_no = open_->heading.problem_no;
-  write_waiting(problem_no);
+void SvgOutput::finish(const std::optional<RunStop>& stop) {
+  // Every drawing knows its problem from its span's heading.
+  std::vector<SpanDrawing> waiting = std::move(waiting_);
+  waiting_.clear();
+  for (SpanDrawing& drawing : waiting) write(drawing, drawing.heading.problem_no);
   if (!open_) return;
   SpanDrawing drawing = take_open();
   drawing.incomplete = true;
-  write(drawing, problem_no);
+  if (stop) {
+    drawing.error_no = stop->error_no;
+    drawing.error_cause = stop->cause;
+  }
+  write(drawing, drawing.heading.problem_no);
 }
 
 SpanDrawing SvgOutput::take_open() {

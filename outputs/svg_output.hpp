@@ -35,8 +35,9 @@ class SvgOutput : public RunObserver {
   void span_done() override;
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
 
-  // Writes a drawing still open (a run stopped by a fatal card error).
-  void finish();
+  // Writes a drawing still open, with the error that stopped the run (a
+  // fatal card error, a file that could not be written) when there is one.
+  void finish(const std::optional<RunStop>& stop = std::nullopt);
 
   // The file name of a drawing: problem number, "span" or "coor", span
   // identifier ("0001-span-01.svg"), characters other than letters and digits
@@ -54,9 +55,8 @@ class SvgOutput : public RunObserver {
   const AlignmentModel& model_;
   const SpanState& span_;
   std::optional<SpanDrawing> open_;  // the span being computed
-  // Finished drawings without a single row. They are named by their problem
-  // once the problem goes on (its next row, or its end); a run stopped by a
-  // fatal card error before that names them with no problem number.
+  // Finished drawings without a single row, written once the problem goes
+  // on (its next row, or its end) or the run ends.
   std::vector<SpanDrawing> waiting_;
   std::map<std::string, int> names_used_;  // base name -> drawings written under it
 };

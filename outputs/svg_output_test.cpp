@@ -23,6 +23,7 @@
 #include "driver/problem_driver.hpp"
 #include "geometry/point_location.hpp"
 #include "outputs/output_set.hpp"
+#include "outputs/printed_values.hpp"
 
 namespace deckgeom {
 namespace {
@@ -153,8 +154,9 @@ void expect_points_match_rows(const ParsedDrawing& d, const std::vector<ResultRe
   ASSERT_EQ(circles.size(), rows.size()) << file;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const pugi::xml_node c = circles[i];
-    EXPECT_EQ(number(c.attribute("data-x")), rows[i].x_ft) << file << " point " << i;
-    EXPECT_EQ(number(c.attribute("data-y")), rows[i].y_ft) << file << " point " << i;
+    // The digits the report and the CSV print.
+    EXPECT_EQ(std::string(c.attribute("data-x").value()), printed_point(rows[i]).x_ft) << file << " point " << i;
+    EXPECT_EQ(std::string(c.attribute("data-y").value()), printed_point(rows[i]).y_ft) << file << " point " << i;
     const double cx = number(c.attribute("cx"));
     const double cy = number(c.attribute("cy"));
     EXPECT_NEAR(cx, d.px(rows[i].x_ft), kPixelRounding) << file << " point " << i;
@@ -166,6 +168,37 @@ void expect_points_match_rows(const ParsedDrawing& d, const std::vector<ResultRe
 TEST(SvgOutput, SampleDeckFileNames) {
   const SvgRun run(example_deck("sample.cards"));
   EXPECT_EQ(run.names, (std::vector<std::string>{"0001-span-01.svg", "0001-coor-01.svg"}));
+}
+
+// Each point's tooltip gives its station, offset and elevation as the
+// report prints them: the sample's girder 1 on the back abutment is the
+// report's first row, "B 1      12+10.0000   815.2300   -13.5000".
+// The legend names each longitudinal line with its type and remarks, and
+// each bent and T-line with its kind and remarks, as the sample's cards give them.
+TEST(SvgOutput, TheLegendNamesEveryLineBentAndTLine) {
+  const SvgRun run(example_deck("sample.cards"));
+  const ParsedDrawing span(run.files.at("0001-span-01.svg"));
+  std::vector<std::string> rows;
+  for (pugi::xml_node t : span.root().find_child_by_attribute("g", "id", "legend").children("text")) {
+    rows.push_back(t.child_value());
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"LONGITUDINAL LINES", "1  CRD  GIRDER 1", "2  CRD  GIRDER 2",
+                                            "3  CRD  GIRDER 3", "4  CRD  GIRDER 4", "BENTS AND T-LINES",
+                                            "B1  SKEW  ABUT 1", "B2  SKEW  ABUT 2", "T1  PARL/NORM  DIAPHRAGM",
+                                            "T2  CONS/PROP  MIDSPAN", "T3  SKEW/  DIAPHRAGM"}));
+}
+
+TEST(SvgOutput, EveryPointHasATooltipWithItsPrintedValues) {
+  const SvgRun run(example_deck("sample.cards"));
+  const ParsedDrawing span(run.files.at("0001-span-01.svg"));
+  const std::vector<pugi::xml_node> circles = span.circles();
+  ASSERT_EQ(circles.size(), 20u);
+  EXPECT_EQ(std::string(circles[0].child_value("title")), "line 1 on B1: STA. 12+10.0000, OFFSET -13.5000, ELEV. 815.2300");
+  for (const pugi::xml_node& c : circles) EXPECT_STRNE(c.child_value("title"), "");
+  const ParsedDrawing coor(run.files.at("0001-coor-01.svg"));
+  ASSERT_EQ(coor.circles().size(), 3u);
+  EXPECT_EQ(std::string(coor.circles()[2].child_value("title")),
+            "P3 P3: STA. 12+85.5000, OFFSET -10.0000, ELEV. 815.8175");
 }
 
 class SvgOfExample : public ::testing::TestWithParam<const char*> {};

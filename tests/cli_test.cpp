@@ -21,19 +21,76 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
   ProcessResult help = run_deckgeom(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: deckgeom [OPTIONS] [CARD_FILE REPORT_FILE]"), std::string::npos);
-  for (const char* option : {"--csv FILE", "--pnezd FILE", "--landxml FILE", "--svg DIR", "--dxf FILE", "--explain", "--help", "--version"}) {
+  for (const char* option : {"--csv FILE", "--pnezd FILE", "--landxml FILE", "--svg DIR", "--dxf FILE",
+                             "--listing FILE", "--explain", "--yes, --force", "-h, --help", "--version"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
+  ProcessResult short_help = run_deckgeom(dir, {"-h"});
+  EXPECT_EQ(short_help.status, 0);
+  EXPECT_EQ(short_help.out, help.out);
+  EXPECT_EQ(short_help.err, "");
   ProcessResult version = run_deckgeom(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("deckgeom ", 0), 0u);
-  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"only-one"}, {"a", "b", "c"}, {"-x", "y"},
-                                        {"--csv"}, {"--help", "a", "b"}, {"--explain", "a"}}) {
-    ProcessResult r = run_deckgeom(dir, args);
-    EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_NE(r.err.find("usage: deckgeom"), std::string::npos);
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrongInOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x", "y"}, "unknown option -x"},
+      {{"--csv=a.csv", "--bogus=1", "a", "b"}, "unknown option --bogus"},
+      {{"only-one"}, "give both the card file and the report file, or neither"},
+      {{"a", "b", "c"}, "give two file names, the card file and the report file; 3 are given"},
+      {{"--csv"}, "option --csv needs a file name"},
+      {{"--csv", "--pnezd", "p.txt", "a", "b"}, "option --csv needs a file name"},
+      {{"a", "b", "--svg"}, "option --svg needs a folder name"},
+      {{"--csv", "", "a", "b"}, "option --csv is given an empty file name"},
+      {{"--landxml=", "a", "b"}, "option --landxml is given an empty file name"},
+      {{"--svg", "", "a", "b"}, "option --svg is given an empty folder name"},
+      {{"--csv", "x", "--csv", "y", "a", "b"}, "option --csv is given twice"},
+      {{"--explain=yes", "a", "b"}, "option --explain takes no value"},
+      {{"", "b.rpt"}, "the card file name is empty"},
+      {{"a.cards", ""}, "the report file name is empty"},
+      {{"--help", "a", "b"}, "--help goes alone"},
+      {{"-h", "--version"}, "--help and --version go alone"},
+      {{"--explain", "a"}, "give both the card file and the report file, or neither"},
+      {{"--check"}, "--check takes one card file and no other option"},
+      {{"--check", "a.cards", "--yes"}, "--check takes one card file and no other option"},
+      {{"--card-formats", "--force"}, "--card-formats goes alone"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    ProcessResult r = run_deckgeom(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.err, "deckgeom: " + c.says + "\nTry 'deckgeom --help'.\n");
     EXPECT_EQ(r.out, "");
   }
+  // A file name that starts with a dash is given after "--" or with "=".
+  dir.write("-deck.cards", failing_problem);
+  ProcessResult dashed = run_deckgeom(dir, {"--csv=-points.csv", "--", "-deck.cards", "-deck.rpt"});
+  EXPECT_EQ(dashed.status, 0) << dashed.err;
+  EXPECT_TRUE(dir.exists("-points.csv"));
+  EXPECT_TRUE(dir.exists("-deck.rpt"));
+}
+
+TEST(CommandLine, YesReplacesTheReportWithoutAsking) {
+  ScratchDir dir;
+  dir.write("a.cards", failing_problem);
+  for (const char* option : {"--yes", "--force"}) {
+    dir.write("a.rpt", "old");
+    ProcessResult r = run_deckgeom(dir, {option, "a.cards", "a.rpt"});
+    EXPECT_EQ(r.status, 0) << option;
+    EXPECT_EQ(r.out, "") << option;  // no question, no answer read
+    EXPECT_TRUE(ends_with(dir.read("a.rpt"), "ERROR  1 PROB. NO. 0001\r\n")) << option;
+  }
+  // A report that does not exist yet is created as without the option.
+  ProcessResult fresh = run_deckgeom(dir, {"--yes", "a.cards", "new.rpt"});
+  EXPECT_EQ(fresh.status, 0);
+  EXPECT_TRUE(ends_with(dir.read("new.rpt"), "ERROR  1 PROB. NO. 0001\r\n"));
 }
 
 TEST(CommandLine, NamesFromArgumentsWriteTheReport) {
@@ -159,6 +216,21 @@ TEST(Console, EndOfInputAtFirstPrompt) {
   tty.end_of_input();
   EXPECT_EQ(tty.wait_exit(), 0);
   EXPECT_EQ(tty.screen().find("error"), std::string::npos);
+  // The prompt line is ended (the terminal turns LF into CR LF), so that the
+  // shell's prompt does not land on it.
+  EXPECT_TRUE(ends_with(tty.screen(), " ENTER INPUT FILE NAME:\r\n")) << tty.screen();
+}
+
+TEST(Console, EndOfInputAtSecondPrompt) {
+  ScratchDir dir;
+  dir.write("a.cards", failing_problem);
+  TerminalSession tty(dir);
+  ASSERT_TRUE(tty.wait_for(" ENTER INPUT FILE NAME:"));
+  tty.type("a.cards\n");
+  ASSERT_TRUE(tty.wait_for(" ENTER OUTPUT FILE NAME:"));
+  tty.end_of_input();
+  EXPECT_EQ(tty.wait_exit(), 0);
+  EXPECT_TRUE(ends_with(tty.screen(), " ENTER OUTPUT FILE NAME:\r\n")) << tty.screen();
 }
 
 TEST(Console, OverwriteQuestionOnTheTerminal) {

@@ -64,6 +64,93 @@ TEST(FileFailures, ReportThatCannotBeCreatedOrWritten) {
   }
 }
 
+// Every output is checked before the report is created or the overwrite
+// question asked: an output that cannot be written stops the run with status
+// 74 and leaves neither a new report nor a changed old one.
+struct UnwritableOutput {
+  std::string option, path, diagnostic;
+  bool needs_permissions = false;  // root writes anywhere: such a case only runs as another user
+};
+
+const std::vector<UnwritableOutput> unwritable_outputs = {
+    {"--csv", "missing/a.csv", "cannot create output file missing/a.csv: No such file or directory"},
+    {"--pnezd", "folder", "cannot create output file folder: Is a directory"},
+    {"--landxml", "plain.txt/a.xml", "cannot create output file plain.txt/a.xml: Not a directory"},
+    {"--listing", "missing/listing.txt", "cannot create output file missing/listing.txt: No such file or directory"},
+    {"--svg", "plain.txt", "cannot create output folder plain.txt: Not a directory"},
+    {"--svg", "missing/drawings", "cannot create output folder missing/drawings: No such file or directory"},
+    {"--csv", "locked/a.csv", "cannot create output file locked/a.csv: Permission denied", true},
+    {"--pnezd", "read-only.txt", "cannot create output file read-only.txt: Permission denied", true},
+    {"--svg", "locked/drawings", "cannot create output folder locked/drawings: Permission denied", true},
+    {"--svg", "locked", "cannot create output folder locked: Permission denied", true},
+};
+
+void expect_stopped_before_the_report(bool permission_cases) {
+  ScratchDir dir;
+  dir.write("a.cards", failing_problem);
+  dir.write("plain.txt", "plain");
+  dir.write("read-only.txt", "kept");
+  ::chmod(dir.file("read-only.txt").c_str(), 0444);
+  std::filesystem::create_directory(dir.file("folder"));
+  std::filesystem::create_directory(dir.file("locked"));
+  ::chmod(dir.file("locked").c_str(), 0555);
+  for (const UnwritableOutput& c : unwritable_outputs) {
+    if (c.needs_permissions != permission_cases) continue;
+    SCOPED_TRACE(c.option + " " + c.path);
+    // A new report is not created.
+    ProcessResult fresh = run_deckgeom(dir, {c.option, c.path, "a.cards", "new.rpt"});
+    EXPECT_EQ(fresh.status, 74);
+    EXPECT_EQ(fresh.err, "deckgeom: error 74: " + c.diagnostic + "\n");
+    EXPECT_EQ(fresh.out, "");
+    EXPECT_FALSE(dir.exists("new.rpt"));
+    // An old report is neither asked about nor touched, with or without --yes.
+    for (const bool yes : {false, true}) {
+      dir.write("old.rpt", "precious");
+      std::vector<std::string> args{c.option, c.path, "a.cards", "old.rpt"};
+      if (yes) args.insert(args.begin(), "--yes");
+      ProcessResult old = run_deckgeom(dir, args, "Y\n");
+      EXPECT_EQ(old.status, 74);
+      EXPECT_EQ(old.err, "deckgeom: error 74: " + c.diagnostic + "\n");
+      EXPECT_EQ(old.out, "");
+      EXPECT_EQ(dir.read("old.rpt"), "precious");
+    }
+  }
+  EXPECT_EQ(dir.read("read-only.txt"), "kept");
+  ::chmod(dir.file("locked").c_str(), 0755);
+}
+
+TEST(FileFailures, OutputThatCannotBeWrittenStopsTheRunBeforeTheReport) { expect_stopped_before_the_report(false); }
+
+TEST(FileFailures, OutputWithoutWritePermissionStopsTheRunBeforeTheReport) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+  expect_stopped_before_the_report(true);
+}
+
+// An output named like the card file, the report or another output would
+// destroy it or be lost: refused with status 2 before anything is written.
+TEST(FileFailures, OutputThatWouldOverwriteAnotherFileIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string diagnostic;
+  };
+  const std::vector<Case> cases = {
+      {{"--csv", "a.cards", "a.cards", "a.rpt"}, "the --csv file a.cards is the card file itself"},
+      {{"--pnezd", "./a.cards", "a.cards", "a.rpt"}, "the --pnezd file ./a.cards is the card file itself"},
+      {{"--landxml", "a.rpt", "a.cards", "a.rpt"}, "the --landxml file a.rpt is the report file"},
+      {{"--csv", "p.txt", "--pnezd", "p.txt", "a.cards", "a.rpt"}, "--csv and --pnezd both name p.txt"},
+  };
+  ScratchDir dir;
+  dir.write("a.cards", failing_problem);
+  for (const Case& c : cases) {
+    ProcessResult r = run_deckgeom(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.diagnostic;
+    EXPECT_EQ(r.err, "deckgeom: " + c.diagnostic + "; name another file\n");
+    EXPECT_EQ(dir.read("a.cards"), failing_problem);
+    EXPECT_FALSE(dir.exists("a.rpt"));
+    EXPECT_FALSE(dir.exists("p.txt"));
+  }
+}
+
 TEST(FileFailures, ExistingReportKeptWhenTheRunStopsBeforeItsFirstLine) {
   ScratchDir dir;
   dir.write("empty.cards", "");

@@ -101,12 +101,14 @@ struct PrintedPoint {
   std::string problem, span, id, line_no, line_type;
   std::string hundreds, tens, feet;
   std::string elevation, flag, offset, dist_back, dist_prev, angle, x, y, remarks, type;
+  bool back_bent = false;  // a B row printed first under its line: the span's back bent
 };
 
 std::vector<PrintedPoint> printed_points(const std::string& report) {
   std::vector<PrintedPoint> points;
   enum class Mode { none, span_rows, point_rows } mode = Mode::none;
   std::string problem, span, line_no, line_type;
+  int rows_under_line = 0;
   for (const PrintedLine& line : printed_lines(report)) {
     const std::string& t = line.text;
     if (line.new_page) {
@@ -123,6 +125,7 @@ std::vector<PrintedPoint> printed_points(const std::string& report) {
     if (heading != std::string::npos) {
       line_no = trim(t.substr(heading + 10, 3));
       line_type = trim(t.substr(heading + 15, 3));
+      rows_under_line = 0;
     }
     const bool span_row = mode == Mode::span_rows && (t.rfind(" B ", 0) == 0 || t.rfind(" T ", 0) == 0);
     const bool point_row = mode == Mode::point_rows && t.rfind(" P", 0) == 0;
@@ -140,6 +143,7 @@ std::vector<PrintedPoint> printed_points(const std::string& report) {
       p.id = trim(column(t, kRowId));
       p.line_no = line_no;
       p.line_type = line_type;
+      if (p.letter == 'T') ++rows_under_line;
       p.offset = trim(column(t, kOffset));
       p.dist_back = trim(column(t, kDistBack));
       p.dist_prev = trim(column(t, kDistPrev));
@@ -148,6 +152,7 @@ std::vector<PrintedPoint> printed_points(const std::string& report) {
       p.y = trim(column(t, kY));
       p.remarks = trim_right(column(t, kRemarks));
       p.type = trim_right(column(t, p.letter == 'B' ? kBentType : kTlineType));
+      p.back_bent = p.letter == 'B' && rows_under_line++ == 0;
     } else {
       p.id = trim(column(t, kPointNo));
       p.offset = trim(column(t, kPointOffset));
@@ -236,11 +241,56 @@ std::vector<std::string> split(const std::string& text, const std::string& by) {
   return parts;
 }
 
-// The description a point file gives the printed point: "0012 S01 L3 T5",
-// "0012 S01 L1 B2", "0012 P3 CHK1".
-std::string description_of(const PrintedPoint& p) {
-  if (p.letter == 'P') return p.problem + " P" + p.id + (p.type.empty() ? "" : " " + p.type);
-  return p.problem + " S" + p.span + " L" + p.line_no + " " + p.letter + p.id;
+// The description a point file gives the printed point, its role first:
+// "TLINE 0012 S01 L3 T5", "BENT 0012 S01 L1 B2", "COOR 0012 P3 CHK1"; a bent
+// point the next span shares: "BENT 0012 S01/S02 L1 B2".
+std::string description_of(const PrintedPoint& p, const std::string& next_span = "") {
+  if (p.letter == 'P') return "COOR " + p.problem + " P" + p.id + (p.type.empty() ? "" : " " + p.type);
+  return std::string(p.letter == 'B' ? "BENT " : "TLINE ") + p.problem + " S" + p.span +
+         (next_span.empty() ? "" : "/S" + next_span) + " L" + p.line_no + " " + p.letter + p.id;
+}
+
+// The number of each printed point in the point files, counted in the order
+// the report prints them, where the back bent row of a line repeats the
+// ahead bent row of the same line in the span just before (same problem, the
+// same printed X, Y and elevation) it is that point again. Also, for each
+// number, the index of its first row and the span that shares it.
+struct PointNumbers {
+  std::vector<long> of_row;
+  std::vector<std::size_t> first_row;  // by number - 1
+  std::vector<std::string> shared_with;
+};
+
+PointNumbers point_numbers(const std::vector<PrintedPoint>& printed) {
+  PointNumbers n;
+  std::string problem, span;
+  std::vector<std::size_t> ahead_before, ahead_now;  // ahead-bent rows of the span before and of this span
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    const PrintedPoint& p = printed[i];
+    if (p.problem != problem || p.span != span || p.letter == 'P') {
+      ahead_before = p.problem == problem && p.letter != 'P' ? ahead_now : std::vector<std::size_t>{};
+      ahead_now.clear();
+      problem = p.problem;
+      span = p.span;
+    }
+    std::optional<long> same;
+    if (p.back_bent) {
+      for (const std::size_t j : ahead_before) {
+        const PrintedPoint& q = printed[j];
+        if (q.line_no == p.line_no && q.x == p.x && q.y == p.y && q.elevation == p.elevation) same = n.of_row[j];
+      }
+    }
+    if (same) {
+      n.of_row.push_back(*same);
+      n.shared_with[static_cast<std::size_t>(*same - 1)] = p.span;
+      continue;
+    }
+    n.of_row.push_back(static_cast<long>(n.first_row.size()) + 1);
+    n.first_row.push_back(i);
+    n.shared_with.emplace_back();
+    if (p.letter == 'B' && !p.back_bent) ahead_now.push_back(i);
+  }
+  return n;
 }
 
 const char* kind_of(const PrintedPoint& p) {
@@ -257,34 +307,76 @@ void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoi
   EXPECT_EQ(csv[0], (std::vector<std::string>{"problem", "span", "row_kind", "transverse_line", "long_line",
                                               "line_type", "station_ft", "elevation_ft", "outside_section",
                                               "offset_ft", "dist_back_ft", "dist_prev_ft", "angle_deg", "x_ft",
-                                              "y_ft", "remarks", "type"}));
+                                              "y_ft", "remarks", "type", "point"}));
 
+  const PointNumbers numbers = point_numbers(printed);
   std::vector<std::string> pnezd = split(dir.read("a.txt"), "\r\n");
   ASSERT_EQ(pnezd.back(), "") << "the last point line lacks its CRLF";
   pnezd.pop_back();
-  ASSERT_EQ(pnezd.size(), printed.size());
+  ASSERT_EQ(pnezd.size(), numbers.first_row.size()) << "one line per point, a point two spans share once";
+  // The lines by their point numbers: each number once.
+  std::vector<std::string> pnezd_by_number(pnezd.size());
+  for (const std::string& line : pnezd) {
+    const long number = std::stol(line.substr(0, line.find(',')));
+    ASSERT_TRUE(number >= 1 && number <= static_cast<long>(pnezd.size())) << line;
+    EXPECT_EQ(pnezd_by_number[static_cast<std::size_t>(number - 1)], "") << "twice: " << line;
+    pnezd_by_number[static_cast<std::size_t>(number - 1)] = line;
+  }
 
   pugi::xml_document xml;
   ASSERT_TRUE(xml.load_file(dir.file("a.xml").c_str()));
   const pugi::xml_node root = xml.child("LandXML");
   EXPECT_STREQ(root.attribute("xmlns").value(), "http://www.landxml.org/schema/LandXML-1.2");
-  std::vector<pugi::xml_node> cg_points;
+  std::vector<pugi::xml_node> cg_points(numbers.first_row.size());
+  std::size_t cg_count = 0;
   // One CgPoints element per problem, in the order of the run.
+  std::vector<pugi::xml_node> all_cg_points;
   for (const pugi::xml_node group : root.children("CgPoints")) {
-    for (const pugi::xml_node p : group.children("CgPoint")) cg_points.push_back(p);
+    for (const pugi::xml_node p : group.children("CgPoint")) all_cg_points.push_back(p);
   }
-  ASSERT_EQ(cg_points.size(), printed.size());
+  for (const pugi::xml_node p : all_cg_points) {
+    const long number = std::stol(p.attribute("name").value());
+    ASSERT_TRUE(number >= 1 && number <= static_cast<long>(cg_points.size())) << p.attribute("name").value();
+    EXPECT_FALSE(cg_points[static_cast<std::size_t>(number - 1)]) << "twice: " << number;
+    cg_points[static_cast<std::size_t>(number - 1)] = p;
+    ++cg_count;
+  }
+  ASSERT_EQ(cg_count, numbers.first_row.size());
+
+  for (std::size_t k = 0; k < numbers.first_row.size(); ++k) {
+    const PrintedPoint& p = printed[numbers.first_row[k]];
+    const std::string description = description_of(p, numbers.shared_with[k]);
+    SCOPED_TRACE(name + " point " + std::to_string(k + 1) + " (" + description + ")");
+
+    // PNEZD: number, northing (Y), easting (X), elevation, description.
+    const std::vector<std::string> fields = split(pnezd_by_number[k], ",");
+    ASSERT_EQ(fields.size(), 5u) << pnezd_by_number[k];
+    EXPECT_EQ(fields[0], std::to_string(k + 1));
+    expect_same_number(p.y, fields[1], "N");
+    expect_same_number(p.x, fields[2], "E");
+    expect_same_number(p.elevation, fields[3], "Z");
+    EXPECT_EQ(fields[4], description);
+
+    // LandXML: the same number and description, "northing easting elevation".
+    const pugi::xml_node cg = cg_points[k];
+    EXPECT_EQ(std::string(cg.attribute("desc").value()), description);
+    const std::vector<std::string> nez = split(cg.child_value(), " ");
+    ASSERT_EQ(nez.size(), 3u) << cg.child_value();
+    expect_same_number(p.y, nez[0], "northing");
+    expect_same_number(p.x, nez[1], "easting");
+    expect_same_number(p.elevation, nez[2], "elevation");
+  }
 
   for (std::size_t i = 0; i < printed.size(); ++i) {
     const PrintedPoint& p = printed[i];
-    const std::string where = name + " point " + std::to_string(i + 1) + " (" + description_of(p) + ")";
+    const std::string where = name + " row " + std::to_string(i + 1) + " (" + description_of(p) + ")";
     SCOPED_TRACE(where);
     const std::optional<long long> station = printed_station(p);
     ASSERT_TRUE(station.has_value());
 
     // CSV: every column.
     const std::vector<std::string>& row = csv[i + 1];
-    ASSERT_EQ(row.size(), 17u);
+    ASSERT_EQ(row.size(), 18u);
     EXPECT_EQ(row[0], p.problem);
     if (p.letter != 'P') {
       EXPECT_EQ(row[1], p.span);  // a coordinate page prints no span
@@ -315,26 +407,8 @@ void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoi
     EXPECT_EQ(row[15], p.remarks);
     EXPECT_EQ(row[16], p.type);
 
-    // PNEZD: number, northing (Y), easting (X), elevation, description.
-    const std::vector<std::string> fields = split(pnezd[i], ",");
-    ASSERT_EQ(fields.size(), 5u) << pnezd[i];
-    EXPECT_EQ(fields[0], std::to_string(i + 1));
-    expect_same_number(p.y, fields[1], "N");
-    expect_same_number(p.x, fields[2], "E");
-    expect_same_number(p.elevation, fields[3], "Z");
-    EXPECT_EQ(fields[4], description_of(p));
-
-    // LandXML: the same number and description, "northing easting elevation".
-    const pugi::xml_node cg = cg_points[i];
-    EXPECT_EQ(std::string(cg.attribute("name").value()), std::to_string(i + 1));
-    EXPECT_EQ(std::string(cg.attribute("desc").value()), description_of(p));
-    const std::vector<std::string> nez = split(cg.child_value(), " ");
-    ASSERT_EQ(nez.size(), 3u) << cg.child_value();
-    expect_same_number(p.y, nez[0], "northing");
-    expect_same_number(p.x, nez[1], "easting");
-    expect_same_number(p.elevation, nez[2], "elevation");
+    EXPECT_EQ(row[17], std::to_string(numbers.of_row[i])) << "the point's number in the point files";
   }
-
 }
 
 // Runs the deck with all three outputs and checks every written value
@@ -365,6 +439,14 @@ TEST_P(OutputsOfExampleDeck, EveryValueIsThePrintedValue) {
   // The sample's 4 girders x (2 bents + 3 T-lines) and its 3 check points.
   if (GetParam() == "sample.cards") {
     EXPECT_EQ(printed.size(), 23u);
+    EXPECT_EQ(point_numbers(printed).first_row.size(), 23u);
+  }
+  // Three spans x 7 lines x (2 bents + 9 T-lines) rows; the two piers carry
+  // 14 of them twice, but the chorded CRD girder (line 3) is a chord of its
+  // own in each span, whose ends on a pier lie apart: 12 points shared.
+  if (GetParam() == "three-span-curve.cards") {
+    EXPECT_EQ(printed.size(), 231u);
+    EXPECT_EQ(point_numbers(printed).first_row.size(), 219u);
   }
 }
 
@@ -421,7 +503,7 @@ TEST(OutputFiles, ARunStoppedByACardErrorLeavesCompleteFiles) {
   ASSERT_TRUE(xml.load_file(dir.file("a.xml").c_str())) << dir.read("a.xml");
   const pugi::xml_node last = xml.child("LandXML").child("CgPoints").last_child();
   EXPECT_STREQ(last.attribute("name").value(), "21");
-  EXPECT_STREQ(last.attribute("desc").value(), "0001 P1 P1");
+  EXPECT_STREQ(last.attribute("desc").value(), "COOR 0001 P1 P1");
 }
 
 TEST(OutputFiles, AReferenceAngleInAnyTurnLocatesPointsAlike) {

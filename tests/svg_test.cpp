@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -27,7 +30,16 @@ const std::string three_span_deck = std::string(DECKGEOM_SOURCE_DIR) + "/example
 // (after the carriage-control column).
 struct ReportXY {
   double x = 0.0, y = 0.0;
+  std::string x_text, y_text;  // as printed, blanks removed
 };
+
+std::string without_blanks(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
 
 std::vector<ReportXY> report_points(const std::string& report) {
   std::vector<ReportXY> points;
@@ -42,8 +54,9 @@ std::vector<ReportXY> report_points(const std::string& report) {
     const bool point_row = line.size() >= 99 && (line.compare(0, 3, " B ") == 0 || line.compare(0, 3, " T ") == 0) &&
                            line[12] == '+';  // the station's plus sign (the bent card echo has none there)
     if (!point_row) continue;
-    points.push_back(
-        {std::strtod(line.substr(75, 12).c_str(), nullptr), std::strtod(line.substr(87, 12).c_str(), nullptr)});
+    points.push_back({std::strtod(line.substr(75, 12).c_str(), nullptr),
+                      std::strtod(line.substr(87, 12).c_str(), nullptr), without_blanks(line.substr(75, 12)),
+                      without_blanks(line.substr(87, 12))});
   }
   return points;
 }
@@ -174,8 +187,9 @@ TEST(SvgDrawings, ThreeSpanCurvePointsMatchTheReportAndRender) {
     ASSERT_TRUE(docs[f].load_string(dir.read("drawings/" + names[f]).c_str())) << names[f];
     for (const pugi::xml_node& c : circles(docs[f])) {
       ASSERT_LT(k, report.size());
-      EXPECT_NEAR(number(c.attribute("data-x")), report[k].x, 0.00005 + 1e-9) << names[f] << " point " << k;
-      EXPECT_NEAR(number(c.attribute("data-y")), report[k].y, 0.00005 + 1e-9) << names[f] << " point " << k;
+      // The very digits of the report.
+      EXPECT_EQ(std::string(c.attribute("data-x").value()), report[k].x_text) << names[f] << " point " << k;
+      EXPECT_EQ(std::string(c.attribute("data-y").value()), report[k].y_text) << names[f] << " point " << k;
       ++k;
     }
   }
@@ -221,6 +235,112 @@ TEST(SvgDrawings, ThreeSpanCurvePointsMatchTheReportAndRender) {
   // Far from the plan, the page is white.
   const unsigned char* corner = image->at(5.0, image->height - 5.0);
   EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255);
+}
+
+// ---- Labels -----------------------------------------------------------------
+
+// The box a text element takes on the page, from its position, anchor and
+// class: DejaVu Sans digits and capitals advance at most about 0.7 em (0.75
+// em bold); a line of text is 1.2 em high, its baseline 0.95 em below the
+// top. Font sizes and weights are those of the drawings' style sheet.
+struct TextBox {
+  double left, top, right, bottom;
+  std::string text;
+};
+
+std::optional<TextBox> text_box_of(const pugi::xml_node& t) {
+  const std::string css = t.attribute("class").value();
+  const bool bold = css == "bent-label" || css == "title" || css == "incomplete" || css == "legend-head";
+  double font = 12.0;
+  if (css == "station" || css == "legend" || css == "legend-head" || css == "incomplete-cause") font = 11.0;
+  if (css == "title" || css == "incomplete") font = 16.0;
+  const std::string text = t.child_value();
+  std::size_t characters = 0;
+  for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  const double width = static_cast<double>(characters) * font * (bold ? 0.75 : 0.7);
+  double x = number(t.attribute("x"));
+  const std::string anchor = t.attribute("text-anchor").value();
+  if (anchor == "middle") x -= width / 2.0;
+  const double baseline = number(t.attribute("y")) + (std::string(t.attribute("dy").value()) == "0.35em" ? 0.35 * font : 0.0);
+  return TextBox{x, baseline - 0.95 * font, x + width, baseline + 0.25 * font, text};
+}
+
+// Every text of a drawing: labels, legend, title, scale bar, north arrow.
+std::vector<TextBox> text_boxes(const pugi::xml_document& doc) {
+  std::vector<TextBox> boxes;
+  for (const pugi::xpath_node& n : doc.select_nodes("//text")) {
+    if (auto box = text_box_of(n.node())) boxes.push_back(*box);
+  }
+  return boxes;
+}
+
+// On every example deck and on a dense generated one (up to 30 lines and 20
+// T-lines a span), no two texts of a drawing overprint each other, and the
+// line and T-line labels are all there.
+TEST(SvgDrawings, NoTwoLabelsOverlap) {
+  std::vector<std::string> decks;
+  for (const std::string& name : example_decks()) decks.push_back((examples_dir() / name).string());
+  decks.push_back(std::string(DECKGEOM_SOURCE_DIR) + "/tests/golden/generated-seed3.cards");
+  std::size_t drawings = 0;
+  for (const std::string& deck : decks) {
+    ScratchDir dir;
+    const ProcessResult r = run_deckgeom(dir, {"--svg", "drawings", deck, "bridge.rpt"});
+    ASSERT_EQ(r.status, 0) << deck << r.err;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("drawings"))) {
+      ++drawings;
+      const std::string name = entry.path().filename().string();
+      SCOPED_TRACE(name);
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_file(entry.path().c_str()));
+      const std::vector<TextBox> boxes = text_boxes(doc);
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+          const TextBox& a = boxes[i];
+          const TextBox& b = boxes[j];
+          const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+          EXPECT_FALSE(overlap) << "\"" << a.text << "\" and \"" << b.text << "\"";
+        }
+      }
+      // Each drawn longitudinal and transverse line has its label.
+      const pugi::xml_node root = doc.child("svg");
+      std::size_t named = 0, labelled = 0;
+      for (const char* group : {"long-lines", "transverse-lines"}) {
+        named += static_cast<std::size_t>(
+            std::distance(root.find_child_by_attribute("g", "id", group).children("polyline").begin(),
+                          root.find_child_by_attribute("g", "id", group).children("polyline").end()));
+      }
+      for (const pugi::xml_node t : root.find_child_by_attribute("g", "id", "labels").children("text")) {
+        const std::string css = t.attribute("class").value();
+        if (css == "line-label" || css == "bent-label" || css == "tline-label") ++labelled;
+      }
+      EXPECT_EQ(labelled, named);
+    }
+  }
+  EXPECT_GT(drawings, 20u);
+}
+
+// A run stopped by a fatal card error inside span 2 (the deck ends after its
+// third T-line card): the drawing of span 2, of which nothing was computed,
+// is named and titled by its problem and carries the error.
+TEST(SvgDrawings, ARunStoppedByACardErrorNamesTheSpanInProgress) {
+  std::istringstream deck(read_file(three_span_deck));
+  std::string cut;
+  int n = 0;
+  for (std::string line; std::getline(deck, line) && n < 40; ++n) cut += line + "\n";
+  ScratchDir dir;
+  dir.write("cut.cards", cut);
+  const ProcessResult r = run_deckgeom(dir, {"--svg", "drawings", "cut.cards", "cut.rpt"});
+  ASSERT_EQ(r.status, 24) << r.err;
+  EXPECT_TRUE(dir.exists("drawings/0201-span-01.svg"));
+  ASSERT_TRUE(dir.exists("drawings/0201-span-02.svg"));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(dir.read("drawings/0201-span-02.svg").c_str()));
+  const pugi::xml_node root = doc.child("svg");
+  EXPECT_STREQ(root.child_value("title"), "PROB. NO. 0201  SPAN 02  CEDAR RIVER - SPAN 2  PIER 1 TO PIER 2");
+  EXPECT_STREQ(root.attribute("data-incomplete").value(), "yes");
+  EXPECT_STREQ(root.find_child_by_attribute("text", "class", "incomplete").child_value(), "INCOMPLETE - ERROR 24");
+  EXPECT_STREQ(root.find_child_by_attribute("text", "class", "incomplete-cause").child_value(),
+               "the deck ends where the T-line card 4 of span 02 is expected");
 }
 
 }  // namespace

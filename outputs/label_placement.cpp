@@ -1,0 +1,153 @@
+#include "outputs/label_placement.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace deckgeom {
+namespace {
+
+// Side of a cell of the grid that finds the segments near a label, pixels.
+constexpr double kCell_px = 25.0;
+// Distances tried beyond the first gap, pixels, nearest first; from the
+// third on, a label is far enough from its element to get a leader.
+constexpr double kExtraGaps_px[] = {0.0, 10.0, 22.0, 38.0, 60.0, 90.0, 130.0, 180.0, 250.0, 350.0, 500.0};
+constexpr std::size_t kFirstLeaderGap = 2;
+// Turns from the preferred direction, degrees, tried at each distance.
+constexpr double kTurns_deg[] = {0.0,   20.0,   -20.0, 40.0,   -40.0, 60.0,   -60.0, 80.0,   -80.0, 100.0,
+                                 -100.0, 120.0, -120.0, 140.0, -140.0, 160.0, -160.0, 180.0};
+// Room kept around a placed label, pixels, so that neighbours do not touch.
+constexpr double kLabelMargin_px = 1.0;
+constexpr double kPi = 3.14159265358979323846;
+
+std::size_t characters(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;  // not a UTF-8 continuation byte
+  }
+  return n;
+}
+
+PageBox grown(const PageBox& b, double by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
+
+}  // namespace
+
+PageBox text_box(PagePoint centre, std::string_view text, double font_px, bool bold) {
+  const double width = static_cast<double>(characters(text)) * font_px * (bold ? kBoldTextAdvance_em : kTextAdvance_em);
+  const double height = font_px * kTextHeight_em;
+  return {centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0, centre.y + height / 2.0};
+}
+
+bool segment_meets_box(PagePoint a, PagePoint b, const PageBox& box) {
+  // Liang–Barsky: clip the segment's parameter range to each side in turn.
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;  // parallel to this side and outside it
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+LabelPlacer::LabelPlacer(PageBox area) : area_(area) {
+  const double w = std::max(area.right - area.left, 1.0);
+  const double h = std::max(area.bottom - area.top, 1.0);
+  columns_ = static_cast<int>(std::min(std::ceil(w / kCell_px), 400.0));
+  rows_ = static_cast<int>(std::min(std::ceil(h / kCell_px), 400.0));
+  cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+}
+
+std::vector<std::size_t> LabelPlacer::cells_of(const PageBox& box) const {
+  const auto column = [&](double x) {
+    const double c = std::floor((x - area_.left) / kCell_px);
+    return static_cast<int>(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, static_cast<double>(columns_ - 1)));
+  };
+  const auto row = [&](double y) {
+    const double r = std::floor((y - area_.top) / kCell_px);
+    return static_cast<int>(std::clamp(std::isfinite(r) ? r : 0.0, 0.0, static_cast<double>(rows_ - 1)));
+  };
+  std::vector<std::size_t> cells;
+  for (int r = row(box.top); r <= row(box.bottom); ++r) {
+    for (int c = column(box.left); c <= column(box.right); ++c) {
+      cells.push_back(static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c));
+    }
+  }
+  return cells;
+}
+
+void LabelPlacer::index_segment(std::size_t k) {
+  const auto& [a, b] = segments_[k];
+  const PageBox bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  // Beyond the labels' area a segment matters only where it reaches into it.
+  if (!bounds.overlaps(grown(area_, 1.0))) return;
+  for (std::size_t cell : cells_of(bounds)) cells_[cell].push_back(k);
+}
+
+void LabelPlacer::add_segment(PagePoint a, PagePoint b) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+  segments_.emplace_back(a, b);
+  index_segment(segments_.size() - 1);
+}
+
+void LabelPlacer::add_box(const PageBox& box) { boxes_.push_back(box); }
+
+bool LabelPlacer::free_of_labels(const PageBox& box) const {
+  const PageBox room = grown(box, kLabelMargin_px);
+  return std::none_of(labels_.begin(), labels_.end(), [&](const PageBox& l) { return l.overlaps(room); });
+}
+
+bool LabelPlacer::free_of_drawing(const PageBox& box) const {
+  if (std::any_of(boxes_.begin(), boxes_.end(), [&](const PageBox& b) { return b.overlaps(box); })) return false;
+  for (std::size_t cell : cells_of(box)) {
+    for (std::size_t k : cells_[cell]) {
+      if (segment_meets_box(segments_[k].first, segments_[k].second, box)) return false;
+    }
+  }
+  return true;
+}
+
+bool LabelPlacer::leader_clear(PagePoint a, PagePoint b) const {
+  return std::none_of(labels_.begin(), labels_.end(), [&](const PageBox& l) { return segment_meets_box(a, b, l); });
+}
+
+std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, double dy, double gap_px,
+                                                 double width_px, double height_px, bool required) {
+  if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return std::nullopt;
+  const double length = std::hypot(dx, dy);
+  const double base = length > 0.0 && std::isfinite(length) ? std::atan2(dy, dx) : -kPi / 2.0;  // up the page
+  for (const bool over_lines : {false, true}) {
+    if (over_lines && !required) break;
+    for (std::size_t g = 0; g < std::size(kExtraGaps_px); ++g) {
+      for (double turn : kTurns_deg) {
+        const double angle = base + turn * kPi / 180.0;
+        const double ux = std::cos(angle), uy = std::sin(angle);
+        // The box's near edge lies the gap from the anchor.
+        const double reach = gap_px + kExtraGaps_px[g] + width_px / 2.0 * std::fabs(ux) + height_px / 2.0 * std::fabs(uy);
+        LabelPlacement p;
+        p.centre = {anchor.x + ux * reach, anchor.y + uy * reach};
+        p.box = {p.centre.x - width_px / 2.0, p.centre.y - height_px / 2.0, p.centre.x + width_px / 2.0,
+                 p.centre.y + height_px / 2.0};
+        if (!area_.contains(p.box) || !free_of_labels(p.box)) continue;
+        if (!over_lines && !free_of_drawing(p.box)) continue;
+        p.leader = g >= kFirstLeaderGap;
+        if (p.leader) {
+          p.leader_end = {std::clamp(anchor.x, p.box.left, p.box.right), std::clamp(anchor.y, p.box.top, p.box.bottom)};
+          if (!leader_clear(anchor, p.leader_end)) continue;
+        }
+        labels_.push_back(p.box);
+        if (p.leader) add_segment(anchor, p.leader_end);
+        return p;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace deckgeom
