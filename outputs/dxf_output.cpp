@@ -96,21 +96,6 @@ std::string point_label(const ResultRecord& rec) {
   return "L" + std::to_string(rec.line_no) + " " + on;
 }
 
-// A station as the labels give it: "12+00", "12+34.56".
-std::string station_text(double station_ft, int decimals) {
-  const double scale = decimals == 0 ? 1.0 : 100.0;
-  const long long units = std::llround(std::fabs(station_ft) * scale);  // |station| within drawable plan range
-  const long long feet = decimals == 0 ? units : units / 100;
-  char buf[64];
-  const char* sign = station_ft < 0 && units != 0 ? "-" : "";
-  if (decimals == 0) {
-    std::snprintf(buf, sizeof buf, "%s%lld+%02lld", sign, feet / 100, feet % 100);
-  } else {
-    std::snprintf(buf, sizeof buf, "%s%lld+%02lld.%02lld", sign, feet / 100, feet % 100, units % 100);
-  }
-  return buf;
-}
-
 // The finished elevation at a plan point of a drawn line between two
 // computed points: the deck's own where the point lies on the roadway,
 // else taken evenly between the two points' elevations.
@@ -335,12 +320,12 @@ void DxfOutput::write_survey(const std::string& problem_no) {
   double step = kTickStep_ft;
   while ((range->hi_ft - range->lo_ft) / step > kMaxTicks) step *= 10.0;
   for (double tick = std::ceil(range->lo_ft / step) * step; tick <= range->hi_ft; tick += step) {
-    mark(tick, kTickHalf_ft, station_text(tick, 0), kStationTextHeight_ft);
+    mark(tick, kTickHalf_ft, station_label(std::llround(tick)), kStationTextHeight_ft);
   }
   const HorizontalAlignment& h = model_.horizontal;
   const auto curve_end = [&](int seg, double station, const char* what) {
     if (!model_.segment(seg).present || station < range->lo_ft || station > range->hi_ft) return;
-    mark(station, kPcPtHalf_ft, std::string(what) + " " + station_text(station, 2), kStationTextHeight_ft);
+    mark(station, kPcPtHalf_ft, std::string(what) + " " + station_label_cents(station), kStationTextHeight_ft);
   };
   curve_end(kBackSeg, h.pc_sta, "P.C.");
   curve_end(kAheadSeg, h.pt_sta, "P.T.");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "cards/constants.hpp"
@@ -163,6 +164,21 @@ std::vector<PlanXY> points_between(const AlignmentModel& model, const LongLine* 
       std::all_of(inside.begin(), inside.end(), [](const PlanXY& s) { return drawable(s.x_ft, s.y_ft); });
   if (!all_drawable) return {};
   return inside;
+}
+
+std::string station_label(long long station_ft) {
+  const long long a = station_ft < 0 ? -station_ft : station_ft;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%lld+%02lld", station_ft < 0 ? "-" : "", a / 100, a % 100);
+  return buf;
+}
+
+std::string station_label_cents(double station_ft) {
+  const long long cents = std::llround(std::fabs(station_ft) * 100.0);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s%lld+%02lld.%02lld", station_ft < 0 && cents != 0 ? "-" : "", cents / 10000,
+                cents % 10000 / 100, cents % 100);
+  return buf;
 }
 
 double along_line_key(const ResultRecord& rec) {

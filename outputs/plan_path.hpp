@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "alignment/alignment_model.hpp"
@@ -71,6 +72,11 @@ using PieceCount = std::function<int(double length_ft, double radius_ft)>;
 // place the stretch, none: it is drawn straight.
 std::vector<PlanXY> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
                                    const ResultRecord& q, const PieceCount& pieces);
+
+// A station as the drawings label it: a tick at whole feet ("12+00"), and a
+// station to the hundredth of a foot ("21+75.00"); |station| within 10^9 ft.
+std::string station_label(long long station_ft);
+std::string station_label_cents(double station_ft);
 
 // Sort key of a computed point along its longitudinal line: the distance
 // from the back bent (a value that is no number sorts last).

@@ -15,6 +15,7 @@
 #include "geometry/survey_line.hpp"
 #include "outputs/label_placement.hpp"
 #include "outputs/printed_values.hpp"
+#include "outputs/plan_path.hpp"
 #include "outputs/svg_writer.hpp"
 
 namespace deckgeom {
@@ -32,14 +33,6 @@ constexpr double kPlanPadding_px = 30.0;  // inside the plan area around the dra
 // The smallest plan extent drawn, ft: a single point or a very short line is
 // not magnified beyond this.
 constexpr double kMinExtent_ft = 10.0;
-// Plan coordinates beyond this, ft, are no place on earth a page could show
-// next to a bridge (and would spoil the scale): such points are not drawn.
-constexpr double kMaxDrawable_ft = 1.0e9;
-
-// The survey line is drawn over the points' stations and this much beyond
-// each end: a fraction of their range, at least the minimum, ft.
-constexpr double kSurveyMarginFraction = 0.15;
-constexpr double kSurveyMargin_ft = 20.0;
 // Spacing of the evaluated stations, ft, and their largest number (a very
 // long range is sampled more coarsely).
 constexpr double kSurveyStep_ft = 2.0;
@@ -56,22 +49,12 @@ constexpr double kMaxPieceSamples = 500.0;
 // The scale bar is the longest 1, 2 or 5 times a power of ten feet that fits.
 constexpr double kMaxScaleBar_px = 180.0;
 
-struct FtXY {
-  double x = 0.0;  // ft
-  double y = 0.0;  // ft
-};
+using FtXY = PlanXY;
 
 struct Px {
   double x = 0.0;
   double y = 0.0;
 };
-
-bool drawable(double x_ft, double y_ft) {
-  return std::isfinite(x_ft) && std::isfinite(y_ft) && std::fabs(x_ft) <= kMaxDrawable_ft &&
-         std::fabs(y_ft) <= kMaxDrawable_ft;
-}
-
-bool drawable(const ResultRecord& p) { return drawable(p.x_ft, p.y_ft); }
 
 // Feet to pixels: north up, one scale for X and Y.
 struct PlanFrame {
@@ -84,7 +67,7 @@ struct PlanFrame {
   Px to_px(double x_ft, double y_ft) const {
     return {left_px + (x_ft - x0_ft) * scale, top_px + (y0_ft - y_ft) * scale};
   }
-  Px to_px(FtXY p) const { return to_px(p.x, p.y); }
+  Px to_px(FtXY p) const { return to_px(p.x_ft, p.y_ft); }
 };
 
 struct Extent {
@@ -126,25 +109,6 @@ std::optional<SurveyPoint> survey_point(const AlignmentModel& model, double stat
   }
 }
 
-// The plan point at a station and offset (offsets as the report gives them:
-// on a curve along the radial direction, on a tangent toward greater Y for a
-// line held as Y = A·X + B, toward greater X for one held as X = A·Y + B).
-// Throws ProblemError where the model has no segment.
-FtXY offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
-  const SurveyPoint p = eval_station(model, station_ft);
-  const AlignSeg& seg = model.segment(p.seg);
-  if (seg.is_curve()) return {p.x + offset_ft * p.radial_cos, p.y + offset_ft * p.radial_sin};
-  const double a = seg.form.coef_a;
-  const double norm = seg.form.slope_norm;
-  if (seg.form.kind == PlanKind::line_y_of_x) return {p.x - offset_ft * a / norm, p.y + offset_ft / norm};
-  return {p.x + offset_ft / norm, p.y - offset_ft * a / norm};
-}
-
-struct StationRange {
-  double lo_ft = 0.0;
-  double hi_ft = 0.0;
-};
-
 // The stations the survey line is drawn over: the points' stations with a
 // margin, within the alignment's ends.
 std::optional<StationRange> survey_range(const SpanDrawing& d) {
@@ -152,16 +116,11 @@ std::optional<StationRange> survey_range(const SpanDrawing& d) {
   double hi = -lo;
   for (const ResultRecord& p : d.points) {
     const double s = p.station_ft;
-    if (!drawable(p) || !std::isfinite(s) || std::fabs(s) > kMaxDrawable_ft) continue;
+    if (!drawable(p) || !drawable(s, 0.0)) continue;
     lo = std::min(lo, s);
     hi = std::max(hi, s);
   }
-  if (lo > hi) return std::nullopt;
-  const double margin = std::max(kSurveyMargin_ft, kSurveyMarginFraction * (hi - lo));
-  lo = std::max(lo - margin, d.model.location.back_sta);
-  hi = std::min(hi + margin, d.model.location.ahead_sta);
-  if (!(lo < hi)) return std::nullopt;
-  return StationRange{lo, hi};
+  return survey_range_around(d.model, lo, hi);
 }
 
 bool has_back_segment(const AlignmentModel& m) { return m.segment(kBackSeg).present; }
@@ -204,23 +163,6 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-// A station on a tick, whole feet: "12+00".
-std::string station_label(long long station_ft) {
-  const long long a = station_ft < 0 ? -station_ft : station_ft;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%lld+%02lld", station_ft < 0 ? "-" : "", a / 100, a % 100);
-  return buf;
-}
-
-// A station to the hundredth of a foot, as the report prints stations: "21+75.00".
-std::string station_label_cents(double station_ft) {
-  const long long cents = std::llround(std::fabs(station_ft) * 100.0);  // |station| <= kMaxDrawable_ft
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s%lld+%02lld.%02lld", station_ft < 0 && cents != 0 ? "-" : "", cents / 10000,
-                cents % 10000 / 100, cents % 100);
-  return buf;
-}
-
 void label(std::string& out, Px at, const std::string& text, const char* css_class, const char* anchor = "middle") {
   SvgElement(out, "text")
       .attr("class", css_class)
@@ -255,41 +197,6 @@ int piece_samples(double length_ft, double scale) {
   return static_cast<int>(std::min(n, kMaxPieceSamples));
 }
 
-// Points inside the piece from a to b of a line that is a circle of its own
-// (centre cx, cy): along the arc, the shorter way round.
-std::vector<FtXY> arc_samples(FtXY a, FtXY b, double cx, double cy, double scale) {
-  const double ra = std::hypot(a.x - cx, a.y - cy);
-  const double rb = std::hypot(b.x - cx, b.y - cy);
-  if (!(ra > 0.0 && rb > 0.0) || !std::isfinite(ra) || !std::isfinite(rb)) return {};
-  const double angle_a = std::atan2(a.y - cy, a.x - cx);
-  const double turn = std::remainder(std::atan2(b.y - cy, b.x - cx) - angle_a, 2.0 * PI);
-  const int n = piece_samples(std::fabs(turn) * std::max(ra, rb), scale);
-  std::vector<FtXY> inside;
-  for (int k = 1; k < n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    const double angle = angle_a + turn * t;
-    const double r = ra + (rb - ra) * t;
-    inside.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
-  }
-  return inside;
-}
-
-// Points inside the piece from p to q of a line that keeps to the survey
-// line (at a fixed offset, or a taper spiral whose offset changes evenly
-// with the station): station and offset taken evenly between the two.
-std::vector<FtXY> offset_samples(const AlignmentModel& model, const ResultRecord& p, const ResultRecord& q,
-                                 double scale) {
-  const double chord = std::hypot(q.x_ft - p.x_ft, q.y_ft - p.y_ft);
-  const int n = piece_samples(std::max(chord, std::fabs(q.station_ft - p.station_ft)), scale);
-  std::vector<FtXY> inside;
-  for (int k = 1; k < n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    inside.push_back(offset_point(model, p.station_ft + (q.station_ft - p.station_ft) * t,
-                                  p.offset_ft + (q.offset_ft - p.offset_ft) * t));
-  }
-  return inside;
-}
-
 // The drawn path of a longitudinal line through its points (in order along
 // the line), by the line's plan form in the span: straight, a circle of its
 // own, or keeping to the survey line. The computed points are vertices.
@@ -297,35 +204,17 @@ std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector
                             double scale) {
   const LongLine* line = nullptr;
   if (d.lines_known && line_no >= 1 && line_no <= kMaxLines) line = &d.lines[static_cast<std::size_t>(line_no - 1)];
+  const PieceCount pieces = [scale](double length_ft, double) { return piece_samples(length_ft, scale); };
   std::vector<FtXY> path;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ResultRecord& q = *points[i];
-    if (i > 0 && line != nullptr) {
-      const ResultRecord& p = *points[i - 1];
-      std::vector<FtXY> inside;
-      try {
-        if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {
-          inside = arc_samples({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->form.coef_a, line->form.coef_b, scale);
-        } else if (line->line_span_state != LineState::fixed_form) {
-          inside = offset_samples(d.model, p, q, scale);
-        }
-      } catch (const ProblemError&) {
-        inside.clear();  // the model cannot place the piece: drawn straight
-      }
-      const bool all_drawable =
-          std::all_of(inside.begin(), inside.end(), [](const FtXY& s) { return drawable(s.x, s.y); });
-      if (all_drawable) path.insert(path.end(), inside.begin(), inside.end());
+    if (i > 0) {
+      const std::vector<PlanXY> inside = points_between(d.model, line, *points[i - 1], q, pieces);
+      path.insert(path.end(), inside.begin(), inside.end());
     }
     path.push_back({q.x_ft, q.y_ft});
   }
   return path;
-}
-
-// Sort key along a line: the distance from the back bent (a value that is no
-// number sorts last, keeping the order a strict one).
-double along_key(const ResultRecord* p) {
-  const double d = p->dist_back_ft;
-  return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
 }
 
 // ---- The page -----------------------------------------------------------
@@ -637,7 +526,7 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
   std::vector<std::vector<FtXY>> survey;
   if (range) survey = survey_runs(d.model, *range);
   for (const auto& run : survey) {
-    for (const FtXY& p : run) extent.add(p.x, p.y);
+    for (const FtXY& p : run) extent.add(p.x_ft, p.y_ft);
   }
 
   double plan_height_px = kMinPlanHeight_px;
@@ -744,7 +633,7 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
     SvgElement(out, "g").attr("id", "long-lines").open();
     for (auto& [line_no, points] : by_line) {
       std::stable_sort(points.begin(), points.end(),
-                       [](const ResultRecord* a, const ResultRecord* b) { return along_key(a) < along_key(b); });
+                       [](const ResultRecord* a, const ResultRecord* b) { return along_line_key(*a) < along_line_key(*b); });
       const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
       polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
       add_path(placer, frame, path);
