@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -268,6 +269,19 @@ class LocalClock : public Clock {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&now, &tm);
+    return tm;
+  }
+
+  std::optional<std::tm> source_date() override {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    long long seconds = 0;
+    const char* end = text + std::strlen(text);
+    const auto [last, ec] = std::from_chars(text, end, seconds);
+    if (ec != std::errc() || last != end || seconds < 0) return std::nullopt;
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (::gmtime_r(&t, &tm) == nullptr) return std::nullopt;
     return tm;
   }
 };

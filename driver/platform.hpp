@@ -49,6 +49,10 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::tm local_now() = 0;
+  // The fixed time a reproducible build asks for (SOURCE_DATE_EPOCH: whole
+  // seconds since 1970-01-01 00:00:00 UTC), as UTC; none when it is not set
+  // or is no such number.
+  virtual std::optional<std::tm> source_date() { return std::nullopt; }
 };
 
 // The folder a file or folder named `name` lies in: "." for a bare name,

@@ -60,8 +60,9 @@ class ProblemTally : public RunObserver {
 class OpenedOutputs {
  public:
   // The drawings read the problem data of `phases`.
+  // `written` is the date and time the XML gives for the run.
   OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name,
-                const DeckPhases& phases) {
+                const DeckPhases& phases, const XmlDateTime& written) {
     set_.add(tally_);
     if (!extra.csv.empty()) {
       csv_sink_ = platform.files.open_output(extra.csv);
@@ -75,7 +76,7 @@ class OpenedOutputs {
     }
     if (!extra.landxml.empty()) {
       landxml_sink_ = platform.files.open_output(extra.landxml);
-      landxml_.emplace(*landxml_sink_, phases.alignment_model());
+      landxml_.emplace(*landxml_sink_, phases.alignment_model(), written);
       set_.add(*landxml_);
     }
     if (!extra.svg_dir.empty()) {
@@ -159,15 +160,19 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::io_error;
   }
 
+  // The time of the run, read once: the page headers show it, and the XML
+  // too unless a reproducible build fixes the time it gives.
+  const std::tm now = platform.clock.local_now();
+  const XmlDateTime written = xml_date_time(platform.clock.source_date().value_or(now));
   std::optional<OpenedOutputs> outputs;
   try {
-    outputs.emplace(platform, extra, files->card_name, phases);
+    outputs.emplace(platform, extra, files->card_name, phases, written);
   } catch (const FileError& e) {
     diagnose(platform, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
   }
 
-  const RunStamp stamp = make_run_stamp(platform.clock.local_now());
+  const RunStamp stamp = make_run_stamp(now);
   CardReader cards(*files->cards, files->card_path);
   cards.set_watcher(outputs->card_watcher());
   ReportWriter report(*files->report);

@@ -1,5 +1,6 @@
 #include "outputs/landxml_output.hpp"
 
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -12,9 +13,6 @@ namespace deckgeom {
 namespace {
 
 constexpr const char* kNamespace = "http://www.landxml.org/schema/LandXML-1.2";
-// The schema requires a date and a time on the root; fixed, not the run's.
-constexpr const char* kFixedDate = "1970-01-01";
-constexpr const char* kFixedTime = "00:00:00";
 constexpr const char* kIndent = "  ";
 // Depth of a CgPoint under LandXML and CgPoints, and of an Alignments
 // element under LandXML, for their indentation.
@@ -67,7 +65,16 @@ std::string xml_safe_text(std::string_view text) {
   return out;
 }
 
-LandXmlOutput::LandXmlOutput(ByteSink& sink, const AlignmentModel& model) : sink_(sink), model_(model) {
+XmlDateTime xml_date_time(const std::tm& t) {
+  char date[32];
+  char time[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return {date, time};
+}
+
+LandXmlOutput::LandXmlOutput(ByteSink& sink, const AlignmentModel& model, const XmlDateTime& written)
+    : sink_(sink), model_(model) {
   // The whole document without its problems, written by pugixml and cut
   // where they go into the part before them and the part after them.
   pugi::xml_document doc;
@@ -77,8 +84,8 @@ LandXmlOutput::LandXmlOutput(ByteSink& sink, const AlignmentModel& model) : sink
   pugi::xml_node root = doc.append_child("LandXML");
   root.append_attribute("xmlns") = kNamespace;
   root.append_attribute("version") = "1.2";
-  root.append_attribute("date") = kFixedDate;
-  root.append_attribute("time") = kFixedTime;
+  root.append_attribute("date") = written.date.c_str();
+  root.append_attribute("time") = written.time.c_str();
   pugi::xml_node imperial = root.append_child("Units").append_child("Imperial");
   imperial.append_attribute("linearUnit") = "USSurveyFoot";
   imperial.append_attribute("areaUnit") = "squareFoot";
@@ -87,6 +94,10 @@ LandXmlOutput::LandXmlOutput(ByteSink& sink, const AlignmentModel& model) : sink
   imperial.append_attribute("pressureUnit") = "inHG";
   imperial.append_attribute("angularUnit") = "decimal degrees";
   imperial.append_attribute("directionUnit") = "decimal degrees";
+  pugi::xml_node application = root.append_child("Application");
+  application.append_attribute("name") = "deckgeom";
+  application.append_attribute("desc") = "plan geometry and finished elevations of bridge decks";
+  application.append_attribute("version") = DECKGEOM_VERSION;
   root.append_child(pugi::node_comment).set_value(kProblemsMarker);
 
   std::string text;

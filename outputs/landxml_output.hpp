@@ -10,10 +10,11 @@
 // The document is streamed: its head is written first, each problem's
 // alignment once its cards are read, each point as it is computed, and the
 // closing tags by finish(), so memory stays the same for decks of any size.
-// The date and time the schema requires are fixed values, not the time of
-// the run, so that the same deck always gives the same file.
+// The root carries the date and time of the run, and an Application element
+// names the program and its version.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,17 @@
 
 namespace deckgeom {
 
+// The date and time on the document's root, as XML writes them.
+struct XmlDateTime {
+  std::string date = "1970-01-01";  // YYYY-MM-DD
+  std::string time = "00:00:00";    // HH:MM:SS
+};
+XmlDateTime xml_date_time(const std::tm& t);
+
 class LandXmlOutput : public RunObserver {
  public:
   // `model` is the run's alignment model, which the alignment phase fills.
-  LandXmlOutput(ByteSink& sink, const AlignmentModel& model);
+  LandXmlOutput(ByteSink& sink, const AlignmentModel& model, const XmlDateTime& written = {});
   void alignment_read(const TitleState& title) override;
   void row(const ResultRecord& rec) override;
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <tuple>
+
 #include <pugixml.hpp>
 
 #include "outputs/result_record_test_support.hpp"
@@ -22,7 +25,7 @@ pugi::xml_document parsed(const std::string& bytes) {
 TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
   StringSink sink;
   const AlignmentModel model;
-  LandXmlOutput xml(sink, model);
+  LandXmlOutput xml(sink, model, XmlDateTime{"2026-12-15", "01:02:03"});
   xml.row(testing::bent_record());
   xml.row(testing::tline_record());  // no X to print: left out, its number stays taken
   ResultRecord point = testing::coordinate_record();
@@ -54,9 +57,10 @@ TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
     ++i;
   }
   EXPECT_EQ(i, std::size(expected));
-  // No clock in the file: the same deck always gives the same bytes.
-  EXPECT_STREQ(root.attribute("date").value(), "1970-01-01");
-  EXPECT_STREQ(root.attribute("time").value(), "00:00:00");
+  EXPECT_STREQ(root.attribute("date").value(), "2026-12-15");
+  EXPECT_STREQ(root.attribute("time").value(), "01:02:03");
+  EXPECT_STREQ(root.child("Application").attribute("name").value(), "deckgeom");
+  EXPECT_STREQ(root.child("Application").attribute("version").value(), DECKGEOM_VERSION);
 }
 
 TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
@@ -88,6 +92,20 @@ TEST(LandXmlOutput, CompleteWithoutPointsAndAfterAStoppedRun) {
   EXPECT_TRUE(doc.child("LandXML").child("Units"));
   EXPECT_FALSE(doc.child("LandXML").child("CgPoints"));
   EXPECT_EQ(sink.bytes().find("</LandXML>"), sink.bytes().rfind("</LandXML>"));
+}
+
+TEST(LandXmlOutput, DateAndTimeAsXmlWritesThem) {
+  // 1700000000 s after 1970-01-01 00:00:00 UTC is Tuesday 2023-11-14 22:13:20 UTC;
+  // 0 s is the epoch itself.
+  for (const auto& [seconds, date, time] : {std::tuple<std::time_t, const char*, const char*>{1700000000, "2023-11-14",
+                                                                                              "22:13:20"},
+                                            {0, "1970-01-01", "00:00:00"}}) {
+    std::tm t{};
+    ASSERT_NE(gmtime_r(&seconds, &t), nullptr);
+    const XmlDateTime written = xml_date_time(t);
+    EXPECT_EQ(written.date, date);
+    EXPECT_EQ(written.time, time);
+  }
 }
 
 }  // namespace

@@ -274,6 +274,35 @@ TEST(CadOutputs, ThreeSpanCurveAlignmentAsPunched) {
   EXPECT_STREQ(grade.last_child().child_value(), "2600.000000 1043.100000");
 }
 
+TEST(CadOutputs, LandXmlCarriesTheRunsDateOrThatOfAReproducibleBuild) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
+  // Without SOURCE_DATE_EPOCH: the date of the report's page headers
+  // ("15-DEC-26" on the first line, at column 2) as XML writes it.
+  unsetenv("SOURCE_DATE_EPOCH");
+  ProcessResult r = run_deckgeom(dir, {"--landxml", "a.xml", "deck.cards", "a.rpt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  pugi::xml_document xml;
+  ASSERT_TRUE(xml.load_file(dir.file("a.xml").c_str()));
+  const std::string date = xml.child("LandXML").attribute("date").value();
+  ASSERT_EQ(date.size(), 10u) << date;
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const std::string as_report = date.substr(8, 2) + "-" + kMonths[std::stoi(date.substr(5, 2)) - 1] + "-" +
+                                date.substr(2, 2);
+  EXPECT_EQ(dir.read("a.rpt").substr(1, 9), as_report);
+  EXPECT_STREQ(xml.child("LandXML").child("Application").attribute("name").value(), "deckgeom");
+
+  // With it: that moment in UTC, whatever the clock says.
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  r = run_deckgeom(dir, {"--landxml", "b.xml", "deck.cards", "b.rpt"});
+  unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(xml.load_file(dir.file("b.xml").c_str()));
+  EXPECT_STREQ(xml.child("LandXML").attribute("date").value(), "2023-11-14");
+  EXPECT_STREQ(xml.child("LandXML").attribute("time").value(), "22:13:20");
+}
+
 TEST(CadOutputs, ARunStoppedByACardErrorLeavesACompleteDrawing) {
   // The sample deck cut after its first coordinate point card: the span's
   // 20 points and that one point are computed, then the deck ends where the
