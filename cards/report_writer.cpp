@@ -1,6 +1,11 @@
 #include "cards/report_writer.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -218,11 +223,160 @@ std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const Re
   return lines;
 }
 
+// The lines waiting to be built and written behind the caller, in batches:
+// the caller fills one batch while the writing thread empties the other.
+class ReportWriter::Behind {
+ public:
+  explicit Behind(ReportWriter& writer) : writer_(writer), thread_([this] { run(); }) {}
+  ~Behind() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  void add(const EditLayout& layout, std::span<const ReportValue> values) {
+    rethrow_failure();
+    filling_.entries.push_back(Entry{&layout, filling_.values.size(), values.size(), 0, 0});
+    filling_.values.insert(filling_.values.end(), values.begin(), values.end());
+    if (filling_.entries.size() >= kBatchLines) hand_over();
+  }
+  void add_line(std::string_view line) {
+    rethrow_failure();
+    filling_.entries.push_back(Entry{nullptr, 0, 0, filling_.text.size(), line.size()});
+    filling_.text.append(line);
+    if (filling_.entries.size() >= kBatchLines) hand_over();
+  }
+  // Waits until every line given so far is written; throws the write error
+  // the writing thread met, if the caller has not had it yet.
+  void drain() {
+    hand_over();
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return !full_ && !busy_; });
+    }
+    rethrow_failure();
+  }
+
+ private:
+  // Lines per batch: enough that handing a batch over costs little, few
+  // enough that a write error stops the run soon after it happens.
+  static constexpr std::size_t kBatchLines = 256;
+
+  struct Entry {
+    const EditLayout* layout;  // null: a built line, in `text`
+    std::size_t first_value, value_count;
+    std::size_t first_char, char_count;
+  };
+  struct Batch {
+    std::vector<Entry> entries;
+    std::vector<ReportValue> values;
+    std::string text;
+    void clear() {
+      entries.clear();
+      values.clear();
+      text.clear();
+    }
+  };
+
+  void rethrow_failure() {
+    if (!failed_.load(std::memory_order_acquire) || failure_told_) return;
+    failure_told_ = true;
+    std::rethrow_exception(failure_);
+  }
+
+  void hand_over() {
+    if (filling_.entries.empty()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !full_; });
+    std::swap(filling_, waiting_);
+    full_ = true;
+    lock.unlock();
+    changed_.notify_all();
+    filling_.clear();
+  }
+
+  void run() {
+    Batch working;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return full_ || stopping_; });
+        if (!full_) return;
+        std::swap(working, waiting_);
+        full_ = false;
+        busy_ = true;
+      }
+      changed_.notify_all();
+      if (!failed_.load(std::memory_order_relaxed)) write_batch(working);
+      working.clear();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busy_ = false;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  void write_batch(const Batch& batch) {
+    try {
+      for (const Entry& e : batch.entries) {
+        if (e.layout == nullptr) {
+          writer_.put_line(std::string_view(batch.text).substr(e.first_char, e.char_count));
+        } else {
+          writer_.build_and_put(*e.layout, std::span<const ReportValue>(batch.values).subspan(e.first_value,
+                                                                                              e.value_count));
+        }
+      }
+    } catch (...) {
+      failure_ = std::current_exception();
+      failed_.store(true, std::memory_order_release);
+    }
+  }
+
+  ReportWriter& writer_;
+  Batch filling_;  // the caller's
+  Batch waiting_;  // handed over, not yet taken by the writing thread
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool full_ = false;      // waiting_ holds a batch
+  bool busy_ = false;      // the writing thread is writing a batch
+  bool stopping_ = false;
+  std::atomic<bool> failed_{false};
+  std::exception_ptr failure_;  // set before failed_
+  bool failure_told_ = false;   // the caller has had the failure
+  std::thread thread_;          // last: started once the rest is ready
+};
+
+ReportWriter::ReportWriter(ByteSink& sink, WriteMode mode) : sink_(sink) {
+  if (mode == WriteMode::behind) behind_ = std::make_unique<Behind>(*this);
+}
+
+ReportWriter::~ReportWriter() = default;
+
 void ReportWriter::write(const EditLayout& layout, std::span<const ReportValue> values) {
-  apply_layout(layout, values, line_, [&](std::string_view text, bool) { write_line(text); });
+  if (behind_) {
+    behind_->add(layout, values);
+  } else {
+    build_and_put(layout, values);
+  }
+}
+
+void ReportWriter::build_and_put(const EditLayout& layout, std::span<const ReportValue> values) {
+  apply_layout(layout, values, line_, [&](std::string_view text, bool) { put_line(text); });
 }
 
 void ReportWriter::write_line(std::string_view line) {
+  if (behind_) {
+    behind_->add_line(line);
+  } else {
+    put_line(line);
+  }
+}
+
+void ReportWriter::put_line(std::string_view line) {
   const char control = line.empty() ? ' ' : line[0];
   const std::string_view text = line.empty() ? line : line.substr(1);
   // The paper movement before the line: none for "+" (overprint), a form
@@ -249,6 +403,12 @@ void ReportWriter::write_line(std::string_view line) {
 void ReportWriter::close() {
   if (closed_) return;
   closed_ = true;
+  if (behind_) {
+    // Every line first; the writing thread then ends, and the rest is
+    // written here.
+    std::unique_ptr<Behind> behind = std::move(behind_);
+    behind->drain();
+  }
   if (any_line_) sink_.write("\n");
   sink_.finish();
 }

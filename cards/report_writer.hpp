@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,24 +66,43 @@ class StringSink : public ByteSink {
   std::string bytes_;
 };
 
+// How a report writer works: on the caller's thread, or with its lines built
+// and written on a thread of its own (a run is a stream: while that thread
+// formats and writes one batch of lines, the caller computes the next).
+enum class WriteMode { in_line, behind };
+
 class ReportWriter {
  public:
-  explicit ReportWriter(ByteSink& sink) : sink_(sink) {}
+  explicit ReportWriter(ByteSink& sink, WriteMode mode = WriteMode::in_line);
+  ~ReportWriter();
+  ReportWriter(const ReportWriter&) = delete;
+  ReportWriter& operator=(const ReportWriter&) = delete;
 
+  // Writes the lines of `layout` applied to `values`. Writing behind, the
+  // layout must outlive the writer (report layouts are constants), and a
+  // write error of the sink comes back as FileError from the next call.
   void write(const EditLayout& layout, std::span<const ReportValue> values = {});
   void write(const EditLayout& layout, std::initializer_list<ReportValue> values) {
     write(layout, std::span<const ReportValue>(values.begin(), values.size()));
   }
   // Writes one built line with its carriage control.
   void write_line(std::string_view line);
-  // Closing: one LF when any line was written. Safe to call more than once.
+  // Closing: every line written, then one LF when any line was written. Safe
+  // to call more than once.
   void close();
 
  private:
+  class Behind;
+  // Builds and writes the lines; writes the bytes of one built line. Both
+  // run on the thread that writes.
+  void build_and_put(const EditLayout& layout, std::span<const ReportValue> values);
+  void put_line(std::string_view line);
+
   ByteSink& sink_;
   bool any_line_ = false;
   bool closed_ = false;
   std::string line_;  // the line being built, reused
+  std::unique_ptr<Behind> behind_;
 };
 
 }  // namespace deckgeom

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cards/fatal_error.hpp"
+
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -141,6 +144,75 @@ TEST(ReportWriter, SectionTitleExample) {
   report.write(EditLayout(R"(" X")"));
   report.write(EditLayout(R"("0" / / 26X "LOCATION DATA")"));
   EXPECT_EQ(sink.bytes(), "X\r\n\n\r\n\r\n" + std::string(25, ' ') + "LOCATION DATA\r");
+}
+
+// Rows of every kind of field, and lines of every carriage control, many
+// batches' worth: written behind the caller they must come out byte for
+// byte as written in line, in the same order.
+void write_rows(ReportWriter& report, int rows) {
+  static const EditLayout row("\"0\" I6 F12.4 1X A4 2F9.2");
+  static const EditLayout page("\"1PAGE\" I4 / \"+\" T3 \"-\"");
+  for (int k = 0; k < rows; ++k) {
+    if (k % 500 == 0) report.write(page, {std::int64_t{k / 500}});
+    report.write(row, {std::int64_t{k}, k * 0.3125, Word("ROW"), -k / 7.0, std::nan("")});
+    if (k % 97 == 0) report.write_line(" A BUILT LINE " + std::to_string(k));
+  }
+}
+
+TEST(ReportWriter, WritingBehindKeepsEveryByteInOrder) {
+  StringSink in_line_sink, behind_sink;
+  ReportWriter in_line(in_line_sink);
+  ReportWriter behind(behind_sink, WriteMode::behind);
+  write_rows(in_line, 5000);
+  write_rows(behind, 5000);
+  in_line.close();
+  behind.close();
+  EXPECT_GT(behind_sink.bytes().size(), 200000u);
+  EXPECT_TRUE(behind_sink.bytes() == in_line_sink.bytes());
+}
+
+// A sink that takes `room` bytes, then fails once and stays failed,
+// writing nothing more, as the report file does when its disk is full.
+class FullSink : public ByteSink {
+ public:
+  explicit FullSink(std::size_t room) : room_(room) {}
+  void write(std::string_view bytes) override {
+    if (failed_) return;
+    if (bytes.size() > room_) {
+      failed_ = true;
+      ++failures;
+      throw FileError("cannot write report file r.rpt: No space left on device");
+    }
+    room_ -= bytes.size();
+    written += bytes.size();
+  }
+  std::size_t written = 0;
+  std::atomic<int> failures{0};  // read by the caller while the writing thread writes
+
+ private:
+  std::size_t room_;
+  bool failed_ = false;
+};
+
+TEST(ReportWriter, AWriteErrorBehindStopsTheCallerSoonAndOnce) {
+  FullSink sink(10000);
+  ReportWriter report(sink, WriteMode::behind);
+  static const EditLayout row("\"0\" I6 F12.4");
+  int rows_after_failure = -1;
+  try {
+    for (int k = 0; k < 100000; ++k) {
+      report.write(row, {std::int64_t{k}, k * 0.5});
+      if (sink.failures > 0 && rows_after_failure < 0) rows_after_failure = 0;
+      if (rows_after_failure >= 0) ++rows_after_failure;
+    }
+    FAIL() << "the write error never reached the caller";
+  } catch (const FileError& e) {
+    EXPECT_STREQ(e.what(), "cannot write report file r.rpt: No space left on device");
+  }
+  // The caller hears of it within a few batches of lines, not at the end.
+  EXPECT_LT(rows_after_failure, 1000);
+  EXPECT_NO_THROW(report.close());  // told once only
+  EXPECT_EQ(sink.failures, 1);
 }
 
 TEST(EditLayout, ParsesCountsGroupsAndLiterals) {

@@ -97,7 +97,7 @@ class ReportFileSink : public ByteSink {
   // `kind` names the file in diagnostics ("report file", "output file").
   ReportFileSink(int fd, std::string name, bool cut_on_first_write, std::string kind = "report file")
       : fd_(fd), name_(std::move(name)), kind_(std::move(kind)), cut_pending_(cut_on_first_write) {
-    buffer_ = std::make_unique<char[]>(capacity);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
   }
   ~ReportFileSink() override {
     if (fd_ >= 0) ::close(fd_);

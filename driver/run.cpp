@@ -175,7 +175,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   const RunStamp stamp = make_run_stamp(now);
   CardReader cards(*files->cards, files->card_path);
   cards.set_watcher(outputs->card_watcher());
-  ReportWriter report(*files->report);
+  ReportWriter report(*files->report, WriteMode::behind);
   try {
     run_deck(cards, report, stamp, phases, outputs->observer());
     report.close();
