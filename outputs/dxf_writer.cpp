@@ -51,8 +51,9 @@ class DxfWriter::SinkWriter : public DL_WriterA {
     out_ += '\n';
   }
   void dxfInt(int gc, int value) const override {
+    char buf[16];
     group(gc);
-    out_ += std::to_string(value);
+    out_.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
     out_ += '\n';
   }
   void dxfHex(int gc, int value) const override {
@@ -73,8 +74,10 @@ class DxfWriter::SinkWriter : public DL_WriterA {
   // Group codes right-justified in three columns, as AutoCAD writes them.
   void group(int gc) const {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%3d\n", gc);
-    out_ += buf;
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, gc).ptr - buf);
+    if (n < 3) out_.append(3 - n, ' ');
+    out_.append(buf, n);
+    out_ += '\n';
   }
   std::string& out_;
 };
