@@ -21,6 +21,7 @@ std::string usage_text() {
          "  --landxml FILE   every computed point as a LandXML 1.2 CgPoint, each problem's alignment and profile\n"
          "  --svg DIR        a plan drawing of each span and coordinate request, one SVG file each\n"
          "  --dxf FILE       the plan of the whole run as a CAD drawing (DXF R12), with elevations\n"
+         "  --html FILE      the whole run as one self-contained web page: plans, point tables, profiles, errors\n"
          "  --explain        one line on standard error, in plain words, for each problem ending in an error\n"
          "  --listing FILE   every card as read, each field with its columns, name and the value taken\n"
          "  --strict         exit with status 1 when any problem ended with an error line\n"
@@ -47,6 +48,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--landxml", result.extra.landxml);
   app.add_option("--svg", result.extra.svg_dir);
   app.add_option("--dxf", result.extra.dxf);
+  app.add_option("--html", result.extra.html);
   app.add_flag("--explain", result.extra.explain);
   app.add_option("--listing", result.extra.listing);
   app.add_flag("--strict", result.extra.strict);
@@ -62,6 +64,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   }
   const bool any_output = !result.extra.csv.empty() || !result.extra.pnezd.empty() ||
                           !result.extra.landxml.empty() || !result.extra.svg_dir.empty() || !result.extra.dxf.empty() ||
+                          !result.extra.html.empty() ||
                           result.extra.explain ||
                           !result.extra.listing.empty() || result.extra.strict;
   if (check || card_formats) {

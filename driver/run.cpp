@@ -7,6 +7,7 @@
 #include "outputs/csv_output.hpp"
 #include "outputs/dxf_output.hpp"
 #include "outputs/explain_output.hpp"
+#include "outputs/html_output.hpp"
 #include "outputs/landxml_output.hpp"
 #include "outputs/output_set.hpp"
 #include "outputs/pnezd_output.hpp"
@@ -56,12 +57,25 @@ class ProblemTally : public RunObserver {
   int failed = 0;
 };
 
+// Tells every card watcher of the run (the listing, the page) of each card.
+class CardWatchers : public CardWatcher {
+ public:
+  void add(CardWatcher& watcher) { watchers_.push_back(&watcher); }
+  bool empty() const { return watchers_.empty(); }
+  void card_read(const CardTrace& card) override {
+    for (CardWatcher* w : watchers_) w->card_read(card);
+  }
+
+ private:
+  std::vector<CardWatcher*> watchers_;
+};
+
 // The outputs beside the report that a run was asked for, open for writing.
 class OpenedOutputs {
  public:
   // The drawings read the problem data of `phases`.
   OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name,
-                const DeckPhases& phases) {
+                const DeckPhases& phases, const RunStamp& stamp) {
     set_.add(tally_);
     if (!extra.csv.empty()) {
       csv_sink_ = platform.files.open_output(extra.csv);
@@ -91,6 +105,13 @@ class OpenedOutputs {
       dxf_.emplace(*dxf_sink_, phases.alignment_model(), phases.span_state());
       set_.add(*dxf_);
     }
+    if (!extra.html.empty()) {
+      html_sink_ = platform.files.open_output(extra.html);
+      html_.emplace(*html_sink_, phases.alignment_model(), phases.span_state(),
+                    HtmlRunInfo{card_name, stamp.date, stamp.time});
+      set_.add(*html_);
+      watchers_.add(*html_);
+    }
     if (extra.explain) {
       explain_.emplace(platform.errors, card_name);
       set_.add(*explain_);
@@ -98,11 +119,16 @@ class OpenedOutputs {
     if (!extra.listing.empty()) {
       listing_sink_ = platform.files.open_output(extra.listing);
       listing_.emplace(*listing_sink_);
+      watchers_.add(*listing_);
     }
   }
 
   RunObserver& observer() { return set_; }
-  CardWatcher* card_watcher() { return listing_ ? &*listing_ : nullptr; }
+  CardWatcher* card_watcher() { return watchers_.empty() ? nullptr : &watchers_; }
+  // The run stopped at a fatal card error, as the diagnostics say it.
+  void run_stopped(const std::string& message, const CardPlace& place) {
+    if (html_) html_->run_stopped(message, place);
+  }
   const ProblemTally& tally() const { return tally_; }
 
   // Completes every output file; write errors throw FileError.
@@ -112,6 +138,7 @@ class OpenedOutputs {
     if (landxml_) landxml_->finish();
     if (svg_) svg_->finish();
     if (dxf_) dxf_->finish();
+    if (html_) html_->finish();
     if (listing_) listing_->finish();
   }
 
@@ -126,6 +153,9 @@ class OpenedOutputs {
   std::optional<ExplainOutput> explain_;
   std::unique_ptr<ByteSink> listing_sink_;
   std::optional<CardListing> listing_;
+  std::unique_ptr<ByteSink> html_sink_;
+  std::optional<HtmlOutput> html_;
+  CardWatchers watchers_;
   ProblemTally tally_;
   OutputSet set_;
 };
@@ -158,15 +188,15 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::io_error;
   }
 
+  const RunStamp stamp = make_run_stamp(platform.clock.local_now());
   std::optional<OpenedOutputs> outputs;
   try {
-    outputs.emplace(platform, extra, files->card_name, phases);
+    outputs.emplace(platform, extra, files->card_name, phases, stamp);
   } catch (const FileError& e) {
     diagnose(platform, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
   }
 
-  const RunStamp stamp = make_run_stamp(platform.clock.local_now());
   CardReader cards(*files->cards, files->card_path);
   cards.set_watcher(outputs->card_watcher());
   ReportWriter report(*files->report);
@@ -186,6 +216,9 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::normal;
   } catch (const FatalCardError& e) {
     diagnose_fatal(platform, files->card_name, e);
+    outputs->run_stopped("error " + std::to_string(exit_code(e.status())) + ": " + e.what() + "\n" +
+                             fatal_place_text(files->card_name, e),
+                         e.place());
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs);
     return e.status();
