@@ -67,7 +67,10 @@ const char* const kPageScript =
     "(function(){"
     "var s=document.getElementById('summary'),h=document.getElementById('top');"
     "if(s&&h){h.parentNode.insertBefore(s,h.nextSibling);"
-    "var w=document.getElementById('summary-where');if(w){w.textContent='below';}}"
+    "var w=document.getElementById('summary-where');if(w){w.textContent='below';}"
+    // A link to a place in the page lands there still, the summary moved.
+    "var t=location.hash?document.getElementById(decodeURIComponent(location.hash.slice(1))):null;"
+    "if(t){t.scrollIntoView();}}"
     "function sel(e){var p=e.getAttribute('data-point');"
     "if(p!==null){return '[data-point=\"'+CSS.escape(p)+'\"]';}"
     "return '[data-line=\"'+CSS.escape(e.getAttribute('data-line'))+'\"][data-on=\"'+"
@@ -173,6 +176,7 @@ void HtmlOutput::write(const std::string& html) { sink_.write(html); }
 void HtmlOutput::open_problem(const Word& problem_no, const std::string& title) {
   if (problem_open_) return;
   problem_open_ = true;
+  begun_problem_.reset();
   TocProblem entry;
   entry.anchor = "p" + std::to_string(toc_.size() + 1);
   entry.label = "Problem " + xml_text(trim(problem_no.str()));
@@ -344,7 +348,8 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
 }
 
 void HtmlOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
-  open_problem(problem_no, "");
+  // A problem that failed before its alignment was read has only its title card to name it.
+  open_problem(problem_no, begun_problem_ ? plain_characters(begun_problem_->title) : std::string());
   if (open_) write_span(true, failure != nullptr ? failure->error_no : 0);
   if (failure != nullptr) {
     ++failed_;
@@ -374,10 +379,16 @@ void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& fai
 void HtmlOutput::card_read(const CardTrace& card) {
   if (card.format == nullptr) return;  // passed over after a problem error: never at fault
   switch (card.format->kind) {
-    case CardKind::first_title:
+    case CardKind::first_title: {
       cards_.clear();
       line_set_closed_ = false;
+      // A problem begins; the page opens its section at its first event,
+      // or at the end of a run stopped before any.
+      Word problem_no;
+      for (std::size_t k = 0; k < 4 && 4 + k < card.text.size(); ++k) problem_no.chars[k] = card.text[4 + k];
+      begun_problem_ = BegunProblem{problem_no, card.text.size() > 8 ? trim(card.text.substr(8)) : std::string()};
       break;
+    }
     case CardKind::span_header:
       // The cards of the span before can no longer be at fault.
       std::erase_if(cards_, [](const auto& kept) {
@@ -432,6 +443,9 @@ void HtmlOutput::finish() {
   if (finished_) return;
   finished_ = true;
   if (open_) write_span(true, 0);
+  if (stop_message_ && !problem_open_ && begun_problem_) {
+    open_problem(begun_problem_->problem_no, plain_characters(begun_problem_->title));
+  }
   if (stop_message_) write_stop();
   if (problem_open_) {
     close_problem();

@@ -104,6 +104,13 @@ class HtmlOutput : public RunObserver, public CardWatcher {
   std::map<long, CardTrace> cards_;
   bool line_set_closed_ = false;  // a span header came after the last line card
 
+  // The problem whose first title card was read last, until its section opens.
+  struct BegunProblem {
+    Word problem_no;
+    std::string title;  // the first title card's columns 9-80
+  };
+  std::optional<BegunProblem> begun_problem_;
+
   std::optional<std::string> stop_message_;
   CardPlace stop_place_;
   bool finished_ = false;
