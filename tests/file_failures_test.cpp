@@ -148,7 +148,7 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
   const auto outputs = [](const std::string& name) {
     return std::vector<std::string>{"--csv",     name + ".csv",   "--pnezd", name + ".txt", "--landxml",
                                     name + ".xml", "--dxf",       name + ".dxf", "--svg",   name + "-svg",
-                                    name + ".cards", name + ".rpt"};
+                                    "--html",      name + ".html",  name + ".cards", name + ".rpt"};
   };
   ProcessResult small = run_deckgeom_measured(dir, outputs("small"));
   ProcessResult large = run_deckgeom_measured(dir, outputs("large"));
