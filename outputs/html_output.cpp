@@ -30,7 +30,7 @@ const char* const kPageStyle =
     "section.problem{border-top:2px solid #a0aec0;padding-top:12px;margin-top:24px}"
     "section.span{margin:20px 0;padding-top:6px;border-top:1px dashed #cbd5e0}"
     ".span-body{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
-    ".span-body figure{flex:1 1 620px;margin:0;min-width:0}"
+    ".drawings{flex:1 1 620px;min-width:0}.drawings figure{margin:0}"
     ".pts-wrap{flex:1 1 620px;overflow-x:auto;min-width:0}"
     "figure svg{display:block;width:100%;height:auto;border:1px solid #cbd5e0}"
     "figure.profile{margin:12px 0 0}"
@@ -246,14 +246,11 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
     if (error_no != 0) text_ += " &#8212; the problem ended with error " + std::to_string(error_no);
     text_ += ": these are the points computed before it.</p>\n";
   }
-  text_ += "<div class=\"span-body\">\n<figure class=\"plan\">\n";
+  // The drawings on the left (the plan, the profile under it), the table beside them.
+  text_ += "<div class=\"span-body\">\n<div class=\"drawings\">\n<figure class=\"plan\">\n";
   text_ += inline_drawing(draw_span_svg(d, d.heading.problem_no.str()), anchor);
   text_ += "<figcaption>Plan, north up, to scale. Hover over a point or a row to find the other.</figcaption>\n"
-           "</figure>\n<div class=\"pts-wrap\">\n";
-  write(text_);
-  text_.clear();
-  write_points_table(d, anchor);
-  text_ += "</div>\n</div>\n";
+           "</figure>\n";
   if (!coordinates) {
     const std::string profile = draw_profile_svg(d.points);
     if (!profile.empty()) {
@@ -262,6 +259,11 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
                "</figure>\n";
     }
   }
+  text_ += "</div>\n<div class=\"pts-wrap\">\n";
+  write(text_);
+  text_.clear();
+  write_points_table(d, anchor);
+  text_ += "</div>\n</div>\n";
   text_ += "</section>\n";
   write(text_);
 }
