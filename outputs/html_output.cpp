@@ -174,21 +174,25 @@ HtmlOutput::HtmlOutput(ByteSink& sink, const AlignmentModel& model, const SpanSt
 void HtmlOutput::write(const std::string& html) { sink_.write(html); }
 
 void HtmlOutput::open_problem(const Word& problem_no, const std::string& title) {
-  if (problem_open_) return;
-  problem_open_ = true;
+  if (problem_) return;
   begun_problem_.reset();
-  TocProblem entry;
-  entry.anchor = "p" + std::to_string(toc_.size() + 1);
-  entry.label = "Problem " + xml_text(trim(problem_no.str()));
-  if (!title.empty()) entry.label += " &#8212; " + xml_text(title);
-  text_ = "<section class=\"problem\" id=\"" + entry.anchor + "\">\n<h2>" + entry.label + "</h2>\n";
-  toc_.push_back(std::move(entry));
-  write(text_);
+  OpenProblem& p = problem_.emplace();
+  p.anchor = "p" + std::to_string(++problems_opened_);
+  p.label = "Problem " + xml_text(trim(problem_no.str()));
+  if (!title.empty()) p.label += " &#8212; " + xml_text(title);
+  write("<section class=\"problem\" id=\"" + p.anchor + "\">\n<h2>" + p.label + "</h2>\n");
 }
 
 void HtmlOutput::close_problem() {
-  if (!problem_open_) return;
-  problem_open_ = false;
+  if (!problem_) return;
+  const OpenProblem& p = *problem_;
+  contents_ += "<li><a href=\"#" + p.anchor + "\">" + p.label + "</a>";
+  if (p.error_no != 0) {
+    contents_ += " &#8212; <a href=\"#" + p.anchor + "-error\">error " + std::to_string(p.error_no) + "</a>";
+  }
+  if (!p.links.empty()) contents_ += "<br>" + p.links;
+  contents_ += "</li>\n";
+  problem_.reset();
   ++problems_;
   write("</section>\n");
 }
@@ -225,14 +229,15 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
   open_.reset();
   d.incomplete = incomplete;
   d.error_no = error_no;
-  TocProblem& problem = toc_.back();
-  const std::string anchor = problem.anchor + "-s" + std::to_string(problem.spans.size() + 1);
+  OpenProblem& problem = *problem_;
+  const std::string anchor = problem.anchor + "-s" + std::to_string(++problem.spans);
   const bool coordinates = d.heading.coordinate_request;
-  std::string label = std::string(coordinates ? "Coordinate request " : "Span ") +
-                      xml_text(trim(std::string_view(d.heading.span_id.chars.data(), 2)));
+  const std::string span_id = xml_text(trim(std::string_view(d.heading.span_id.chars.data(), 2)));
+  std::string label = std::string(coordinates ? "Coordinate request " : "Span ") + span_id;
   const std::string title = words_text(d.heading.span_title.data(), d.heading.span_title.size());
   if (!title.empty()) label += " &#8212; " + xml_text(title);
-  problem.spans.push_back({anchor, label});
+  if (!problem.links.empty()) problem.links += " &#183; ";
+  problem.links += "<a href=\"#" + anchor + "\">" + (coordinates ? "Coordinates " : "Span ") + span_id + "</a>";
   if (coordinates) {
     ++coordinate_requests_;
   } else {
@@ -355,7 +360,7 @@ void HtmlOutput::problem_done(const Word& problem_no, const ProblemFailure* fail
   if (open_) write_span(true, failure != nullptr ? failure->error_no : 0);
   if (failure != nullptr) {
     ++failed_;
-    toc_.back().error_no = failure->error_no;
+    problem_->error_no = failure->error_no;
     write_failure(problem_no, *failure);
   }
   close_problem();
@@ -366,7 +371,7 @@ void HtmlOutput::problem_done(const Word& problem_no, const ProblemFailure* fail
 void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& failure) {
   std::string line = explain_line(run_.card_file, problem_no, failure);
   if (!line.empty() && line.back() == '\n') line.pop_back();
-  text_ = "<div class=\"failure\" id=\"" + toc_.back().anchor + "-error\">\n<h3>Error " +
+  text_ = "<div class=\"failure\" id=\"" + problem_->anchor + "-error\">\n<h3>Error " +
           std::to_string(failure.error_no) + "</h3>\n<pre class=\"explain\">" + xml_text(line) + "</pre>\n";
   const auto card = cards_.find(failure.card_line);
   if (card != cards_.end()) {
@@ -445,13 +450,11 @@ void HtmlOutput::finish() {
   if (finished_) return;
   finished_ = true;
   if (open_) write_span(true, 0);
-  if (stop_message_ && !problem_open_ && begun_problem_) {
+  if (stop_message_ && !problem_ && begun_problem_) {
     open_problem(begun_problem_->problem_no, plain_characters(begun_problem_->title));
   }
   if (stop_message_) write_stop();
-  if (problem_open_) {
-    close_problem();
-  }
+  close_problem();
   write("</main>\n");
   write_summary();
   text_ = "<script>";
@@ -483,23 +486,10 @@ void HtmlOutput::write_summary() {
     out += "</p>\n";
   }
   out += "<nav class=\"toc\">\n<h2>Contents</h2>\n";
-  if (toc_.empty()) {
+  if (contents_.empty()) {
     out += "<p>No problem was run.</p>\n";
   } else {
-    out += "<ol>\n";
-    for (const TocProblem& p : toc_) {
-      out += "<li><a href=\"#" + p.anchor + "\">" + p.label + "</a>";
-      if (p.error_no != 0) {
-        out += " &#8212; <a href=\"#" + p.anchor + "-error\">error " + std::to_string(p.error_no) + "</a>";
-      }
-      if (!p.spans.empty()) {
-        out += "\n<ol>\n";
-        for (const TocSpan& s : p.spans) out += "<li><a href=\"#" + s.anchor + "\">" + s.label + "</a></li>\n";
-        out += "</ol>\n";
-      }
-      out += "</li>\n";
-    }
-    out += "</ol>\n";
+    out += "<ol>\n" + contents_ + "</ol>\n";
   }
   out += "</nav>\n</section>\n";
   write(out);

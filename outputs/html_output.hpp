@@ -11,8 +11,8 @@
 // The page is streamed like the other outputs: a span's records are held
 // until the span ends, then its section is written and they are dropped. What
 // is only known at the end, the counts and the table of contents, is written
-// at the end of the page, linked from its top; a name and anchor per problem
-// and span is all that is kept for it. The cards of the problem being run are
+// at the end of the page, linked from its top; a line per problem and a link
+// per span is all that is kept for it. The cards of the problem being run are
 // kept (those that can still be at fault: its title and alignment cards, its
 // set of lines, the open span's cards) to show the card at fault.
 #pragma once
@@ -63,15 +63,13 @@ class HtmlOutput : public RunObserver, public CardWatcher {
   void finish();
 
  private:
-  struct TocSpan {
-    std::string anchor;
-    std::string label;  // escaped
-  };
-  struct TocProblem {
-    std::string anchor;
-    std::string label;  // escaped
-    int error_no = 0;   // the error that ended it; 0 when none
-    std::vector<TocSpan> spans;
+  // The problem whose section is open, for its line of the contents.
+  struct OpenProblem {
+    std::string anchor;  // "p3"
+    std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
+    int error_no = 0;    // the error that ended it; 0 when none
+    int spans = 0;       // spans and coordinate requests written
+    std::string links;   // a link to each of them by its identifier
   };
 
   void write(const std::string& html);
@@ -89,9 +87,13 @@ class HtmlOutput : public RunObserver, public CardWatcher {
   HtmlRunInfo run_;
   std::string text_;  // the section being written
 
-  bool problem_open_ = false;
+  std::optional<OpenProblem> problem_;
+  int problems_opened_ = 0;
   std::optional<SpanDrawing> open_;  // the span being computed
-  std::vector<TocProblem> toc_;
+  // The table of contents so far: a line per problem, its spans as links by
+  // their identifiers (their titles head their sections), a few dozen bytes
+  // per span.
+  std::string contents_;
 
   // The run's counts, for the summary.
   int problems_ = 0;
