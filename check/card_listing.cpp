@@ -1,9 +1,8 @@
 #include "check/card_listing.hpp"
 
-#include <charconv>
 #include <cstdio>
 
-#include "cards/card_reader.hpp"
+#include "cards/field_value.hpp"
 #include "cards/fatal_error.hpp"
 
 namespace deckgeom {
@@ -21,19 +20,6 @@ std::string columns_text(int first, int last) {
 }
 
 }  // namespace
-
-std::string field_value_text(const EditItem& item, const FieldTrace& field) {
-  if (item.kind == EditKind::a) return "\"" + plain_characters(field.text) + "\"";
-  if (item.kind == EditKind::i) {
-    const auto v = convert_integer_field(field.text);
-    return v ? std::to_string(*v) : "not a number";
-  }
-  const auto v = convert_real_field(field.text, item.d);
-  if (!v) return "not a number";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *v);
-  return std::string(buffer, result.ptr);
-}
 
 void CardListing::card_read(const CardTrace& card) {
   char number[16];

@@ -20,8 +20,4 @@ class CardListing : public CardWatcher {
   std::string text_;  // reused for each card
 };
 
-// The value a field's characters read as, as the listing shows it: a word in
-// quotes, an integer, a number in its shortest exact decimal form.
-std::string field_value_text(const EditItem& item, const FieldTrace& field);
-
 }  // namespace deckgeom

@@ -91,6 +91,8 @@ const std::vector<OutputPathOption>& output_path_options() {
       {"--svg", OutputKind::folder, &ExtraOutputs::svg_dir,
        "a plan drawing of each span and coordinate request, one SVG file each"},
       {"--dxf", OutputKind::file, &ExtraOutputs::dxf, "the plan of the whole run as a CAD drawing (DXF R12), with elevations"},
+      {"--html", OutputKind::file, &ExtraOutputs::html,
+       "the whole run as one self-contained web page: plans, point tables, profiles, errors"},
       {"--listing", OutputKind::file, &ExtraOutputs::listing,
        "every card as read, each field with its columns, name and the value taken"},
   };

@@ -18,6 +18,7 @@ struct ExtraOutputs {
   std::string landxml;  // --landxml FILE
   std::string svg_dir;  // --svg DIR
   std::string dxf;      // --dxf FILE
+  std::string html;     // --html FILE: the whole run as one page
   bool explain = false;  // --explain
   std::string listing;   // --listing FILE: every card and the values its fields were read as
   bool strict = false;   // --strict: a problem ending in an error makes the run's status 1

@@ -7,6 +7,7 @@
 #include "outputs/csv_output.hpp"
 #include "outputs/dxf_output.hpp"
 #include "outputs/explain_output.hpp"
+#include "outputs/html_output.hpp"
 #include "outputs/landxml_output.hpp"
 #include "outputs/output_set.hpp"
 #include "outputs/pnezd_output.hpp"
@@ -56,13 +57,26 @@ class ProblemTally : public RunObserver {
   int failed = 0;
 };
 
+// Tells every card watcher of the run (the listing, the page) of each card.
+class CardWatchers : public CardWatcher {
+ public:
+  void add(CardWatcher& watcher) { watchers_.push_back(&watcher); }
+  bool empty() const { return watchers_.empty(); }
+  void card_read(const CardTrace& card) override {
+    for (CardWatcher* w : watchers_) w->card_read(card);
+  }
+
+ private:
+  std::vector<CardWatcher*> watchers_;
+};
+
 // The outputs beside the report that a run was asked for, open for writing.
 class OpenedOutputs {
  public:
-  // The drawings read the problem data of `phases`.
-  // `written` is the date and time the XML gives for the run.
+  // The drawings read the problem data of `phases`. `stamp` is the run's
+  // date and time as the report shows them; `written`, as the XML gives them.
   OpenedOutputs(Platform& platform, const ExtraOutputs& extra, const std::string& card_name,
-                const DeckPhases& phases, const XmlDateTime& written) {
+                const DeckPhases& phases, const RunStamp& stamp, const XmlDateTime& written) {
     set_.add(tally_);
     if (!extra.csv.empty()) {
       csv_sink_ = platform.files.open_output(extra.csv);
@@ -92,6 +106,13 @@ class OpenedOutputs {
       dxf_.emplace(*dxf_sink_, phases.alignment_model(), phases.span_state());
       set_.add(*dxf_);
     }
+    if (!extra.html.empty()) {
+      html_sink_ = platform.files.open_output(extra.html);
+      html_.emplace(*html_sink_, phases.alignment_model(), phases.span_state(),
+                    HtmlRunInfo{card_name, stamp.date, stamp.time});
+      set_.add(*html_);
+      watchers_.add(*html_);
+    }
     if (extra.explain) {
       explain_.emplace(platform.errors, card_name);
       set_.add(*explain_);
@@ -99,11 +120,16 @@ class OpenedOutputs {
     if (!extra.listing.empty()) {
       listing_sink_ = platform.files.open_output(extra.listing);
       listing_.emplace(*listing_sink_);
+      watchers_.add(*listing_);
     }
   }
 
   RunObserver& observer() { return set_; }
-  CardWatcher* card_watcher() { return listing_ ? &*listing_ : nullptr; }
+  CardWatcher* card_watcher() { return watchers_.empty() ? nullptr : &watchers_; }
+  // The run stopped at a fatal card error, as the diagnostics say it.
+  void run_stopped(const std::string& message, const CardPlace& place) {
+    if (html_) html_->run_stopped(message, place);
+  }
   const ProblemTally& tally() const { return tally_; }
 
   // Completes every output file, after a run stopped by `stop` if given;
@@ -114,6 +140,7 @@ class OpenedOutputs {
     if (landxml_) landxml_->finish();
     if (svg_) svg_->finish(stop);
     if (dxf_) dxf_->finish(stop);
+    if (html_) html_->finish();
     if (listing_) listing_->finish();
   }
 
@@ -128,6 +155,9 @@ class OpenedOutputs {
   std::optional<ExplainOutput> explain_;
   std::unique_ptr<ByteSink> listing_sink_;
   std::optional<CardListing> listing_;
+  std::unique_ptr<ByteSink> html_sink_;
+  std::optional<HtmlOutput> html_;
+  CardWatchers watchers_;
   ProblemTally tally_;
   OutputSet set_;
 };
@@ -163,16 +193,16 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   // The time of the run, read once: the page headers show it, and the XML
   // too unless a reproducible build fixes the time it gives.
   const std::tm now = platform.clock.local_now();
+  const RunStamp stamp = make_run_stamp(now);
   const XmlDateTime written = xml_date_time(platform.clock.source_date().value_or(now));
   std::optional<OpenedOutputs> outputs;
   try {
-    outputs.emplace(platform, extra, files->card_name, phases, written);
+    outputs.emplace(platform, extra, files->card_name, phases, stamp, written);
   } catch (const FileError& e) {
     diagnose(platform, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
   }
 
-  const RunStamp stamp = make_run_stamp(now);
   CardReader cards(*files->cards, files->card_path);
   cards.set_watcher(outputs->card_watcher());
   ReportWriter report(*files->report, WriteMode::behind);
@@ -192,6 +222,9 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::normal;
   } catch (const FatalCardError& e) {
     diagnose_fatal(platform, files->card_name, e);
+    outputs->run_stopped("error " + std::to_string(exit_code(e.status())) + ": " + e.what() + "\n" +
+                             fatal_place_text(files->card_name, e),
+                         e.place());
     close_after_failure(platform, report);
     const std::string cause = place_message(e);
     finish_after_failure(platform, outputs, RunStop{exit_code(e.status()), cause.empty() ? e.what() : cause});

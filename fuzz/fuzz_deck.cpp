@@ -21,6 +21,7 @@
 #include "outputs/csv_output.hpp"
 #include "outputs/dxf_output.hpp"
 #include "outputs/explain_output.hpp"
+#include "outputs/html_output.hpp"
 #include "outputs/landxml_output.hpp"
 #include "outputs/output_set.hpp"
 #include "outputs/pnezd_output.hpp"
@@ -55,14 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DxfOutput dxf(dxf_sink, phases.alignment_model(), phases.span_state());
   SvgOutput svg([](const std::string&) { return std::make_unique<StringSink>(); }, phases.alignment_model(),
                 phases.span_state());
+  StringSink html_sink;
+  HtmlOutput html(html_sink, phases.alignment_model(), phases.span_state(),
+                  HtmlRunInfo{"deck.cards", stamp.date, stamp.time});
+  cards.set_watcher(&html);
   MemoryConsole errors;
   ExplainOutput explain(errors, "deck.cards");
   OutputSet outputs;
-  for (RunObserver* o : std::initializer_list<RunObserver*>{&csv, &pnezd, &landxml, &svg, &dxf, &explain}) outputs.add(*o);
+  for (RunObserver* o : std::initializer_list<RunObserver*>{&csv, &pnezd, &landxml, &svg, &dxf, &html, &explain}) outputs.add(*o);
   try {
     run_deck(cards, report, stamp, phases, outputs);
-  } catch (const FatalCardError&) {
+  } catch (const FatalCardError& e) {
     // The run stops here, as a real run would with its exit status.
+    html.run_stopped(e.what(), e.place());
   }
   report.close();
   csv.finish();
@@ -70,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   landxml.finish();
   svg.finish();
   dxf.finish();
+  html.finish();
   return 0;
 }

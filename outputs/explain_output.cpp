@@ -8,14 +8,17 @@ namespace deckgeom {
 ExplainOutput::ExplainOutput(Console& errors, std::string card_file)
     : errors_(errors), card_file_(std::move(card_file)) {}
 
-void ExplainOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
-  if (failure == nullptr) return;
+std::string explain_line(const std::string& card_file, const Word& problem_no, const ProblemFailure& failure) {
   // Without a cause of its own, the error says what its number means.
   const std::string cause =
-      failure->cause.empty() ? std::string(error_meaning(static_cast<ErrorNo>(failure->error_no))) : failure->cause;
-  errors_.write(printable(card_file_) + ":" + std::to_string(failure->card_line) + ": problem " +
-                printable(problem_no.str()) + ": error " + std::to_string(failure->error_no) + ": " +
-                printable(cause) + "\n");
+      failure.cause.empty() ? std::string(error_meaning(static_cast<ErrorNo>(failure.error_no))) : failure.cause;
+  return printable(card_file) + ":" + std::to_string(failure.card_line) + ": problem " + printable(problem_no.str()) +
+         ": error " + std::to_string(failure.error_no) + ": " + printable(cause) + "\n";
+}
+
+void ExplainOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
+  if (failure == nullptr) return;
+  errors_.write(explain_line(card_file_, problem_no, *failure));
 }
 
 }  // namespace deckgeom

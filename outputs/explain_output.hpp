@@ -10,6 +10,10 @@
 
 namespace deckgeom {
 
+// The line --explain writes for a failed problem, with its line end:
+// "bridge.cards:37: problem 0012: error 8: line card 5: ...".
+std::string explain_line(const std::string& card_file, const Word& problem_no, const ProblemFailure& failure);
+
 class ExplainOutput : public RunObserver {
  public:
   // `card_file` as the designer named it.

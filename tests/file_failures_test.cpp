@@ -235,7 +235,7 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
   const auto outputs = [](const std::string& name) {
     return std::vector<std::string>{"--csv",     name + ".csv",   "--pnezd", name + ".txt", "--landxml",
                                     name + ".xml", "--dxf",       name + ".dxf", "--svg",   name + "-svg",
-                                    name + ".cards", name + ".rpt"};
+                                    "--html",      name + ".html",  name + ".cards", name + ".rpt"};
   };
   ProcessResult small = run_deckgeom_measured(dir, outputs("small"));
   ProcessResult large = run_deckgeom_measured(dir, outputs("large"));
@@ -243,8 +243,12 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
   ASSERT_EQ(large.status, 0) << large.err;
   ASSERT_GT(std::filesystem::file_size(dir.file("large.dxf")), 9 * std::filesystem::file_size(dir.file("small.dxf")));
   // Each output streams problem by problem: what grows is a name per span
-  // and drawing, a few kilobytes, not the points or the text.
-  EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 512)
+  // and drawing (the drawing's block list, the page's contents, the names
+  // of the plan files), about 2.5 KB per copy of the examples, 0.25 MB in
+  // all, not the points or the text: 90 copies' points alone would be
+  // some 10 MB. The rest of the allowance is room for the noise of a second
+  // thread's heap.
+  EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 1024)
       << "small " << small.peak_rss_kb << " KB, large " << large.peak_rss_kb << " KB";
 #endif
 }

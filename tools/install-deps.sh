@@ -18,6 +18,11 @@ command -v pkg-config >/dev/null || missing+=(pkg-config)
 # The output tests render drawings and check XML with these.
 command -v rsvg-convert >/dev/null || missing+=(librsvg2-bin)
 command -v xmllint >/dev/null || missing+=(libxml2-utils)
+# The --html tests check the page with tidy and load it in headless Chromium,
+# reading the screenshot's pixels with Pillow.
+command -v tidy >/dev/null || missing+=(tidy)
+[ -x /usr/bin/chromium ] || missing+=(chromium)
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || missing+=(python3-pil)
 # The DXF tests read and audit drawings with ezdxf (Debian's Python 3), and
 # the README's picture of a drawing is made with matplotlib.
 /usr/bin/python3 -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)

@@ -1,0 +1,121 @@
+// --html: the whole run as one page a designer looks at rather than reads:
+// for each problem its title and alignment, for each span its plan drawing
+// (the drawing of --svg, inline) beside a table of its points with the
+// report's digits, grouped by longitudinal line, and a profile strip of the
+// finished elevations; for each problem that ended in an error the --explain
+// line and the card at fault as punched, its fields marked. The page is self
+// contained (no file or address outside it) and reads without script; a
+// little inline script marks a table row's point in the drawings and the
+// other way round, and moves the summary to the top.
+//
+// The page is streamed like the other outputs: a span's records are held
+// until the span ends, then its section is written and they are dropped. What
+// is only known at the end, the counts and the table of contents, is written
+// at the end of the page, linked from its top; a line per problem and a link
+// per span is all that is kept for it. The cards of the problem being run are
+// kept (those that can still be at fault: its title and alignment cards, its
+// set of lines, the open span's cards) to show the card at fault.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alignment/alignment_model.hpp"
+#include "cards/card_trace.hpp"
+#include "cards/fatal_error.hpp"
+#include "cards/report_writer.hpp"
+#include "outputs/svg_drawing.hpp"
+#include "problem/run_observer.hpp"
+#include "tables/span_tables.hpp"
+
+namespace deckgeom {
+
+// What the page says of the run as a whole.
+struct HtmlRunInfo {
+  std::string card_file;  // the card file as the designer named it
+  std::string run_date;   // as the report's page headers print it: "14-DEC-26"
+  std::string run_time;   // "13:05:09"
+};
+
+class HtmlOutput : public RunObserver, public CardWatcher {
+ public:
+  // `model` and `span` are the run's alignment model and span tables, which
+  // the phases fill: a problem's alignment is described when it is read, and
+  // a span's lines are taken at its first row, as the drawings take them.
+  // The top of the page is written at once.
+  HtmlOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, HtmlRunInfo run);
+
+  void alignment_read(const TitleState& title) override;
+  void span_begins(const SpanHeading& heading) override;
+  void row(const ResultRecord& rec) override;
+  void span_done() override;
+  void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
+  void card_read(const CardTrace& card) override;
+
+  // The run stopped at a fatal card error: `message` as the diagnostic says
+  // it, `place` where. Shown where the run stopped, and in the summary.
+  void run_stopped(const std::string& message, const CardPlace& place);
+
+  // Writes what is still open (marked incomplete), the summary, the table of
+  // contents and the script, and completes the page.
+  void finish();
+
+ private:
+  // The problem whose section is open, for its line of the contents.
+  struct OpenProblem {
+    std::string anchor;  // "p3"
+    std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
+    int error_no = 0;    // the error that ended it; 0 when none
+    int spans = 0;       // spans and coordinate requests written
+    std::string links;   // a link to each of them by its identifier
+  };
+
+  void write(const std::string& html);
+  void open_problem(const Word& problem_no, const std::string& title);
+  void close_problem();
+  void write_span(bool incomplete, int error_no);
+  void write_points_table(const SpanDrawing& d, const std::string& anchor);
+  void write_failure(const Word& problem_no, const ProblemFailure& failure);
+  void write_stop();
+  void write_summary();
+
+  ByteSink& sink_;
+  const AlignmentModel& model_;
+  const SpanState& span_;
+  HtmlRunInfo run_;
+  std::string text_;  // the section being written
+
+  std::optional<OpenProblem> problem_;
+  int problems_opened_ = 0;
+  std::optional<SpanDrawing> open_;  // the span being computed
+  // The table of contents so far: a line per problem, its spans as links by
+  // their identifiers (their titles head their sections), a few dozen bytes
+  // per span.
+  std::string contents_;
+
+  // The run's counts, for the summary.
+  int problems_ = 0;
+  int failed_ = 0;
+  int spans_ = 0;
+  int coordinate_requests_ = 0;
+  long points_ = 0;
+
+  // Cards of the problem being run that can be at fault, by line in the card file.
+  std::map<long, CardTrace> cards_;
+  bool line_set_closed_ = false;  // a span header came after the last line card
+
+  // The problem whose first title card was read last, until its section opens.
+  struct BegunProblem {
+    Word problem_no;
+    std::string title;  // the first title card's columns 9-80
+  };
+  std::optional<BegunProblem> begun_problem_;
+
+  std::optional<std::string> stop_message_;
+  CardPlace stop_place_;
+  bool finished_ = false;
+};
+
+}  // namespace deckgeom
