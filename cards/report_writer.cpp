@@ -36,20 +36,42 @@ void put_integer(char* out, std::int64_t value, std::size_t width) {
   std::memcpy(out + (width - n), buf, n);
 }
 
+// The digits of 0 to 99, two by two.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last two digits of `value` ending at p; returns where they begin.
+char* put_pair(char* p, std::uint64_t value) {
+  p -= 2;
+  std::memcpy(p, kDigitPairs + 2 * value, 2);
+  return p;
+}
+
 // Writes the digits of `scaled` (a value times 10^decimals) right to left
 // ending at `end`: the last `decimals` digits, the point, and at least one
-// digit before it; returns the first character written.
+// digit before it; returns the first character written. Two digits a step.
 char* put_scaled_digits(char* end, std::uint64_t scaled, std::size_t decimals) {
   char* p = end;
-  for (std::size_t k = 0; k < decimals; ++k) {
+  std::size_t k = decimals;
+  for (; k >= 2; k -= 2) {
+    const std::uint64_t q = scaled / 100;
+    p = put_pair(p, scaled - q * 100);
+    scaled = q;
+  }
+  if (k == 1) {
     *--p = static_cast<char>('0' + scaled % 10);
     scaled /= 10;
   }
   *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
-  } while (scaled != 0);
+  while (scaled >= 100) {
+    const std::uint64_t q = scaled / 100;
+    p = put_pair(p, scaled - q * 100);
+    scaled = q;
+  }
+  if (scaled >= 10) return put_pair(p, scaled);
+  *--p = static_cast<char>('0' + scaled);
   return p;
 }
 
