@@ -21,22 +21,6 @@ namespace {
 
 const std::filesystem::path source_dir = DECKGEOM_SOURCE_DIR;
 
-// Replaces the run stamp of every page header: the date (DD-MMM-YY) that
-// opens the department line and the time (HH:MM:SS) that opens the division
-// line.
-std::string mask_run_stamp(std::string report) {
-  auto mask_line_start = [&](const std::string& marker, const std::string& mask) {
-    for (std::size_t at = report.find(marker); at != std::string::npos; at = report.find(marker, at + 1)) {
-      const std::size_t line_start = report.find_last_of("\n\f", at);
-      const std::size_t start = line_start == std::string::npos ? 0 : line_start + 1;
-      if (start + mask.size() <= at) report.replace(start, mask.size(), mask);
-    }
-  };
-  mask_line_start("KESTREL DEPARTMENT OF TRANSPORTATION", "DD-MMM-YY");
-  mask_line_start("DESIGN SERVICES DIVISION", "HH:MM:SS");
-  return report;
-}
-
 struct GoldenCase {
   std::string deck;    // under the source tree
   std::string golden;  // under tests/golden

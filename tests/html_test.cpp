@@ -44,7 +44,8 @@ TEST(HtmlPage, EveryExampleDeckIsValidMatchesTheCsvAndRendersInChromium) {
     const ProcessResult r = run_deckgeom(dir, {"--html", "run.html", "--csv", "run.csv", example(deck), "run.rpt"});
     ASSERT_EQ(r.status, 0) << r.err;
     const ProcessResult plain = run_deckgeom(dir, {example(deck), "plain.rpt"});
-    EXPECT_EQ(dir.read("run.rpt"), dir.read("plain.rpt")) << "the page changed the report";
+    EXPECT_EQ(mask_run_stamp(dir.read("run.rpt")), mask_run_stamp(dir.read("plain.rpt")))
+        << "the page changed the report";
     expect_valid_html(dir, "run.html");
     expect_page_matches(dir, "run.html", "run.csv", 0);
   }

@@ -16,6 +16,11 @@ std::vector<std::string> example_decks();
 // A whole file's bytes.
 std::string read_file(const std::filesystem::path& path);
 
+// A report with the run stamp of every page header replaced: the date
+// (DD-MMM-YY) that opens the department line and the time (HH:MM:SS) that
+// opens the division line, the only bytes that change from run to run.
+std::string mask_run_stamp(std::string report);
+
 struct ScratchDir {
   ScratchDir();
   ~ScratchDir();
