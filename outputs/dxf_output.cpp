@@ -189,7 +189,7 @@ void DxfOutput::finish(const std::optional<RunStop>& stop) {
   dxf_.end();
 }
 
-void DxfOutput::write_span(OpenSpan& span, const std::string& incomplete_mark) {
+void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
   // The points as printed, those with a plan position.
   std::vector<std::pair<const ResultRecord*, XYZ>> points;
   for (const ResultRecord& rec : span.points) {

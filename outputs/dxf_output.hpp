@@ -43,6 +43,15 @@ inline constexpr const char* incomplete = "DG-INCOMPLETE";  // marks of work an 
 // Every layer of the drawing, in the order of its layer table.
 std::vector<DxfLayer> dxf_layers();
 
+// The span (or coordinate request) whose block is being gathered: its
+// heading, the lines' plan forms once its rows began, and its rows.
+struct DxfSpan {
+  SpanHeading heading;
+  std::array<LongLine, kMaxLines> lines{};
+  bool lines_known = false;
+  std::vector<ResultRecord> points;
+};
+
 class DxfOutput : public RunObserver {
  public:
   // `model` and `span` are the run's alignment model and span tables, which
@@ -60,21 +69,14 @@ class DxfOutput : public RunObserver {
   void finish(const std::optional<RunStop>& stop = std::nullopt);
 
  private:
-  struct OpenSpan {
-    SpanHeading heading;
-    std::array<LongLine, kMaxLines> lines{};
-    bool lines_known = false;
-    std::vector<ResultRecord> points;
-  };
-
-  void write_span(OpenSpan& span, const std::string& incomplete_mark);
+  void write_span(DxfSpan& span, const std::string& incomplete_mark);
   void write_survey(const std::string& problem_no);
   std::string block_name(const std::string& problem_no, const std::string& kind);
 
   DxfWriter dxf_;
   const AlignmentModel& model_;
   const SpanState& span_;
-  std::optional<OpenSpan> open_;
+  std::optional<DxfSpan> open_;
   // The problem's computed stations so far, for its survey line, and the last
   // point drawn (where a mark goes when a span has none of its own).
   double problem_lo_sta_ = 0.0;

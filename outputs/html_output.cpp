@@ -176,7 +176,7 @@ void HtmlOutput::write(const std::string& html) { sink_.write(html); }
 void HtmlOutput::open_problem(const Word& problem_no, const std::string& title) {
   if (problem_) return;
   begun_problem_.reset();
-  OpenProblem& p = problem_.emplace();
+  HtmlOpenProblem& p = problem_.emplace();
   p.anchor = "p" + std::to_string(++problems_opened_);
   p.label = "Problem " + xml_text(trim(problem_no.str()));
   if (!title.empty()) p.label += " &#8212; " + xml_text(title);
@@ -185,7 +185,7 @@ void HtmlOutput::open_problem(const Word& problem_no, const std::string& title) 
 
 void HtmlOutput::close_problem() {
   if (!problem_) return;
-  const OpenProblem& p = *problem_;
+  const HtmlOpenProblem& p = *problem_;
   contents_ += "<li><a href=\"#" + p.anchor + "\">" + p.label + "</a>";
   if (p.error_no != 0) {
     contents_ += " &#8212; <a href=\"#" + p.anchor + "-error\">error " + std::to_string(p.error_no) + "</a>";
@@ -229,7 +229,7 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
   open_.reset();
   d.incomplete = incomplete;
   d.error_no = error_no;
-  OpenProblem& problem = *problem_;
+  HtmlOpenProblem& problem = *problem_;
   const std::string anchor = problem.anchor + "-s" + std::to_string(++problem.spans);
   const bool coordinates = d.heading.coordinate_request;
   const std::string span_id = xml_text(trim(std::string_view(d.heading.span_id.chars.data(), 2)));

@@ -39,6 +39,15 @@ struct HtmlRunInfo {
   std::string run_time;   // "13:05:09"
 };
 
+// The problem whose section of the page is open, for its line of the contents.
+struct HtmlOpenProblem {
+  std::string anchor;  // "p3"
+  std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
+  int error_no = 0;    // the error that ended it; 0 when none
+  int spans = 0;       // spans and coordinate requests written
+  std::string links;   // a link to each of them by its identifier
+};
+
 class HtmlOutput : public RunObserver, public CardWatcher {
  public:
   // `model` and `span` are the run's alignment model and span tables, which
@@ -63,15 +72,6 @@ class HtmlOutput : public RunObserver, public CardWatcher {
   void finish();
 
  private:
-  // The problem whose section is open, for its line of the contents.
-  struct OpenProblem {
-    std::string anchor;  // "p3"
-    std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
-    int error_no = 0;    // the error that ended it; 0 when none
-    int spans = 0;       // spans and coordinate requests written
-    std::string links;   // a link to each of them by its identifier
-  };
-
   void write(const std::string& html);
   void open_problem(const Word& problem_no, const std::string& title);
   void close_problem();
@@ -87,7 +87,7 @@ class HtmlOutput : public RunObserver, public CardWatcher {
   HtmlRunInfo run_;
   std::string text_;  // the section being written
 
-  std::optional<OpenProblem> problem_;
+  std::optional<HtmlOpenProblem> problem_;
   int problems_opened_ = 0;
   std::optional<SpanDrawing> open_;  // the span being computed
   // The table of contents so far: a line per problem, its spans as links by
