@@ -11,6 +11,11 @@ namespace deckgeom {
 std::string xml_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_xml_text(out, text);
+  return out;
+}
+
+void append_xml_text(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
@@ -45,13 +50,12 @@ std::string xml_text(std::string_view text) {
     }
     ++i;
   }
-  return out;
 }
 
 std::string px_text(double value_px) {
   // A thousandth of a pixel; the drawing keeps every position within its page,
   // but a value that is not a number still gives readable text.
-  std::array<char, 400> buf{};
+  std::array<char, 400> buf;  // written by to_chars, not read beyond its end
   const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value_px, std::chars_format::fixed, 3);
   if (result.ec != std::errc()) return "0";
   std::string text(buf.data(), result.ptr);
@@ -60,7 +64,7 @@ std::string px_text(double value_px) {
 }
 
 std::string exact_text(double value) {
-  std::array<char, 64> buf{};
+  std::array<char, 64> buf;  // written by to_chars, not read beyond its end
   const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value);
   if (result.ec != std::errc()) return "0";
   return std::string(buf.data(), result.ptr);
@@ -75,7 +79,7 @@ SvgElement& SvgElement::attr(std::string_view name, std::string_view value) {
   out_ += ' ';
   out_ += name;
   out_ += "=\"";
-  out_ += xml_text(value);
+  append_xml_text(out_, value);
   out_ += '"';
   return *this;
 }
@@ -84,7 +88,7 @@ void SvgElement::close() { out_ += "/>\n"; }
 
 void SvgElement::text(std::string_view content) {
   out_ += '>';
-  out_ += xml_text(content);
+  append_xml_text(out_, content);
   end_tag();
 }
 

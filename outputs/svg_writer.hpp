@@ -13,6 +13,8 @@ namespace deckgeom {
 // are escaped; bytes that are neither printable ASCII nor part of a valid
 // UTF-8 character (control characters, a stray high byte) become '?'.
 std::string xml_text(std::string_view text);
+// The same, appended to `out`.
+void append_xml_text(std::string& out, std::string_view text);
 
 // A pixel position or length to a thousandth of a pixel ("12.345").
 std::string px_text(double value_px);
