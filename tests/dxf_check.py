@@ -12,7 +12,8 @@ reader, and checks it against the CSV output of the same run:
   - with --incomplete, an INCOMPLETE mark is there.
 
 Prints what is wrong and exits 1; exits 0 when all holds.
-usage: dxf_check.py DRAWING.dxf POINTS.csv [--incomplete]
+usage: dxf_check.py DRAWING.dxf POINTS.csv [--incomplete] [-v]
+(-v also says how many points and lines on the curve were checked)
 """
 import csv
 import math
@@ -117,9 +118,10 @@ def main():
 
     checked = 0
     for line in polylines:
-        for (cx, cy, _), radius in arcs:
+        for (cx, cy, _), _radius in arcs:
+            # A line that keeps to the curve keeps one distance from its centre.
             distances = [math.hypot(x - cx, y - cy) for x, y, _ in line]
-            if max(distances) - min(distances) > 1e-3 or abs(distances[0] - radius) > 1e6:
+            if max(distances) - min(distances) > 1e-3:
                 continue
             ring = sum(distances) / len(distances)
             for (x1, y1, _), (x2, y2, _) in zip(line, line[1:]):
