@@ -358,9 +358,11 @@ class ReportWriter::Behind {
     }
   }
 
+  // The caller's batch, and the state both threads share, each on cache
+  // lines of their own.
   ReportWriter& writer_;
-  Batch filling_;  // the caller's
-  Batch waiting_;  // handed over, not yet taken by the writing thread
+  alignas(64) Batch filling_;  // the caller's
+  alignas(64) Batch waiting_;  // handed over, not yet taken by the writing thread
   std::mutex mutex_;
   std::condition_variable changed_;
   bool full_ = false;      // waiting_ holds a batch

@@ -98,11 +98,14 @@ class ReportWriter {
   void build_and_put(const EditLayout& layout, std::span<const ReportValue> values);
   void put_line(std::string_view line);
 
+  // What the caller reads on every call...
   ByteSink& sink_;
-  bool any_line_ = false;
   bool closed_ = false;
-  std::string line_;  // the line being built, reused
   std::unique_ptr<Behind> behind_;
+  // ...and what the writing thread changes on every line, on a cache line
+  // of its own so that the two threads do not take it from each other.
+  alignas(64) bool any_line_ = false;
+  std::string line_;  // the line being built, reused
 };
 
 }  // namespace deckgeom
