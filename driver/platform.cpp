@@ -96,9 +96,7 @@ class ReportFileSink : public ByteSink {
  public:
   // `kind` names the file in diagnostics ("report file", "output file").
   ReportFileSink(int fd, std::string name, bool cut_on_first_write, std::string kind = "report file")
-      : fd_(fd), name_(std::move(name)), kind_(std::move(kind)), cut_pending_(cut_on_first_write) {
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
-  }
+      : fd_(fd), name_(std::move(name)), kind_(std::move(kind)), cut_pending_(cut_on_first_write) {}
   ~ReportFileSink() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -113,12 +111,17 @@ class ReportFileSink : public ByteSink {
       cut_pending_ = false;
       cut();
     }
-    if (used_ + head.size() + text.size() + tail.size() > capacity) flush();
-    if (head.size() + text.size() + tail.size() > capacity) {
-      // Longer than the whole buffer: straight to the file.
+    const std::size_t size = head.size() + text.size() + tail.size();
+    if (used_ + size > capacity) flush();
+    if (used_ == 0 && size >= direct_size) {
+      // Large enough to go straight to the file (a whole drawing, a block
+      // of a CAD file): a copy through the buffer would gain nothing.
       for (std::string_view part : {head, text, tail}) write_through(part);
       return;
     }
+    // The buffer is taken when first needed: a file written in large
+    // pieces never needs one.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
     append(head);
     append(text);
     append(tail);
@@ -136,6 +139,7 @@ class ReportFileSink : public ByteSink {
 
  private:
   static constexpr std::size_t capacity = 1 << 18;
+  static constexpr std::size_t direct_size = 1 << 15;
 
   // Only a regular file has contents to cut; a device or a pipe is written
   // as it is.
@@ -152,6 +156,7 @@ class ReportFileSink : public ByteSink {
   }
 
   void flush() {
+    if (used_ == 0) return;
     write_through(std::string_view(buffer_.get(), used_));
     used_ = 0;
   }

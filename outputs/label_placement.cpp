@@ -61,10 +61,15 @@ LabelPlacer::LabelPlacer(PageBox area) : area_(area) {
   const double h = std::max(area.bottom - area.top, 1.0);
   columns_ = static_cast<int>(std::min(std::ceil(w / kCell_px), 400.0));
   rows_ = static_cast<int>(std::min(std::ceil(h / kCell_px), 400.0));
-  cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+  const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  segment_cells_.resize(cells);
+  box_cells_.resize(cells);
+  label_cells_.resize(cells);
 }
 
-std::vector<std::size_t> LabelPlacer::cells_of(const PageBox& box) const {
+LabelPlacer::CellRange LabelPlacer::cells_of(const PageBox& box) const {
+  // Outside the grid a box counts in its nearest cells; a box that reaches a
+  // place on the page then always shares a cell with a box tried there.
   const auto column = [&](double x) {
     const double c = std::floor((x - area_.left) / kCell_px);
     return static_cast<int>(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, static_cast<double>(columns_ - 1)));
@@ -73,13 +78,30 @@ std::vector<std::size_t> LabelPlacer::cells_of(const PageBox& box) const {
     const double r = std::floor((y - area_.top) / kCell_px);
     return static_cast<int>(std::clamp(std::isfinite(r) ? r : 0.0, 0.0, static_cast<double>(rows_ - 1)));
   };
-  std::vector<std::size_t> cells;
-  for (int r = row(box.top); r <= row(box.bottom); ++r) {
-    for (int c = column(box.left); c <= column(box.right); ++c) {
-      cells.push_back(static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c));
+  return {row(box.top), row(box.bottom), column(box.left), column(box.right)};
+}
+
+void LabelPlacer::add_to_cells(CellLists& lists, const PageBox& bounds, std::size_t k) {
+  const CellRange range = cells_of(bounds);
+  for (int r = range.r0; r <= range.r1; ++r) {
+    for (int c = range.c0; c <= range.c1; ++c) {
+      lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)].push_back(k);
     }
   }
-  return cells;
+}
+
+template <class Meets>
+bool LabelPlacer::any_near(const CellLists& lists, const PageBox& box, Meets meets) const {
+  const CellRange range = cells_of(box);
+  for (int r = range.r0; r <= range.r1; ++r) {
+    for (int c = range.c0; c <= range.c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+      for (std::size_t k : lists[cell]) {
+        if (meets(k)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 void LabelPlacer::index_segment(std::size_t k) {
@@ -87,7 +109,7 @@ void LabelPlacer::index_segment(std::size_t k) {
   const PageBox bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   // Beyond the labels' area a segment matters only where it reaches into it.
   if (!bounds.overlaps(grown(area_, 1.0))) return;
-  for (std::size_t cell : cells_of(bounds)) cells_[cell].push_back(k);
+  add_to_cells(segment_cells_, bounds, k);
 }
 
 void LabelPlacer::add_segment(PagePoint a, PagePoint b) {
@@ -96,25 +118,26 @@ void LabelPlacer::add_segment(PagePoint a, PagePoint b) {
   index_segment(segments_.size() - 1);
 }
 
-void LabelPlacer::add_box(const PageBox& box) { boxes_.push_back(box); }
+void LabelPlacer::add_box(const PageBox& box) {
+  boxes_.push_back(box);
+  add_to_cells(box_cells_, box, boxes_.size() - 1);
+}
 
 bool LabelPlacer::free_of_labels(const PageBox& box) const {
   const PageBox room = grown(box, kLabelMargin_px);
-  return std::none_of(labels_.begin(), labels_.end(), [&](const PageBox& l) { return l.overlaps(room); });
+  return !any_near(label_cells_, room, [&](std::size_t k) { return labels_[k].overlaps(room); });
 }
 
 bool LabelPlacer::free_of_drawing(const PageBox& box) const {
-  if (std::any_of(boxes_.begin(), boxes_.end(), [&](const PageBox& b) { return b.overlaps(box); })) return false;
-  for (std::size_t cell : cells_of(box)) {
-    for (std::size_t k : cells_[cell]) {
-      if (segment_meets_box(segments_[k].first, segments_[k].second, box)) return false;
-    }
-  }
-  return true;
+  if (any_near(box_cells_, box, [&](std::size_t k) { return boxes_[k].overlaps(box); })) return false;
+  return !any_near(segment_cells_, box, [&](std::size_t k) {
+    return segment_meets_box(segments_[k].first, segments_[k].second, box);
+  });
 }
 
 bool LabelPlacer::leader_clear(PagePoint a, PagePoint b) const {
-  return std::none_of(labels_.begin(), labels_.end(), [&](const PageBox& l) { return segment_meets_box(a, b, l); });
+  const PageBox bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  return !any_near(label_cells_, bounds, [&](std::size_t k) { return segment_meets_box(a, b, labels_[k]); });
 }
 
 std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, double dy, double gap_px,
@@ -142,6 +165,7 @@ std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, do
           if (!leader_clear(anchor, p.leader_end)) continue;
         }
         labels_.push_back(p.box);
+        add_to_cells(label_cells_, p.box, labels_.size() - 1);
         if (p.leader) add_segment(anchor, p.leader_end);
         return p;
       }

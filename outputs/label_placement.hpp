@@ -67,19 +67,32 @@ class LabelPlacer {
   const std::vector<PageBox>& placed() const { return labels_; }
 
  private:
+  // The cells of the grid a box reaches, rows r0..r1 and columns c0..c1.
+  struct CellRange {
+    int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+  };
+  // One list per cell of the grid: the indexes of the things whose bounds
+  // meet that cell.
+  using CellLists = std::vector<std::vector<std::size_t>>;
+
   bool free_of_labels(const PageBox& box) const;
   bool free_of_drawing(const PageBox& box) const;
   bool leader_clear(PagePoint a, PagePoint b) const;
   void index_segment(std::size_t k);
-  std::vector<std::size_t> cells_of(const PageBox& box) const;
+  CellRange cells_of(const PageBox& box) const;
+  void add_to_cells(CellLists& lists, const PageBox& bounds, std::size_t k);
+  // True when `meets` holds for one of the things listed in the cells `box` reaches.
+  template <class Meets>
+  bool any_near(const CellLists& lists, const PageBox& box, Meets meets) const;
 
   PageBox area_;
   std::vector<std::pair<PagePoint, PagePoint>> segments_;
   std::vector<PageBox> boxes_;   // points and other fixed marks
   std::vector<PageBox> labels_;  // labels placed so far
-  // A coarse grid over the page: the segments whose bounds meet each cell.
+  // A coarse grid over the page, for segments, boxes and labels: a label
+  // tried at a place looks only at what lies near it.
   int columns_ = 1, rows_ = 1;
-  std::vector<std::vector<std::size_t>> cells_;
+  CellLists segment_cells_, box_cells_, label_cells_;
 };
 
 }  // namespace deckgeom

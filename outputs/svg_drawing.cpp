@@ -175,18 +175,21 @@ void label(std::string& out, Px at, const std::string& text, const char* css_cla
 
 void polyline(std::string& out, const PlanFrame& frame, const std::vector<FtXY>& path, const char* css_class,
               const char* data_name = nullptr, const std::string& data_value = "") {
-  std::string points;
-  for (const FtXY& p : path) {
-    const Px q = frame.to_px(p);
-    if (!points.empty()) points += ' ';
-    points += px_text(q.x);
-    points += ',';
-    points += px_text(q.y);
-  }
   SvgElement e(out, "polyline");
   e.attr("class", css_class);
   if (data_name != nullptr) e.attr(data_name, data_value);
-  e.attr("points", points).close();
+  // Pixel positions are digits, signs and points: written as they are.
+  std::string& points = e.begin_attr("points");
+  bool first = true;
+  for (const FtXY& p : path) {
+    const Px q = frame.to_px(p);
+    if (!first) points += ' ';
+    first = false;
+    append_px_text(points, q.x);
+    points += ',';
+    append_px_text(points, q.y);
+  }
+  e.end_attr().close();
 }
 
 // ---- Longitudinal lines -------------------------------------------------
@@ -517,6 +520,14 @@ std::string point_tooltip(const ResultRecord& p) {
 }  // namespace
 
 std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_text) {
+  std::string out;
+  out.reserve(64 * 1024);
+  draw_span_svg(out, d, problem_no_text);
+  return out;
+}
+
+void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& problem_no_text) {
+  out.clear();
   // The extent: every drawable point and the survey line near them.
   Extent extent;
   for (const ResultRecord& p : d.points) {
@@ -536,8 +547,6 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
   const double legend_top_px = kTitleBand_px + plan_height_px;
   const double page_height_px = std::ceil(legend_top_px + legend.height_px() + kScaleBand_px);
 
-  std::string out;
-  out.reserve(64 * 1024);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   const std::string title = title_text(d, problem_no_text);
   {
@@ -702,7 +711,6 @@ std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_te
     write_scale_bar(out, frame, page_height_px);
   }
   out += "</svg>\n";
-  return out;
 }
 
 }  // namespace deckgeom

@@ -34,5 +34,8 @@ inline constexpr double kDrawingWidth_px = 1000.0;
 // The SVG text of the drawing; problem_no_text is the problem number as shown
 // in its title.
 std::string draw_span_svg(const SpanDrawing& drawing, const std::string& problem_no_text);
+// The same, written into `out` (emptied first), whose room is kept from one
+// drawing to the next.
+void draw_span_svg(std::string& out, const SpanDrawing& drawing, const std::string& problem_no_text);
 
 }  // namespace deckgeom

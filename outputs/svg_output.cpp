@@ -98,10 +98,10 @@ void SvgOutput::write(SpanDrawing& drawing, const std::optional<Word>& problem_n
   std::string name = base_name(problem_no, drawing.heading);
   const int used = names_used_[name]++;
   if (used > 0) name += "-" + std::to_string(used + 1);
-  const std::string svg = draw_span_svg(drawing, problem_no ? problem_no->str() : "????");
+  draw_span_svg(page_, drawing, problem_no ? problem_no->str() : "????");
   drawing = SpanDrawing{};  // the points are no longer needed
   std::unique_ptr<ByteSink> sink = open_file_(name + ".svg");
-  sink->write(svg);
+  sink->write(page_);
   sink->finish();
 }
 

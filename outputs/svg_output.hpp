@@ -59,6 +59,7 @@ class SvgOutput : public RunObserver {
   // on (its next row, or its end) or the run ends.
   std::vector<SpanDrawing> waiting_;
   std::map<std::string, int> names_used_;  // base name -> drawings written under it
+  std::string page_;  // the text of the drawing being written, its room kept
 };
 
 }  // namespace deckgeom

@@ -15,8 +15,25 @@ std::string xml_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Printable ASCII that XML takes as it stands.
+bool plain_xml_byte(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
+
+}  // namespace
+
 void append_xml_text(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    // A run of bytes that need nothing goes over in one piece.
+    std::size_t plain = i;
+    while (plain < text.size() && plain_xml_byte(static_cast<unsigned char>(text[plain]))) ++plain;
+    if (plain > i) {
+      out.append(text.data() + i, plain - i);
+      i = plain;
+      if (i == text.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       const std::size_t length = xml_character_length(text.substr(i));
@@ -46,20 +63,29 @@ void append_xml_text(std::string& out, std::string_view text) {
         out += "&apos;";
         break;
       default:
-        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+        out += '?';  // a control character
     }
     ++i;
   }
 }
 
-std::string px_text(double value_px) {
+void append_px_text(std::string& out, double value_px) {
   // A thousandth of a pixel; the drawing keeps every position within its page,
   // but a value that is not a number still gives readable text.
   std::array<char, 400> buf;  // written by to_chars, not read beyond its end
   const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value_px, std::chars_format::fixed, 3);
-  if (result.ec != std::errc()) return "0";
-  std::string text(buf.data(), result.ptr);
-  if (text == "-0.000") text = "0.000";
+  if (result.ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  std::string_view text(buf.data(), static_cast<std::size_t>(result.ptr - buf.data()));
+  if (text == "-0.000") text.remove_prefix(1);
+  out.append(text);
+}
+
+std::string px_text(double value_px) {
+  std::string text;
+  append_px_text(text, value_px);
   return text;
 }
 
@@ -80,6 +106,28 @@ SvgElement& SvgElement::attr(std::string_view name, std::string_view value) {
   out_ += name;
   out_ += "=\"";
   append_xml_text(out_, value);
+  out_ += '"';
+  return *this;
+}
+
+SvgElement& SvgElement::attr(std::string_view name, double value_px) {
+  // Digits, a sign and a point: nothing to escape.
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  append_px_text(out_, value_px);
+  out_ += '"';
+  return *this;
+}
+
+std::string& SvgElement::begin_attr(std::string_view name) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  return out_;
+}
+
+SvgElement& SvgElement::end_attr() {
   out_ += '"';
   return *this;
 }

@@ -18,6 +18,8 @@ void append_xml_text(std::string& out, std::string_view text);
 
 // A pixel position or length to a thousandth of a pixel ("12.345").
 std::string px_text(double value_px);
+// The same, appended to `out`.
+void append_px_text(std::string& out, double value_px);
 
 // A number written with the fewest digits that read back as the same double
 // (plan coordinates in feet, the drawing's scale).
@@ -28,9 +30,13 @@ std::string exact_text(double value);
 class SvgElement {
  public:
   SvgElement(std::string& out, std::string_view name);
+  // Starts an attribute whose value the caller appends, already safe for
+  // XML, and ends with end_attr().
+  std::string& begin_attr(std::string_view name);
+  SvgElement& end_attr();
   SvgElement& attr(std::string_view name, std::string_view value);
   SvgElement& attr(std::string_view name, const char* value) { return attr(name, std::string_view(value)); }
-  SvgElement& attr(std::string_view name, double value_px) { return attr(name, px_text(value_px)); }
+  SvgElement& attr(std::string_view name, double value_px);
   // Ends the element without content.
   void close();
   // Ends the element with text content (escaped).
@@ -41,7 +47,7 @@ class SvgElement {
 
  private:
   std::string& out_;
-  std::string name_;
+  std::string_view name_;  // element names are literals
 };
 
 }  // namespace deckgeom
