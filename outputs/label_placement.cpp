@@ -1,6 +1,7 @@
 #include "outputs/label_placement.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace deckgeom {
@@ -8,6 +9,8 @@ namespace {
 
 // Side of a cell of the grid that finds the segments near a label, pixels.
 constexpr double kCell_px = 25.0;
+// How much the bounds of a piece of a long segment are widened, pixels.
+constexpr double kPieceSlack_px = 1e-6;
 // Distances tried beyond the first gap, pixels, nearest first; from the
 // third on, a label is far enough from its element to get a leader.
 constexpr double kExtraGaps_px[] = {0.0, 10.0, 22.0, 38.0, 60.0, 90.0, 130.0, 180.0, 250.0, 350.0, 500.0};
@@ -85,14 +88,16 @@ void LabelPlacer::add_to_cells(CellLists& lists, const PageBox& bounds, std::siz
   const CellRange range = cells_of(bounds);
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
-      lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)].push_back(k);
+      std::vector<std::size_t>& list =
+          lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)];
+      // The pieces of one segment come one after another: listed once.
+      if (list.empty() || list.back() != k) list.push_back(k);
     }
   }
 }
 
 template <class Meets>
-bool LabelPlacer::any_near(const CellLists& lists, const PageBox& box, Meets meets) const {
-  const CellRange range = cells_of(box);
+bool LabelPlacer::any_near(const CellLists& lists, const CellRange& range, Meets meets) const {
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
@@ -108,8 +113,23 @@ void LabelPlacer::index_segment(std::size_t k) {
   const auto& [a, b] = segments_[k];
   const PageBox bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   // Beyond the labels' area a segment matters only where it reaches into it.
-  if (!bounds.overlaps(grown(area_, 1.0))) return;
-  add_to_cells(segment_cells_, bounds, k);
+  const PageBox reach = grown(area_, 1.0);
+  if (!bounds.overlaps(reach)) return;
+  // A long slanting segment is listed piece by piece, each piece about a
+  // cell long, so that it is found in the cells along it rather than in
+  // every cell of its bounds. Each piece's bounds are widened a little so
+  // that no point of the segment falls between two pieces by rounding.
+  const double length = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top);
+  const int pieces = static_cast<int>(std::clamp(std::ceil(length / kCell_px), 1.0, 1000.0));
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  for (int i = 0; i < pieces; ++i) {
+    const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
+    const PagePoint p{a.x + dx * t0, a.y + dy * t0};
+    const PagePoint q = i + 1 == pieces ? b : PagePoint{a.x + dx * t1, a.y + dy * t1};
+    const PageBox piece = grown({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)},
+                                kPieceSlack_px);
+    if (piece.overlaps(reach)) add_to_cells(segment_cells_, piece, k);
+  }
 }
 
 void LabelPlacer::add_segment(PagePoint a, PagePoint b) {
@@ -125,19 +145,20 @@ void LabelPlacer::add_box(const PageBox& box) {
 
 bool LabelPlacer::free_of_labels(const PageBox& box) const {
   const PageBox room = grown(box, kLabelMargin_px);
-  return !any_near(label_cells_, room, [&](std::size_t k) { return labels_[k].overlaps(room); });
+  return !any_near(label_cells_, cells_of(room), [&](std::size_t k) { return labels_[k].overlaps(room); });
 }
 
 bool LabelPlacer::free_of_drawing(const PageBox& box) const {
-  if (any_near(box_cells_, box, [&](std::size_t k) { return boxes_[k].overlaps(box); })) return false;
-  return !any_near(segment_cells_, box, [&](std::size_t k) {
+  const CellRange range = cells_of(box);
+  if (any_near(box_cells_, range, [&](std::size_t k) { return boxes_[k].overlaps(box); })) return false;
+  return !any_near(segment_cells_, range, [&](std::size_t k) {
     return segment_meets_box(segments_[k].first, segments_[k].second, box);
   });
 }
 
 bool LabelPlacer::leader_clear(PagePoint a, PagePoint b) const {
   const PageBox bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  return !any_near(label_cells_, bounds, [&](std::size_t k) { return segment_meets_box(a, b, labels_[k]); });
+  return !any_near(label_cells_, cells_of(bounds), [&](std::size_t k) { return segment_meets_box(a, b, labels_[k]); });
 }
 
 std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, double dy, double gap_px,
@@ -145,12 +166,17 @@ std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, do
   if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return std::nullopt;
   const double length = std::hypot(dx, dy);
   const double base = length > 0.0 && std::isfinite(length) ? std::atan2(dy, dx) : -kPi / 2.0;  // up the page
+  // The directions tried, the same at every distance.
+  std::array<PagePoint, std::size(kTurns_deg)> directions;
+  for (std::size_t k = 0; k < directions.size(); ++k) {
+    const double angle = base + kTurns_deg[k] * kPi / 180.0;
+    directions[k] = {std::cos(angle), std::sin(angle)};
+  }
   for (const bool over_lines : {false, true}) {
     if (over_lines && !required) break;
     for (std::size_t g = 0; g < std::size(kExtraGaps_px); ++g) {
-      for (double turn : kTurns_deg) {
-        const double angle = base + turn * kPi / 180.0;
-        const double ux = std::cos(angle), uy = std::sin(angle);
+      for (const PagePoint& direction : directions) {
+        const double ux = direction.x, uy = direction.y;
         // The box's near edge lies the gap from the anchor.
         const double reach = gap_px + kExtraGaps_px[g] + width_px / 2.0 * std::fabs(ux) + height_px / 2.0 * std::fabs(uy);
         LabelPlacement p;

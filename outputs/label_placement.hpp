@@ -81,9 +81,9 @@ class LabelPlacer {
   void index_segment(std::size_t k);
   CellRange cells_of(const PageBox& box) const;
   void add_to_cells(CellLists& lists, const PageBox& bounds, std::size_t k);
-  // True when `meets` holds for one of the things listed in the cells `box` reaches.
+  // True when `meets` holds for one of the things listed in the cells of `range`.
   template <class Meets>
-  bool any_near(const CellLists& lists, const PageBox& box, Meets meets) const;
+  bool any_near(const CellLists& lists, const CellRange& range, Meets meets) const;
 
   PageBox area_;
   std::vector<std::pair<PagePoint, PagePoint>> segments_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cards/fixed_point.hpp"
 #include "outputs/xml_characters.hpp"
 
 namespace deckgeom {
@@ -70,8 +71,21 @@ void append_xml_text(std::string& out, std::string_view text) {
 }
 
 void append_px_text(std::string& out, double value_px) {
-  // A thousandth of a pixel; the drawing keeps every position within its page,
-  // but a value that is not a number still gives readable text.
+  // A thousandth of a pixel, rounded from the exact binary value as a
+  // report field rounds (and as to_chars would); no minus sign on a value
+  // that rounds to zero.
+  if (std::isfinite(value_px)) {
+    std::array<char, fixed_point_room> digits;
+    const char* end = fixed_point_digits(digits.data(), std::fabs(value_px), 3);
+    if (end != nullptr) {
+      const std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
+      if (value_px < 0.0 && text.find_first_not_of("0.") != std::string_view::npos) out += '-';
+      out.append(text);
+      return;
+    }
+  }
+  // The drawing keeps every position within its page, but a value that is
+  // not a number still gives readable text.
   std::array<char, 400> buf;  // written by to_chars, not read beyond its end
   const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value_px, std::chars_format::fixed, 3);
   if (result.ec != std::errc()) {
