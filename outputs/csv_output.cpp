@@ -59,11 +59,10 @@ void CsvOutput::end_row() {
   sink_.write(line_);
 }
 
-void CsvOutput::row(const ResultRecord& rec) {
+void CsvOutput::printed_row(const ResultRecord& rec, const PrintedPoint& p) {
   write_header_once();
   line_.clear();
   first_field_ = true;
-  const PrintedPoint p = printed_point(rec);
   const bool on_line = rec.kind != RowKind::coordinate_point;
   put_field(trim(rec.problem_no.str()));
   put_field(trim(rec.span_id.str()));
@@ -82,7 +81,7 @@ void CsvOutput::row(const ResultRecord& rec) {
   put_field(p.y_ft);
   put_field(trim_right(rec.remarks));
   put_field(trim_right(rec.type));
-  put_field(std::to_string(numbering_.row(rec, settled_)));
+  put_field(std::to_string(numbering_.row(rec, p, settled_)));
   settled_.clear();
   end_row();
 }

@@ -10,14 +10,15 @@
 
 #include "cards/report_writer.hpp"
 #include "outputs/point_numbering.hpp"
+#include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
 
-class CsvOutput : public RunObserver {
+class CsvOutput : public PrintedRowObserver {
  public:
   explicit CsvOutput(ByteSink& sink);
-  void row(const ResultRecord& rec) override;
+  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
   // Writes the header row when no point came, and flushes the sink.
   void finish();
 

@@ -76,8 +76,7 @@ std::optional<double> printed_number(const std::string& text) {
 
 // The point as printed: X, Y and elevation carry the report's digits. None
 // when X or Y is not printed; an elevation not printed is 0.
-std::optional<XYZ> printed_xyz(const ResultRecord& rec) {
-  const PrintedPoint p = printed_point(rec);
+std::optional<XYZ> printed_xyz(const PrintedPoint& p) {
   const std::optional<double> x = printed_number(p.x_ft);
   const std::optional<double> y = printed_number(p.y_ft);
   if (!x || !y) return std::nullopt;
@@ -141,7 +140,7 @@ void DxfOutput::span_begins(const SpanHeading& heading) {
   open_->heading = heading;
 }
 
-void DxfOutput::row(const ResultRecord& rec) {
+void DxfOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
   if (!open_) return;
   if (!open_->lines_known) {
     // The rows come after the bent solution: the lines' forms are final for the span.
@@ -149,6 +148,7 @@ void DxfOutput::row(const ResultRecord& rec) {
     open_->lines_known = true;
   }
   open_->points.push_back(rec);
+  open_->printed_at.push_back(printed_xyz(printed));
   if (drawable(rec) && std::isfinite(rec.station_ft) && drawable(rec.station_ft, 0.0)) {
     problem_lo_sta_ = problem_has_points_ ? std::min(problem_lo_sta_, rec.station_ft) : rec.station_ft;
     problem_hi_sta_ = problem_has_points_ ? std::max(problem_hi_sta_, rec.station_ft) : rec.station_ft;
@@ -192,9 +192,10 @@ void DxfOutput::finish(const std::optional<RunStop>& stop) {
 void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
   // The points as printed, those with a plan position.
   std::vector<std::pair<const ResultRecord*, XYZ>> points;
-  for (const ResultRecord& rec : span.points) {
+  for (std::size_t k = 0; k < span.points.size(); ++k) {
+    const ResultRecord& rec = span.points[k];
     if (!drawable(rec)) continue;
-    if (const std::optional<XYZ> at = printed_xyz(rec)) points.emplace_back(&rec, *at);
+    if (const std::optional<XYZ>& at = span.printed_at[k]) points.emplace_back(&rec, *at);
   }
   if (points.empty() && (incomplete_mark.empty() || !last_point_)) {
     return;  // nothing computed, nothing to mark

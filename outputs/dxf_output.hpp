@@ -23,6 +23,7 @@
 #include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
 #include "outputs/dxf_writer.hpp"
+#include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"
 #include "tables/span_tables.hpp"
 
@@ -50,9 +51,11 @@ struct DxfSpan {
   std::array<LongLine, kMaxLines> lines{};
   bool lines_known = false;
   std::vector<ResultRecord> points;
+  // Each point's X, Y and elevation as printed; none when X or Y is not printed.
+  std::vector<std::optional<XYZ>> printed_at;
 };
 
-class DxfOutput : public RunObserver {
+class DxfOutput : public PrintedRowObserver {
  public:
   // `model` and `span` are the run's alignment model and span tables, which
   // the span phase fills: a span's block reads the lines' plan forms when its
@@ -60,7 +63,7 @@ class DxfOutput : public RunObserver {
   DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span);
 
   void span_begins(const SpanHeading& heading) override;
-  void row(const ResultRecord& rec) override;
+  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
   void span_done() override;
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
 

@@ -130,9 +130,9 @@ void LandXmlOutput::alignment_read(const TitleState& title) {
   sink_.write(text_);
 }
 
-void LandXmlOutput::row(const ResultRecord& rec) {
+void LandXmlOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
   write_head_once();
-  numbering_.row(rec, settled_);
+  numbering_.row(rec, printed, settled_);
   for (const SettledPoint& settled : settled_) write_point(settled);
   settled_.clear();
 }
@@ -150,7 +150,7 @@ void LandXmlOutput::write_waiting_points() {
 }
 
 void LandXmlOutput::write_point(const SettledPoint& settled) {
-  const PrintedPoint p = printed_point(settled.rec);
+  const PrintedPoint& p = settled.printed;
   // A point with no plan position to print has no place in the document;
   // its number stays taken, so that names keep matching the point file.
   if (p.y_ft.empty() || p.x_ft.empty()) return;

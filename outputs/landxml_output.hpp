@@ -23,6 +23,7 @@
 #include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
 #include "outputs/point_numbering.hpp"
+#include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
@@ -34,12 +35,12 @@ struct XmlDateTime {
 };
 XmlDateTime xml_date_time(const std::tm& t);
 
-class LandXmlOutput : public RunObserver {
+class LandXmlOutput : public PrintedRowObserver {
  public:
   // `model` is the run's alignment model, which the alignment phase fills.
   LandXmlOutput(ByteSink& sink, const AlignmentModel& model, const XmlDateTime& written = {});
   void alignment_read(const TitleState& title) override;
-  void row(const ResultRecord& rec) override;
+  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
   void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
   // Writes the closing tags (the head too when no point came) and flushes
   // the sink: also after a run that stopped, the document is complete.

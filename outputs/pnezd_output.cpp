@@ -14,14 +14,14 @@ std::string pnezd_description(const SettledPoint& point) {
 
 PnezdOutput::PnezdOutput(ByteSink& sink) : sink_(sink) {}
 
-void PnezdOutput::row(const ResultRecord& rec) {
-  numbering_.row(rec, settled_);
+void PnezdOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
+  numbering_.row(rec, printed, settled_);
   write_settled();
 }
 
 void PnezdOutput::write_settled() {
   for (const SettledPoint& point : settled_) {
-    const PrintedPoint p = printed_point(point.rec);
+    const PrintedPoint& p = point.printed;
     line_.clear();
     line_ += std::to_string(point.number);
     line_ += ',';

@@ -9,14 +9,15 @@
 
 #include "cards/report_writer.hpp"
 #include "outputs/point_numbering.hpp"
+#include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"
 
 namespace deckgeom {
 
-class PnezdOutput : public RunObserver {
+class PnezdOutput : public PrintedRowObserver {
  public:
   explicit PnezdOutput(ByteSink& sink);
-  void row(const ResultRecord& rec) override;
+  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
   // Writes the points still waiting and flushes the sink.
   void finish();
 

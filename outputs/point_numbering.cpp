@@ -6,8 +6,8 @@
 
 namespace deckgeom {
 
-void PointNumbering::release(std::vector<Waiting>& from, std::vector<SettledPoint>& settled) {
-  for (Waiting& w : from) settled.push_back(std::move(w.point));
+void PointNumbering::release(std::vector<SettledPoint>& from, std::vector<SettledPoint>& settled) {
+  for (SettledPoint& w : from) settled.push_back(std::move(w));
   from.clear();
 }
 
@@ -28,33 +28,33 @@ void PointNumbering::next_span(const ResultRecord& rec, std::vector<SettledPoint
   coordinate_request_ = coordinate;
 }
 
-long PointNumbering::row(const ResultRecord& rec, std::vector<SettledPoint>& settled) {
+long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::vector<SettledPoint>& settled) {
   const bool coordinate = rec.kind == RowKind::coordinate_point;
   if (!any_row_ || rec.problem_no != problem_no_ || rec.span_id != span_id_ || coordinate != coordinate_request_) {
     next_span(rec, settled);
   }
-  const PrintedPoint p = printed_point(rec);
   const bool placed = !p.x_ft.empty() && !p.y_ft.empty();
 
   if (rec.kind == RowKind::bent && rec.bent_side == Bent::back) {
     const auto same_line = std::find_if(before_.begin(), before_.end(),
-                                        [&](const Waiting& w) { return w.point.rec.line_no == rec.line_no; });
+                                        [&](const SettledPoint& w) { return w.rec.line_no == rec.line_no; });
     if (same_line != before_.end()) {
-      Waiting earlier = std::move(*same_line);
+      SettledPoint earlier = std::move(*same_line);
       before_.erase(same_line);
-      if (placed && earlier.x == p.x_ft && earlier.y == p.y_ft && earlier.z == p.elevation_ft) {
-        const long number = earlier.point.number;
-        earlier.point.shared_with_span = rec.span_id;
-        settled.push_back(std::move(earlier.point));
+      const PrintedPoint& e = earlier.printed;
+      if (placed && e.x_ft == p.x_ft && e.y_ft == p.y_ft && e.elevation_ft == p.elevation_ft) {
+        const long number = earlier.number;
+        earlier.shared_with_span = rec.span_id;
+        settled.push_back(std::move(earlier));
         return number;
       }
-      settled.push_back(std::move(earlier.point));
+      settled.push_back(std::move(earlier));
     }
   }
 
-  SettledPoint point{rec, ++last_number_, std::nullopt};
+  SettledPoint point{rec, p, ++last_number_, std::nullopt};
   if (rec.kind == RowKind::bent && rec.bent_side == Bent::ahead && placed) {
-    ahead_.push_back(Waiting{std::move(point), p.x_ft, p.y_ft, p.elevation_ft});
+    ahead_.push_back(std::move(point));
   } else {
     settled.push_back(std::move(point));
   }

@@ -20,14 +20,17 @@
 #include <vector>
 
 #include "cards/word.hpp"
+#include "outputs/printed_values.hpp"
 #include "problem/result_record.hpp"
 
 namespace deckgeom {
 
-// A point ready to be written: its record (the first row that printed it),
-// its number, and the identifier of the next span when that span shares it.
+// A point ready to be written: its record (the first row that printed it)
+// with its printed values, its number, and the identifier of the next span
+// when that span shares it.
 struct SettledPoint {
   ResultRecord rec;
+  PrintedPoint printed;
   long number = 0;
   std::optional<Word> shared_with_span;
 };
@@ -36,24 +39,23 @@ class PointNumbering {
  public:
   // Takes the next row of the report; returns its point number and appends
   // to `settled` the points that are now ready to be written, in order.
-  long row(const ResultRecord& rec, std::vector<SettledPoint>& settled);
+  long row(const ResultRecord& rec, const PrintedPoint& printed, std::vector<SettledPoint>& settled);
+  long row(const ResultRecord& rec, std::vector<SettledPoint>& settled) {
+    return row(rec, printed_point(rec), settled);
+  }
   // Appends every point still waiting (the end of the run).
   void finish(std::vector<SettledPoint>& settled);
 
  private:
-  struct Waiting {
-    SettledPoint point;
-    std::string x, y, z;  // as printed
-  };
   void next_span(const ResultRecord& rec, std::vector<SettledPoint>& settled);
-  static void release(std::vector<Waiting>& from, std::vector<SettledPoint>& settled);
+  static void release(std::vector<SettledPoint>& from, std::vector<SettledPoint>& settled);
 
   long last_number_ = 0;
   bool any_row_ = false;
   Word problem_no_, span_id_;
   bool coordinate_request_ = false;
-  std::vector<Waiting> before_;  // ahead-bent points of the span before, not yet met again
-  std::vector<Waiting> ahead_;   // ahead-bent points of this span
+  std::vector<SettledPoint> before_;  // ahead-bent points of the span before, not yet met again
+  std::vector<SettledPoint> ahead_;   // ahead-bent points of this span
 };
 
 }  // namespace deckgeom
