@@ -98,7 +98,7 @@ class OpenedOutputs {
       FileSystem& files = platform.files;
       const std::string dir = extra.svg_dir;
       svg_.emplace([&files, dir](const std::string& name) { return files.open_output(dir + "/" + name); },
-                   phases.alignment_model(), phases.span_state());
+                   phases.alignment_model(), phases.span_state(), WriteMode::behind);
       set_.add(*svg_);
     }
     if (!extra.dxf.empty()) {

@@ -1,5 +1,6 @@
 #include "outputs/svg_output.hpp"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -19,8 +20,10 @@ std::string file_name_part(std::string_view text) {
 
 }  // namespace
 
-SvgOutput::SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span)
-    : open_file_(std::move(open_file)), model_(model), span_(span) {}
+SvgOutput::SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span, WriteMode mode)
+    : open_file_(std::move(open_file)), model_(model), span_(span) {
+  if (mode == WriteMode::behind) jobs_ = std::make_unique<JobThread>();
+}
 
 std::string SvgOutput::base_name(const std::optional<Word>& problem_no, const SpanHeading& heading) {
   const std::string problem = problem_no ? file_name_part(problem_no->str()) : "____";
@@ -72,7 +75,10 @@ void SvgOutput::finish(const std::optional<RunStop>& stop) {
   std::vector<SpanDrawing> waiting = std::move(waiting_);
   waiting_.clear();
   for (SpanDrawing& drawing : waiting) write(drawing, drawing.heading.problem_no);
-  if (!open_) return;
+  if (!open_) {
+    if (jobs_) jobs_->drain();
+    return;
+  }
   SpanDrawing drawing = take_open();
   drawing.incomplete = true;
   if (stop) {
@@ -80,6 +86,7 @@ void SvgOutput::finish(const std::optional<RunStop>& stop) {
     drawing.error_cause = stop->cause;
   }
   write(drawing, drawing.heading.problem_no);
+  if (jobs_) jobs_->drain();
 }
 
 SpanDrawing SvgOutput::take_open() {
@@ -98,8 +105,22 @@ void SvgOutput::write(SpanDrawing& drawing, const std::optional<Word>& problem_n
   std::string name = base_name(problem_no, drawing.heading);
   const int used = names_used_[name]++;
   if (used > 0) name += "-" + std::to_string(used + 1);
-  draw_span_svg(page_, drawing, problem_no ? problem_no->str() : "????");
+  std::string problem_no_text = problem_no ? problem_no->str() : "????";
+  if (jobs_) {
+    // The drawing moves to the writing thread; the caller's is left empty.
+    auto held = std::make_shared<SpanDrawing>(std::move(drawing));
+    drawing = SpanDrawing{};
+    jobs_->submit([this, held, name = std::move(name), problem_no_text = std::move(problem_no_text)] {
+      write_file(*held, name, problem_no_text);
+    });
+    return;
+  }
+  write_file(drawing, name, problem_no_text);
   drawing = SpanDrawing{};  // the points are no longer needed
+}
+
+void SvgOutput::write_file(const SpanDrawing& drawing, const std::string& name, const std::string& problem_no_text) {
+  draw_span_svg(page_, drawing, problem_no_text);
   std::unique_ptr<ByteSink> sink = open_file_(name + ".svg");
   sink->write(page_);
   sink->finish();

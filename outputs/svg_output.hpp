@@ -14,6 +14,7 @@
 
 #include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
+#include "outputs/job_thread.hpp"
 #include "outputs/svg_drawing.hpp"
 #include "problem/run_observer.hpp"
 #include "tables/span_tables.hpp"
@@ -27,8 +28,11 @@ class SvgOutput : public RunObserver {
   // `model` and `span` are the run's alignment model and span tables, which
   // the span phase fills: a drawing takes the alignment when its span
   // begins and the lines' plan forms in the span at its first row, once the
-  // bent solution has finished them.
-  SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span);
+  // bent solution has finished them. Writing behind, the drawings are drawn
+  // and written on a thread of their own (`open_file` is then called there),
+  // and a write error comes back from a later span's end or from finish().
+  SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span,
+            WriteMode mode = WriteMode::in_line);
 
   void span_begins(const SpanHeading& heading) override;
   void row(const ResultRecord& rec) override;
@@ -47,6 +51,8 @@ class SvgOutput : public RunObserver {
  private:
   // Names, writes and drops a drawing.
   void write(SpanDrawing& drawing, const std::optional<Word>& problem_no);
+  // Draws and writes one drawing's file.
+  void write_file(const SpanDrawing& drawing, const std::string& name, const std::string& problem_no_text);
   void write_waiting(const std::optional<Word>& problem_no);
   // The drawing of the open span, which is then closed.
   SpanDrawing take_open();
@@ -60,6 +66,7 @@ class SvgOutput : public RunObserver {
   std::vector<SpanDrawing> waiting_;
   std::map<std::string, int> names_used_;  // base name -> drawings written under it
   std::string page_;  // the text of the drawing being written, its room kept
+  std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };
 
 }  // namespace deckgeom
