@@ -103,7 +103,7 @@ class OpenedOutputs {
     }
     if (!extra.dxf.empty()) {
       dxf_sink_ = platform.files.open_output(extra.dxf);
-      dxf_.emplace(*dxf_sink_, phases.alignment_model(), phases.span_state());
+      dxf_.emplace(*dxf_sink_, phases.alignment_model(), phases.span_state(), WriteMode::behind);
       set_.add(*dxf_);
     }
     if (!extra.html.empty()) {

@@ -125,8 +125,28 @@ std::vector<DxfLayer> dxf_layers() {
   return layers;
 }
 
-DxfOutput::DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span)
-    : dxf_(sink, dxf_layers()), model_(model), span_(span) {}
+DxfOutput::DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, WriteMode mode)
+    : dxf_(sink, dxf_layers()), model_(model), span_(span) {
+  if (mode == WriteMode::behind) jobs_ = std::make_unique<JobThread>();
+}
+
+void DxfOutput::run(std::function<void()> job) {
+  if (jobs_) jobs_->submit(std::move(job));
+  else job();
+}
+
+void DxfOutput::hand_span(const std::string& incomplete_mark) {
+  auto span = std::make_shared<DxfSpan>(std::move(*open_));
+  open_.reset();
+  run([this, span, incomplete_mark] { write_span(*span, incomplete_mark); });
+}
+
+void DxfOutput::hand_survey(const std::string& problem_no) {
+  if (!problem_has_points_) return;
+  problem_has_points_ = false;
+  auto survey = std::make_shared<DxfSurvey>(DxfSurvey{problem_no, model_, problem_lo_sta_, problem_hi_sta_});
+  run([this, survey] { write_survey(*survey); });
+}
 
 std::string DxfOutput::block_name(const std::string& problem_no, const std::string& kind) {
   std::string name = "P" + file_part(problem_no) + "-" + kind;
@@ -138,6 +158,7 @@ std::string DxfOutput::block_name(const std::string& problem_no, const std::stri
 void DxfOutput::span_begins(const SpanHeading& heading) {
   open_.emplace();
   open_->heading = heading;
+  open_->model = model_;
 }
 
 void DxfOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
@@ -158,18 +179,16 @@ void DxfOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed
 
 void DxfOutput::span_done() {
   if (!open_) return;
-  write_span(*open_, "");
-  open_.reset();
+  hand_span("");
 }
 
 void DxfOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
   if (open_) {
     std::string mark = "INCOMPLETE";
     if (failure != nullptr) mark += " - ERROR " + std::to_string(failure->error_no);
-    write_span(*open_, mark);
-    open_.reset();
+    hand_span(mark);
   }
-  write_survey(problem_no.str());
+  hand_survey(problem_no.str());
 }
 
 void DxfOutput::finish(const std::optional<RunStop>& stop) {
@@ -180,13 +199,15 @@ void DxfOutput::finish(const std::optional<RunStop>& stop) {
     problem_no = open_->heading.problem_no.str();
     std::string mark = "INCOMPLETE";
     if (stop) mark += " - ERROR " + std::to_string(stop->error_no);
-    write_span(*open_, mark);
-    open_.reset();
+    hand_span(mark);
   }
-  write_survey(problem_no);
-  dxf_.begin_entities();
-  for (const std::string& name : blocks_) dxf_.insert("0", name);
-  dxf_.end();
+  hand_survey(problem_no);
+  run([this] {
+    dxf_.begin_entities();
+    for (const std::string& name : blocks_) dxf_.insert("0", name);
+    dxf_.end();
+  });
+  if (jobs_) jobs_->drain();
 }
 
 void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
@@ -234,10 +255,10 @@ void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
       if (i > 0) {
         const XYZ& p = on_line[i - 1].second;
         const std::vector<PlanXY> inside =
-            points_between(model_, line, *on_line[i - 1].first, *on_line[i].first, chord_count);
+            points_between(span.model, line, *on_line[i - 1].first, *on_line[i].first, chord_count);
         for (std::size_t k = 0; k < inside.size(); ++k) {
           const double t = static_cast<double>(k + 1) / static_cast<double>(inside.size() + 1);
-          vertices.push_back({inside[k].x_ft, inside[k].y_ft, elevation_between(model_, inside[k], t, p.z, q.z)});
+          vertices.push_back({inside[k].x_ft, inside[k].y_ft, elevation_between(span.model, inside[k], t, p.z, q.z)});
         }
       }
       vertices.push_back(q);
@@ -279,16 +300,15 @@ void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
   span.points.clear();
 }
 
-void DxfOutput::write_survey(const std::string& problem_no) {
-  if (!problem_has_points_) return;
-  problem_has_points_ = false;
+void DxfOutput::write_survey(const DxfSurvey& survey) {
   last_point_.reset();
-  const std::optional<StationRange> range = survey_range_around(model_, problem_lo_sta_, problem_hi_sta_);
+  const AlignmentModel& model = survey.model;
+  const std::optional<StationRange> range = survey_range_around(model, survey.lo_sta, survey.hi_sta);
   if (!range) return;
-  const std::vector<SurveyPiece> pieces = survey_pieces(model_, *range);
+  const std::vector<SurveyPiece> pieces = survey_pieces(model, *range);
   if (pieces.empty()) return;
 
-  const std::string name = block_name(problem_no, "SURVEY");
+  const std::string name = block_name(survey.problem_no, "SURVEY");
   blocks_.push_back(name);
   dxf_.begin_block(name);
   for (const SurveyPiece& piece : pieces) {
@@ -308,7 +328,7 @@ void DxfOutput::write_survey(const std::string& problem_no) {
   const auto mark = [&](double station, double half, const std::string& label, double height) {
     SurveyPoint p;
     try {
-      p = eval_station(model_, station);
+      p = eval_station(model, station);
     } catch (const ProblemError&) {
       return;
     }
@@ -323,9 +343,9 @@ void DxfOutput::write_survey(const std::string& problem_no) {
   for (double tick = std::ceil(range->lo_ft / step) * step; tick <= range->hi_ft; tick += step) {
     mark(tick, kTickHalf_ft, station_label(std::llround(tick)), kStationTextHeight_ft);
   }
-  const HorizontalAlignment& h = model_.horizontal;
+  const HorizontalAlignment& h = model.horizontal;
   const auto curve_end = [&](int seg, double station, const char* what) {
-    if (!model_.segment(seg).present || station < range->lo_ft || station > range->hi_ft) return;
+    if (!model.segment(seg).present || station < range->lo_ft || station > range->hi_ft) return;
     mark(station, kPcPtHalf_ft, std::string(what) + " " + station_label_cents(station), kStationTextHeight_ft);
   };
   curve_end(kBackSeg, h.pc_sta, "P.C.");

@@ -15,7 +15,9 @@
 // and closes the drawing also after a run stopped by a fatal card error.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "alignment/alignment_model.hpp"
 #include "cards/report_writer.hpp"
 #include "outputs/dxf_writer.hpp"
+#include "outputs/job_thread.hpp"
 #include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"
 #include "tables/span_tables.hpp"
@@ -45,9 +48,11 @@ inline constexpr const char* incomplete = "DG-INCOMPLETE";  // marks of work an 
 std::vector<DxfLayer> dxf_layers();
 
 // The span (or coordinate request) whose block is being gathered: its
-// heading, the lines' plan forms once its rows began, and its rows.
+// heading, its problem's alignment, the lines' plan forms once its rows
+// began, and its rows.
 struct DxfSpan {
   SpanHeading heading;
+  AlignmentModel model;
   std::array<LongLine, kMaxLines> lines{};
   bool lines_known = false;
   std::vector<ResultRecord> points;
@@ -55,12 +60,22 @@ struct DxfSpan {
   std::vector<std::optional<XYZ>> printed_at;
 };
 
+// A problem's survey line to be drawn: the problem's alignment and the
+// stations its points span.
+struct DxfSurvey {
+  std::string problem_no;
+  AlignmentModel model;
+  double lo_sta = 0.0, hi_sta = 0.0;
+};
+
 class DxfOutput : public PrintedRowObserver {
  public:
   // `model` and `span` are the run's alignment model and span tables, which
   // the span phase fills: a span's block reads the lines' plan forms when its
-  // rows begin, once the bent solution has finished them.
-  DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span);
+  // rows begin, once the bent solution has finished them. Writing behind,
+  // the blocks are drawn and written on a thread of their own, and a write
+  // error comes back from a later span's end or from finish().
+  DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, WriteMode mode = WriteMode::in_line);
 
   void span_begins(const SpanHeading& heading) override;
   void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
@@ -72,8 +87,14 @@ class DxfOutput : public PrintedRowObserver {
   void finish(const std::optional<RunStop>& stop = std::nullopt);
 
  private:
+  // Runs a job of writing the drawing: behind, or here and now.
+  void run(std::function<void()> job);
+  // Hands over the open span, and the problem's survey line when it has points.
+  void hand_span(const std::string& incomplete_mark);
+  void hand_survey(const std::string& problem_no);
+  // The jobs: what they touch below is touched by nothing else.
   void write_span(DxfSpan& span, const std::string& incomplete_mark);
-  void write_survey(const std::string& problem_no);
+  void write_survey(const DxfSurvey& survey);
   std::string block_name(const std::string& problem_no, const std::string& kind);
 
   DxfWriter dxf_;
@@ -89,6 +110,7 @@ class DxfOutput : public PrintedRowObserver {
   std::vector<std::string> blocks_;  // every block written, in order, to be inserted
   std::map<std::string, int> names_used_;
   bool finished_ = false;
+  std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };
 
 }  // namespace deckgeom
