@@ -230,6 +230,10 @@ std::string edit_integer(std::int64_t value, int width) {
   return out;
 }
 
+void edit_real_into(char* out, double value, int width, int decimals) {
+  put_real(out, value, static_cast<std::size_t>(width), decimals);
+}
+
 std::string edit_real(double value, int width, int decimals) {
   std::string out(static_cast<std::size_t>(width), ' ');
   put_real(out.data(), value, out.size(), decimals);

@@ -33,6 +33,8 @@ ReportValue truncated_integer(double value);
 // The text of one field, exactly `width` characters.
 std::string edit_integer(std::int64_t value, int width);
 std::string edit_real(double value, int width, int decimals);
+// The same, written to `out`, which has room for `width` characters.
+void edit_real_into(char* out, double value, int width, int decimals);
 
 // One line built by a layout, carriage-control character included.
 struct LayoutLine {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "cards/constants.hpp"
@@ -68,11 +70,6 @@ int chord_count(double length_ft, double radius_ft) {
   return static_cast<int>(std::min(n, kMaxChords));
 }
 
-// A printed value back as a number; none when it was not printed.
-std::optional<double> printed_number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return std::strtod(text.c_str(), nullptr);
-}
 
 // The point as printed: X, Y and elevation carry the report's digits. None
 // when X or Y is not printed; an elevation not printed is 0.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
@@ -39,22 +40,29 @@ class DxfWriter::SinkWriter : public DL_WriterA {
 
   void dxfReal(int gc, double value) const override {
     // The fewest digits that read back as the same double; a value that is
-    // no number has no place in a drawing and is written as 0.
-    char buf[64];
+    // no number has no place in a drawing and is written as 0. The group
+    // is built whole and appended in one piece.
+    char buf[96];
+    char* p = put_group(buf, gc);
+    char* const digits = p;
     const double v = std::isfinite(value) ? value : 0.0;
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string_view digits(buf, static_cast<std::size_t>(r.ptr - buf));
-    group(gc);
-    out_.append(digits);
+    p = std::to_chars(p, buf + sizeof buf - 3, v).ptr;
     // DXF readers expect a real to look like one.
-    if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
-    out_ += '\n';
+    bool looks_real = false;
+    for (const char* q = digits; q != p; ++q) looks_real = looks_real || *q == '.' || *q == 'e';
+    if (!looks_real) {
+      *p++ = '.';
+      *p++ = '0';
+    }
+    *p++ = '\n';
+    out_.append(buf, static_cast<std::size_t>(p - buf));
   }
   void dxfInt(int gc, int value) const override {
-    char buf[16];
-    group(gc);
-    out_.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
-    out_ += '\n';
+    char buf[32];
+    char* p = put_group(buf, gc);
+    p = std::to_chars(p, buf + sizeof buf - 1, value).ptr;
+    *p++ = '\n';
+    out_.append(buf, static_cast<std::size_t>(p - buf));
   }
   void dxfHex(int gc, int value) const override {
     char buf[16];
@@ -71,13 +79,21 @@ class DxfWriter::SinkWriter : public DL_WriterA {
   }
 
  private:
-  // Group codes right-justified in three columns, as AutoCAD writes them.
+  // Group codes right-justified in three columns, as AutoCAD writes them,
+  // and their line end, written at p (room for 16 characters); returns
+  // their end.
+  static char* put_group(char* p, int gc) {
+    char code[12];
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(code, code + sizeof code, gc).ptr - code);
+    for (std::size_t k = n; k < 3; ++k) *p++ = ' ';
+    std::memcpy(p, code, n);
+    p += n;
+    *p++ = '\n';
+    return p;
+  }
   void group(int gc) const {
     char buf[16];
-    const std::size_t n = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, gc).ptr - buf);
-    if (n < 3) out_.append(3 - n, ' ');
-    out_.append(buf, n);
-    out_ += '\n';
+    out_.append(buf, static_cast<std::size_t>(put_group(buf, gc) - buf));
   }
   std::string& out_;
 };

@@ -65,9 +65,14 @@ LabelPlacer::LabelPlacer(PageBox area) : area_(area) {
   columns_ = static_cast<int>(std::min(std::ceil(w / kCell_px), 400.0));
   rows_ = static_cast<int>(std::min(std::ceil(h / kCell_px), 400.0));
   const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-  segment_cells_.resize(cells);
-  box_cells_.resize(cells);
-  label_cells_.resize(cells);
+  for (CellLists* lists : {&segment_cells_, &box_cells_, &label_cells_}) lists->first.assign(cells, CellLists::none);
+}
+
+void LabelPlacer::CellLists::add(std::size_t cell, std::size_t item) {
+  // The pieces of one segment come one after another: listed once.
+  if (first[cell] != none && entries[first[cell]].item == item) return;
+  entries.push_back({item, first[cell]});
+  first[cell] = entries.size() - 1;
 }
 
 LabelPlacer::CellRange LabelPlacer::cells_of(const PageBox& box) const {
@@ -88,10 +93,7 @@ void LabelPlacer::add_to_cells(CellLists& lists, const PageBox& bounds, std::siz
   const CellRange range = cells_of(bounds);
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
-      std::vector<std::size_t>& list =
-          lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)];
-      // The pieces of one segment come one after another: listed once.
-      if (list.empty() || list.back() != k) list.push_back(k);
+      lists.add(static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c), k);
     }
   }
 }
@@ -101,8 +103,8 @@ bool LabelPlacer::any_near(const CellLists& lists, const CellRange& range, Meets
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
-      for (std::size_t k : lists[cell]) {
-        if (meets(k)) return true;
+      for (std::size_t e = lists.first[cell]; e != CellLists::none; e = lists.entries[e].next) {
+        if (meets(lists.entries[e].item)) return true;
       }
     }
   }

@@ -72,8 +72,18 @@ class LabelPlacer {
     int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
   };
   // One list per cell of the grid: the indexes of the things whose bounds
-  // meet that cell.
-  using CellLists = std::vector<std::vector<std::size_t>>;
+  // meet that cell, newest first, chained through one pool of entries so
+  // that a page's thousands of cells need no storage of their own.
+  struct CellLists {
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    struct Entry {
+      std::size_t item;
+      std::size_t next;  // the cell's next entry, or none
+    };
+    std::vector<std::size_t> first;  // per cell: its newest entry, or none
+    std::vector<Entry> entries;
+    void add(std::size_t cell, std::size_t item);
+  };
 
   bool free_of_labels(const PageBox& box) const;
   bool free_of_drawing(const PageBox& box) const;

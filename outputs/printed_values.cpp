@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <variant>
 
 #include "cards/fixed_point.hpp"
@@ -39,14 +41,33 @@ std::string trim(std::string_view text) {
 }
 
 std::string printed_real(double value, int width, int decimals) {
-  std::string field = edit_real(value, width, decimals);
-  if (field.find('*') != std::string::npos) return std::string();
-  field = trim(field);
+  if (width <= 0) return std::string();
+  // The field built in place: report fields are narrow.
+  char narrow[64];
+  std::string wide;
+  char* buf = narrow;
+  if (static_cast<std::size_t>(width) > sizeof narrow) {
+    wide.resize(static_cast<std::size_t>(width));
+    buf = wide.data();
+  }
+  edit_real_into(buf, value, width, decimals);
+  std::string_view field(buf, static_cast<std::size_t>(width));
+  if (field.find('*') != std::string_view::npos) return std::string();
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string();
+  field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
   // A field too narrow for the leading zero of a value below one drops it;
   // as a plain number it is put back.
-  if (!field.empty() && field[0] == '.') field.insert(0, 1, '0');
-  if (field.size() >= 2 && field[0] == '-' && field[1] == '.') field.insert(1, 1, '0');
-  return field;
+  std::string text;
+  text.reserve(field.size() + 1);
+  if (field[0] == '.') {
+    text += '0';
+  } else if (field.size() >= 2 && field[0] == '-' && field[1] == '.') {
+    text += "-0";
+    field.remove_prefix(1);
+  }
+  text.append(field);
+  return text;
 }
 
 std::string printed_station_ft(double station_ft) {
@@ -105,6 +126,39 @@ PrintedPoint printed_point(const ResultRecord& rec) {
   p.x_ft = printed_real(rec.x_ft, kCoordinateFieldWidth, kPrintedDecimals);
   p.y_ft = printed_real(rec.y_ft, kCoordinateFieldWidth, kPrintedDecimals);
   return p;
+}
+
+std::optional<double> printed_number(const std::string& text) {
+  // Printed values are short: their digits as a whole number divide by a
+  // power of ten into the nearest double, exactly as strtod reads them,
+  // since both the whole number (below 2^53) and the power (up to 10^22)
+  // are exact doubles and a division rounds once. Anything else goes to
+  // strtod.
+  if (text.empty()) return std::nullopt;
+  constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  std::uint64_t whole = 0;
+  std::size_t digits = 0, decimals = 0;
+  bool point = false, plain = i < text.size();
+  for (; i < text.size() && plain; ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9' && digits < 16) {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (point) ++decimals;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && digits > 0 && whole < exact_limit && decimals < std::size(powers)) {
+    const double magnitude = static_cast<double>(whole) / powers[decimals];
+    return text[0] == '-' ? -magnitude : magnitude;
+  }
+  return std::strtod(text.c_str(), nullptr);
 }
 
 std::string transverse_line_name(const ResultRecord& rec) {

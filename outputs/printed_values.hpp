@@ -57,6 +57,10 @@ struct PrintedPoint {
 };
 PrintedPoint printed_point(const ResultRecord& rec);
 
+// A printed value read back as a number: the double nearest to its digits,
+// as strtod gives it; none for a value not printed (empty text).
+std::optional<double> printed_number(const std::string& text);
+
 // The transverse line of a row as the report names it: "B 1" (the bent's
 // number word as printed), "T 5" for a T-line, "P 3" for a coordinate point.
 std::string transverse_line_name(const ResultRecord& rec);

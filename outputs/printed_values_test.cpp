@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "outputs/result_record_test_support.hpp"
 
@@ -26,12 +32,39 @@ TEST(PrintedReal, TheReportDigitsWithoutPadding) {
       {"rounds to zero: no minus sign", -0.00004, 10, "0.0000"},
       {"rounds up", 9.99996, 10, "10.0000"},
       {"leading zero dropped by a narrow field comes back", -0.5, 6, "-0.5000"},
+      {"and for a value above zero", 0.25, 5, "0.2500"},
+      {"a field wider than any column", -2.5, 80, "-2.5000"},
       {"too long for its field: asterisks", 123456.5, 10, ""},
       {"fills its field exactly", -1234.5678, 10, "-1234.5678"},
       {"not a number", nan, 12, ""},
       {"infinite", std::numeric_limits<double>::infinity(), 12, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(printed_real(c.value, c.width, 4), c.text) << c.name;
+}
+
+TEST(PrintedNumber, ReadsBackAsStrtodReadsThePrintedDigits) {
+  EXPECT_EQ(printed_number(""), std::nullopt);  // asterisks on the report
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"5019.4954", 5019.4954}, {"-342.4900", -342.49}, {"0.0001", 0.0001}, {"1210.0000", 1210.0},
+      {"-0.5000", -0.5},        {"7", 7.0},             {"12345678901234567890.5", 12345678901234567890.5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printed_number(c.text), c.value) << c.text;
+  // Every value as the report prints it reads back as the nearest double:
+  // the same double strtod gives, to the last bit.
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> magnitude(-6.0, 9.0);
+  for (int k = 0; k < 20000; ++k) {
+    const double v = std::pow(10.0, magnitude(random)) * (k % 2 == 0 ? 1.0 : -1.0);
+    const std::string text = printed_real(v, 20, 1 + k % 6);
+    ASSERT_FALSE(text.empty());
+    const std::optional<double> read = printed_number(text);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)))
+        << text;
+  }
 }
 
 TEST(PrintedStation, PlainFeetOfThePrintedStation) {

@@ -35,6 +35,11 @@ TEST(SvgWriter, Numbers) {
   EXPECT_EQ(px_text(12.3456), "12.346");
   EXPECT_EQ(px_text(-0.0004), "0.000");
   EXPECT_EQ(px_text(1000.0), "1000.000");
+  // Rounded from the exact binary value: 0.0625 is a tie, kept even.
+  EXPECT_EQ(px_text(0.0625), "0.062");
+  EXPECT_EQ(px_text(-0.0625), "-0.062");
+  EXPECT_EQ(px_text(0.0005), "0.001");  // the double lies just above 0.0005
+  EXPECT_EQ(px_text(1e20), "100000000000000000000.000");
   for (double v : {0.1, -13.5, 9986.5, 1.0 / 3.0, 1.0e-300, -2345678.123456789}) {
     EXPECT_EQ(std::strtod(exact_text(v).c_str(), nullptr), v) << exact_text(v);
   }

@@ -151,6 +151,36 @@ TEST(FileFailures, OutputThatWouldOverwriteAnotherFileIsRefused) {
   }
 }
 
+// Drawings are drawn and written on threads of their own while the run goes
+// on; a drawing that cannot be written still stops the run with status 74,
+// told once.
+TEST(FileFailures, DrawingThatCannotBeWrittenStopsTheRunOnce) {
+  ScratchDir dir;
+  std::ifstream deck(examples_dir() / "three-span-curve.cards", std::ios::binary);
+  std::ostringstream text;
+  text << deck.rdbuf();
+  dir.write("a.cards", text.str());
+  // A folder stands where the first span's drawing would go.
+  std::filesystem::create_directories(dir.file("drawings/0201-span-01.svg"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string diagnostic;
+  };
+  const std::vector<Case> cases = {
+      {{"--svg", "drawings"}, "cannot create output file drawings/0201-span-01.svg: Is a directory"},
+      {{"--dxf", "/dev/full"}, "cannot write output file /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--yes");
+    args.insert(args.end(), {"a.cards", "a.rpt"});
+    const ProcessResult r = run_deckgeom(dir, args);
+    EXPECT_EQ(r.status, 74);
+    EXPECT_EQ(r.err, "deckgeom: error 74: " + c.diagnostic + "\n");
+  }
+}
+
 TEST(FileFailures, ExistingReportKeptWhenTheRunStopsBeforeItsFirstLine) {
   ScratchDir dir;
   dir.write("empty.cards", "");
