@@ -81,8 +81,7 @@ void CsvOutput::printed_row(const ResultRecord& rec, const PrintedPoint& p) {
   put_field(p.y_ft);
   put_field(trim_right(rec.remarks));
   put_field(trim_right(rec.type));
-  put_field(std::to_string(numbering_.row(rec, p, settled_)));
-  settled_.clear();
+  put_field(std::to_string(numbering_.row(rec, p, nullptr)));
   end_row();
 }
 

@@ -36,7 +36,6 @@ class CsvOutput : public PrintedRowObserver {
   bool first_field_ = true;
   std::string line_;  // the row being built, reused
   PointNumbering numbering_;
-  std::vector<SettledPoint> settled_;  // not written here; only the numbers are
 };
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a double

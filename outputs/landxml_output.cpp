@@ -132,7 +132,7 @@ void LandXmlOutput::alignment_read(const TitleState& title) {
 
 void LandXmlOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
   write_head_once();
-  numbering_.row(rec, printed, settled_);
+  numbering_.row(rec, printed, &settled_);
   for (const SettledPoint& settled : settled_) write_point(settled);
   settled_.clear();
 }

@@ -15,7 +15,7 @@ std::string pnezd_description(const SettledPoint& point) {
 PnezdOutput::PnezdOutput(ByteSink& sink) : sink_(sink) {}
 
 void PnezdOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
-  numbering_.row(rec, printed, settled_);
+  numbering_.row(rec, printed, &settled_);
   write_settled();
 }
 

@@ -6,12 +6,14 @@
 
 namespace deckgeom {
 
-void PointNumbering::release(std::vector<SettledPoint>& from, std::vector<SettledPoint>& settled) {
-  for (SettledPoint& w : from) settled.push_back(std::move(w));
+void PointNumbering::release(std::vector<SettledPoint>& from, std::vector<SettledPoint>* settled) {
+  if (settled != nullptr) {
+    for (SettledPoint& w : from) settled->push_back(std::move(w));
+  }
   from.clear();
 }
 
-void PointNumbering::next_span(const ResultRecord& rec, std::vector<SettledPoint>& settled) {
+void PointNumbering::next_span(const ResultRecord& rec, std::vector<SettledPoint>* settled) {
   const bool coordinate = rec.kind == RowKind::coordinate_point;
   // Only the next span of the same bridge can share the ahead bent.
   const bool continues = any_row_ && rec.problem_no == problem_no_ && !coordinate && !coordinate_request_;
@@ -28,7 +30,7 @@ void PointNumbering::next_span(const ResultRecord& rec, std::vector<SettledPoint
   coordinate_request_ = coordinate;
 }
 
-long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::vector<SettledPoint>& settled) {
+long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::vector<SettledPoint>* settled) {
   const bool coordinate = rec.kind == RowKind::coordinate_point;
   if (!any_row_ || rec.problem_no != problem_no_ || rec.span_id != span_id_ || coordinate != coordinate_request_) {
     next_span(rec, settled);
@@ -45,25 +47,25 @@ long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::ve
       if (placed && e.x_ft == p.x_ft && e.y_ft == p.y_ft && e.elevation_ft == p.elevation_ft) {
         const long number = earlier.number;
         earlier.shared_with_span = rec.span_id;
-        settled.push_back(std::move(earlier));
+        if (settled != nullptr) settled->push_back(std::move(earlier));
         return number;
       }
-      settled.push_back(std::move(earlier));
+      if (settled != nullptr) settled->push_back(std::move(earlier));
     }
   }
 
-  SettledPoint point{rec, p, ++last_number_, std::nullopt};
+  const long number = ++last_number_;
   if (rec.kind == RowKind::bent && rec.bent_side == Bent::ahead && placed) {
-    ahead_.push_back(std::move(point));
-  } else {
-    settled.push_back(std::move(point));
+    ahead_.push_back(SettledPoint{rec, p, number, std::nullopt});
+  } else if (settled != nullptr) {
+    settled->push_back(SettledPoint{rec, p, number, std::nullopt});
   }
-  return last_number_;
+  return number;
 }
 
 void PointNumbering::finish(std::vector<SettledPoint>& settled) {
-  release(before_, settled);
-  release(ahead_, settled);
+  release(before_, &settled);
+  release(ahead_, &settled);
 }
 
 }  // namespace deckgeom

@@ -37,18 +37,19 @@ struct SettledPoint {
 
 class PointNumbering {
  public:
-  // Takes the next row of the report; returns its point number and appends
-  // to `settled` the points that are now ready to be written, in order.
-  long row(const ResultRecord& rec, const PrintedPoint& printed, std::vector<SettledPoint>& settled);
+  // Takes the next row of the report with its printed values; returns its
+  // point number and appends to `settled` the points that are now ready to
+  // be written, in order (none when only the numbers are wanted: null).
+  long row(const ResultRecord& rec, const PrintedPoint& printed, std::vector<SettledPoint>* settled);
   long row(const ResultRecord& rec, std::vector<SettledPoint>& settled) {
-    return row(rec, printed_point(rec), settled);
+    return row(rec, printed_point(rec), &settled);
   }
   // Appends every point still waiting (the end of the run).
   void finish(std::vector<SettledPoint>& settled);
 
  private:
-  void next_span(const ResultRecord& rec, std::vector<SettledPoint>& settled);
-  static void release(std::vector<SettledPoint>& from, std::vector<SettledPoint>& settled);
+  void next_span(const ResultRecord& rec, std::vector<SettledPoint>* settled);
+  static void release(std::vector<SettledPoint>& from, std::vector<SettledPoint>* settled);
 
   long last_number_ = 0;
   bool any_row_ = false;

@@ -1,5 +1,6 @@
 #include "outputs/printed_values.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,13 @@ bool all_zero_digits(std::string_view digits) {
 // The whole number as text, without a sign (a station's hundreds are far
 // from the end of the 64-bit range).
 std::string magnitude_text(std::int64_t n) { return std::to_string(n < 0 ? -n : n); }
+
+// Text without blanks on either side, as a view into it.
+std::string_view trimmed_view(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+}
 
 }  // namespace
 
@@ -176,38 +184,53 @@ std::string transverse_line_name(const ResultRecord& rec) {
 
 std::string point_description(const ResultRecord& rec, const std::optional<Word>& shared_with_span) {
   std::string text;
-  auto add = [&text](const std::string& word) {
-    if (word.empty()) return;
+  text.reserve(32);
+  // Words joined by single blanks; a blank word is left out. A word may be
+  // given in pieces: a prefix letter and the rest.
+  auto add = [&text](std::string_view prefix, std::string_view word) {
+    if (prefix.empty() && word.empty()) return;
     if (!text.empty()) text += ' ';
+    text += prefix;
     text += word;
   };
+  auto number = [](char (&buf)[24], long n) {
+    return std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+  };
+  char digits[24];
   switch (rec.kind) {
     case RowKind::bent:
-      add("BENT");
+      add("", "BENT");
       break;
     case RowKind::tline:
-      add("TLINE");
+      add("", "TLINE");
       break;
     case RowKind::coordinate_point:
-      add("COOR");
+      add("", "COOR");
       break;
   }
-  add(trim(rec.problem_no.str()));
+  const std::string problem_no = rec.problem_no.str();
+  add("", trimmed_view(problem_no));
   if (rec.kind == RowKind::coordinate_point) {
-    add("P" + std::to_string(rec.point_no));
-    add(trim(rec.type));
+    add("P", number(digits, rec.point_no));
+    add("", trimmed_view(rec.type));
     return text;
   }
-  const std::string span = trim(rec.span_id.str());
+  const std::string span_id = rec.span_id.str();
+  const std::string_view span = trimmed_view(span_id);
   if (!span.empty()) {
-    const std::string next = shared_with_span ? trim(shared_with_span->str()) : std::string();
-    add("S" + span + (next.empty() ? "" : "/S" + next));
+    add("S", span);
+    const std::string next_id = shared_with_span ? shared_with_span->str() : std::string();
+    const std::string_view next = trimmed_view(next_id);
+    if (!next.empty()) {
+      text += "/S";
+      text += next;
+    }
   }
-  add("L" + std::to_string(rec.line_no));
+  add("L", number(digits, rec.line_no));
   if (rec.kind == RowKind::bent) {
-    add("B" + trim(std::string_view(rec.bent_no.chars.data(), 2)));
+    add("B", trimmed_view(std::string_view(rec.bent_no.chars.data(), 2)));
   } else {
-    add("T" + std::to_string(rec.tline_no));
+    add("T", number(digits, rec.tline_no));
   }
   return text;
 }
