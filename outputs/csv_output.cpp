@@ -22,15 +22,25 @@ constexpr std::string_view kRowEnd = "\r\n";
 
 }  // namespace
 
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void append_csv_field(std::string& out, std::string_view text) {
+  bool plain = true;
+  for (char c : text) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) {
+    out.append(text);
+    return;
   }
-  quoted += '"';
-  return quoted;
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string csv_field(std::string_view text) {
+  std::string field;
+  append_csv_field(field, text);
+  return field;
 }
 
 const std::string& CsvOutput::header() {
@@ -51,7 +61,7 @@ void CsvOutput::write_header_once() {
 void CsvOutput::put_field(std::string_view field) {
   if (!first_field_) line_ += ',';
   first_field_ = false;
-  line_ += csv_field(field);
+  append_csv_field(line_, field);
 }
 
 void CsvOutput::end_row() {

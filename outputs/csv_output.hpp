@@ -41,5 +41,7 @@ class CsvOutput : public PrintedRowObserver {
 // A field as RFC 4180 writes it: quoted when it holds a comma, a double
 // quote, CR or LF, with its double quotes doubled.
 std::string csv_field(std::string_view text);
+// The same, appended to `out`.
+void append_csv_field(std::string& out, std::string_view text);
 
 }  // namespace deckgeom
