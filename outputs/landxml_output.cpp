@@ -172,14 +172,32 @@ void LandXmlOutput::write_point(const SettledPoint& settled) {
     sink_.write(cut_at_marker(text_).first);
   }
 
-  part_.reset();
-  pugi::xml_node point = part_.append_child("CgPoint");
-  point.append_attribute("name") = std::to_string(settled.number).c_str();
-  point.append_attribute("desc") = xml_safe_text(pnezd_description(settled)).c_str();
-  point.text().set(position.c_str());
+  // A point is one line, written as pugixml writes it (a run writes
+  // hundreds of thousands): the description with &, < and " escaped, the
+  // position, which holds only digits, signs, points and blanks, as it is.
   text_.clear();
-  StringWriter writer(text_);
-  point.print(writer, kIndent, pugi::format_indent, pugi::encoding_utf8, kPointDepth);
+  for (unsigned depth = 0; depth < kPointDepth; ++depth) text_ += kIndent;
+  text_ += "<CgPoint name=\"";
+  text_ += std::to_string(settled.number);
+  text_ += "\" desc=\"";
+  for (char c : xml_safe_text(pnezd_description(settled))) {
+    switch (c) {
+      case '&':
+        text_ += "&amp;";
+        break;
+      case '<':
+        text_ += "&lt;";
+        break;
+      case '"':
+        text_ += "&quot;";
+        break;
+      default:
+        text_ += c;
+    }
+  }
+  text_ += "\">";
+  text_ += position;
+  text_ += "</CgPoint>\n";
   sink_.write(text_);
 }
 

@@ -79,6 +79,9 @@ TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
   const pugi::xml_document doc = parsed(sink.bytes());
   const pugi::xml_node first = doc.child("LandXML").child("CgPoints").first_child();
   EXPECT_STREQ(first.attribute("desc").value(), "COOR &\"? P3 A ?<");
+  // As pugixml writes an attribute: &, < and " escaped, > and ' as they are.
+  EXPECT_NE(sink.bytes().find("\n    <CgPoint name=\"1\" desc=\"COOR &amp;&quot;? P3 A ?&lt;\">"), std::string::npos)
+      << sink.bytes();
   EXPECT_STREQ(first.next_sibling().attribute("desc").value(), "COOR &\"? P3 \xC2\xB0");
 }
 
