@@ -133,6 +133,7 @@ void DxfOutput::run(std::function<void()> job) {
 }
 
 void DxfOutput::hand_span(const std::string& incomplete_mark) {
+  last_row_count_ = open_->points.size();
   auto span = std::make_shared<DxfSpan>(std::move(*open_));
   open_.reset();
   run([this, span, incomplete_mark] { write_span(*span, incomplete_mark); });
@@ -156,6 +157,9 @@ void DxfOutput::span_begins(const SpanHeading& heading) {
   open_.emplace();
   open_->heading = heading;
   open_->model = model_;
+  // Spans of a run are alike: room for as many rows as the last one had.
+  open_->points.reserve(last_row_count_);
+  open_->printed_at.reserve(last_row_count_);
 }
 
 void DxfOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {

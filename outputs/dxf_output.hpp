@@ -110,6 +110,7 @@ class DxfOutput : public PrintedRowObserver {
   std::vector<std::string> blocks_;  // every block written, in order, to be inserted
   std::map<std::string, int> names_used_;
   bool finished_ = false;
+  std::size_t last_row_count_ = 0;  // rows of the span handed over last
   std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };
 

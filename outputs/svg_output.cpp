@@ -35,6 +35,8 @@ void SvgOutput::span_begins(const SpanHeading& heading) {
   open_.emplace();
   open_->heading = heading;
   open_->model = model_;
+  // Spans of a run are alike: room for as many rows as the last one had.
+  open_->points.reserve(last_row_count_);
 }
 
 void SvgOutput::row(const ResultRecord& rec) {
@@ -90,6 +92,7 @@ void SvgOutput::finish(const std::optional<RunStop>& stop) {
 }
 
 SpanDrawing SvgOutput::take_open() {
+  last_row_count_ = open_->points.size();
   SpanDrawing drawing = std::move(*open_);
   open_.reset();
   return drawing;

@@ -66,6 +66,7 @@ class SvgOutput : public RunObserver {
   std::vector<SpanDrawing> waiting_;
   std::map<std::string, int> names_used_;  // base name -> drawings written under it
   std::string page_;  // the text of the drawing being written, its room kept
+  std::size_t last_row_count_ = 0;  // rows of the span drawn last
   std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };
 
