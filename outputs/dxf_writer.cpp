@@ -8,6 +8,8 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
+#include "outputs/shortest_text.hpp"
+
 namespace deckgeom {
 namespace {
 
@@ -46,7 +48,7 @@ class DxfWriter::SinkWriter : public DL_WriterA {
     char* p = put_group(buf, gc);
     char* const digits = p;
     const double v = std::isfinite(value) ? value : 0.0;
-    p = std::to_chars(p, buf + sizeof buf - 3, v).ptr;
+    p = shortest_text(p, v);
     // DXF readers expect a real to look like one.
     bool looks_real = false;
     for (const char* q = digits; q != p; ++q) looks_real = looks_real || *q == '.' || *q == 'e';
