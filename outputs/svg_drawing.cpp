@@ -254,6 +254,9 @@ constexpr double kLegendRow_px = 15.0;
 constexpr double kLegendColumnGap_px = 40.0;
 // The cause of an error under the incomplete mark is cut to fit the page.
 constexpr std::size_t kMaxCauseCharacters = 110;
+// Room for the text of one report field of a tooltip.
+constexpr std::size_t kFieldRoom = 16;
+static_assert(kElevationFieldWidth <= static_cast<int>(kFieldRoom) && kDistanceFieldWidth <= static_cast<int>(kFieldRoom));
 
 std::string title_text(const SpanDrawing& d, const std::string& problem_no_text) {
   std::string title_words;
@@ -498,23 +501,49 @@ void write_legend(std::string& out, const Legend& legend, double top_px) {
 
 // The tooltip of a point: what it is, and its station, offset and elevation
 // as the report prints them.
-std::string point_tooltip(const ResultRecord& p) {
-  std::string what;
+// The tooltip of a point, written into `text` (emptied first, its room kept
+// from point to point).
+void point_tooltip(std::string& text, const ResultRecord& p) {
+  text.clear();
   if (p.kind == RowKind::coordinate_point) {
     const std::string label = trimmed(p.type);
-    what = "P" + std::to_string(p.point_no) + (label.empty() ? "" : " " + label);
+    text += 'P';
+    text += std::to_string(p.point_no);
+    if (!label.empty()) {
+      text += ' ';
+      text += label;
+    }
   } else {
-    what = "line " + std::to_string(p.line_no) + " on " +
-           (p.kind == RowKind::bent ? "B" + trimmed(p.bent_no.str()) : "T" + std::to_string(p.tline_no));
+    text += "line ";
+    text += std::to_string(p.line_no);
+    text += " on ";
+    if (p.kind == RowKind::bent) {
+      text += 'B';
+      text += trimmed(p.bent_no.str());
+    } else {
+      text += 'T';
+      text += std::to_string(p.tline_no);
+    }
   }
-  const auto field = [](double value, int width) {
-    const std::string text = trimmed(edit_real(value, width, kPrintedDecimals));
-    return text.empty() ? std::string("-") : text;
+  // A report field's text without its blanks ("-" for a blank field).
+  const auto field = [&text](double value, int width) {
+    char buf[kFieldRoom];
+    edit_real_into(buf, value, width, kPrintedDecimals);
+    std::string_view f(buf, static_cast<std::size_t>(width));
+    const std::size_t first = f.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+      text += '-';
+      return;
+    }
+    text += f.substr(first, f.find_last_not_of(' ') + 1 - first);
   };
-  std::string text = what + ": STA. " + station_as_printed(p.station_ft) + ", OFFSET " +
-                     field(p.offset_ft, kDistanceFieldWidth) + ", ELEV. " + field(p.elevation_ft, kElevationFieldWidth);
+  text += ": STA. ";
+  text += station_as_printed(p.station_ft);
+  text += ", OFFSET ";
+  field(p.offset_ft, kDistanceFieldWidth);
+  text += ", ELEV. ";
+  field(p.elevation_ft, kElevationFieldWidth);
   if (p.elev_flag != ' ') text += " (outside the cross-section)";
-  return text;
 }
 
 }  // namespace
@@ -655,6 +684,7 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
 
     // Every computed point, on top, with its plan coordinates as printed
     // and, as its tooltip, its station, offset and elevation as printed.
+    std::string tooltip;
     SvgElement(out, "g").attr("id", "points").open();
     for (const ResultRecord& p : d.points) {
       if (!drawable(p)) continue;
@@ -673,7 +703,8 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
                                                            : "T" + std::to_string(p.tline_no));
       }
       circle.open();
-      SvgElement(out, "title").text(point_tooltip(p));
+      point_tooltip(tooltip, p);
+      SvgElement(out, "title").text(tooltip);
       circle.end_tag();
       placer.add_box({at.x - r - 1.0, at.y - r - 1.0, at.x + r + 1.0, at.y + r + 1.0});
       if (coordinate) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "cards/fixed_point.hpp"
 #include "outputs/xml_characters.hpp"
@@ -74,6 +75,26 @@ void append_px_text(std::string& out, double value_px) {
   // A thousandth of a pixel, rounded from the exact binary value as a
   // report field rounds (and as to_chars would); no minus sign on a value
   // that rounds to zero.
+  std::uint64_t scaled = 0;
+  if (std::isfinite(value_px) && scaled_fixed_point(std::fabs(value_px), 3, scaled)) {
+    // The usual case: thousandths as a whole number, written right to left.
+    const bool negative = value_px < 0.0 && scaled != 0;
+    std::array<char, 32> text;
+    char* const end = text.data() + text.size();
+    char* p = end;
+    for (int k = 0; k < 3; ++k) {
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+    *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    } while (scaled != 0);
+    if (negative) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+    return;
+  }
   if (std::isfinite(value_px)) {
     std::array<char, fixed_point_room> digits;
     const char* end = fixed_point_digits(digits.data(), std::fabs(value_px), 3);
