@@ -168,13 +168,27 @@ void DxfWriter::end() {
   sink_.finish();
 }
 
+// Points, lines and texts come by the hundred thousand: they are written
+// here group by group, the same groups in the same order as the library's
+// calls write them, without the strings those calls build for each entity.
+void DxfWriter::entity_start(const char* kind, const std::string& layer) {
+  static const std::string by_layer = "BYLAYER";
+  DL_WriterA& dw = *writer_;
+  dw.entity(kind);
+  dw.dxfString(8, layer);
+  dw.dxfString(6, by_layer);
+}
+
 void DxfWriter::point(const std::string& layer, XYZ p) {
-  dxf_->writePoint(*writer_, DL_PointData(p.x, p.y, p.z), on_layer(layer));
+  entity_start("POINT", layer);
+  writer_->coord(10, p.x, p.y, p.z);
   flush_if_full();
 }
 
 void DxfWriter::line(const std::string& layer, XYZ a, XYZ b) {
-  dxf_->writeLine(*writer_, DL_LineData(a.x, a.y, a.z, b.x, b.y, b.z), on_layer(layer));
+  entity_start("LINE", layer);
+  writer_->coord(10, a.x, a.y, a.z);
+  writer_->coord(11, b.x, b.y, b.z);
   flush_if_full();
 }
 
@@ -184,10 +198,20 @@ void DxfWriter::arc(const std::string& layer, XYZ center, double radius, double 
 }
 
 void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string_view text) {
-  dxf_->writeText(*writer_,
-                  DL_TextData(p.x, p.y, p.z, p.x, p.y, p.z, height, 1.0, 0, 0, 0, printable_ascii(text), kTextStyle,
-                              0.0),
-                  on_layer(layer));
+  // Left-aligned on its baseline at p, unturned, unscaled, in the standard style.
+  static const std::string style = kTextStyle;
+  DL_WriterA& dw = *writer_;
+  entity_start("TEXT", layer);
+  dw.coord(10, p.x, p.y, p.z);
+  dw.dxfReal(40, height);
+  dw.dxfString(1, printable_ascii(text));
+  dw.dxfReal(50, 0.0);  // rotation, degrees
+  dw.dxfReal(41, 1.0);  // width factor
+  dw.dxfString(7, style);
+  dw.dxfInt(71, 0);  // generation flags
+  dw.dxfInt(72, 0);  // horizontal justification: left
+  dw.coord(11, p.x, p.y, p.z);
+  dw.dxfInt(73, 0);  // vertical justification: baseline
   flush_if_full();
 }
 

@@ -60,6 +60,8 @@ class DxfWriter {
  private:
   class SinkWriter;
   void flush_if_full();
+  // The groups an entity starts with: its kind, layer and linetype (by layer).
+  void entity_start(const char* kind, const std::string& layer);
 
   ByteSink& sink_;
   std::string buffer_;
