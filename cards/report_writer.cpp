@@ -1,6 +1,7 @@
 #include "cards/report_writer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -23,17 +24,34 @@ ReportValue truncated_integer(double value) {
 
 namespace {
 
-// Writes the `width` characters of an Iw field of `value` to out.
-void put_integer(char* out, std::int64_t value, std::size_t width) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  const std::size_t n = static_cast<std::size_t>(end - buf);
-  if (ec != std::errc() || n > width) {
-    std::memset(out, '*', width);
-    return;
-  }
-  std::memset(out, ' ', width - n);
-  std::memcpy(out + (width - n), buf, n);
+constexpr std::uint64_t kPowersOfTen[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
+
+// The number of decimal digits of n (1 for 0). Its bit length times
+// log10(2) is the digit count or one less.
+std::size_t decimal_digits(std::uint64_t n) {
+  if (n == 0) return 1;
+  const int bits = std::bit_width(n);
+  const auto guess = static_cast<std::size_t>((bits * 1233) >> 12);  // 1233 / 4096 is about log10(2)
+  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // The digits of 0 to 99, two by two.
@@ -47,6 +65,43 @@ char* put_pair(char* p, std::uint64_t value) {
   p -= 2;
   std::memcpy(p, kDigitPairs + 2 * value, 2);
   return p;
+}
+
+// Writes the digits of n right to left ending at `end`; returns where they begin.
+char* put_digits(char* end, std::uint64_t n) {
+  char* p = end;
+  while (n >= 100) {
+    const std::uint64_t q = n / 100;
+    p = put_pair(p, n - q * 100);
+    n = q;
+  }
+  if (n >= 10) return put_pair(p, n);
+  *--p = static_cast<char>('0' + n);
+  return p;
+}
+
+// Writes the `width` characters of an Iw field of `value` to out.
+void put_integer(char* out, std::int64_t value, std::size_t width) {
+  // The usual case: the digits right-aligned in place.
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::size_t n = decimal_digits(magnitude) + (negative ? 1 : 0);
+  if (n <= width) {
+    char* first = put_digits(out + width, magnitude);
+    if (negative) *--first = '-';
+    std::memset(out, ' ', static_cast<std::size_t>(first - out));
+    return;
+  }
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  const std::size_t n = static_cast<std::size_t>(end - buf);
+  if (ec != std::errc() || n > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  std::memset(out, ' ', width - n);
+  std::memcpy(out + (width - n), buf, n);
 }
 
 // Writes the digits of `scaled` (a value times 10^decimals) right to left
@@ -65,14 +120,7 @@ char* put_scaled_digits(char* end, std::uint64_t scaled, std::size_t decimals) {
     scaled /= 10;
   }
   *--p = '.';
-  while (scaled >= 100) {
-    const std::uint64_t q = scaled / 100;
-    p = put_pair(p, scaled - q * 100);
-    scaled = q;
-  }
-  if (scaled >= 10) return put_pair(p, scaled);
-  *--p = static_cast<char>('0' + scaled);
-  return p;
+  return put_digits(p, scaled);
 }
 
 // Writes the `width` characters of an Fw.d field of `value` to out.
@@ -90,11 +138,20 @@ void put_real(char* out, double value, std::size_t width, int decimals) {
   bool negative = false;  // a value that rounds to zero prints without a minus sign
   std::uint64_t scaled = 0;
   if (scaled_fixed_point(std::fabs(value), decimals, scaled)) {
-    // The common case, built right to left in place.
-    char* const end = buf + sizeof buf;
-    first = put_scaled_digits(end, scaled, static_cast<std::size_t>(decimals));
-    n = static_cast<std::size_t>(end - first);
     negative = value < 0.0 && scaled != 0;
+    const auto d = static_cast<std::size_t>(decimals);
+    // The common case: when it fits, written right-aligned in place.
+    const std::size_t digits = decimal_digits(scaled);
+    const std::size_t length = (digits > d ? digits - d : 1) + 1 + d + (negative ? 1 : 0);
+    if (length <= width) {
+      char* p = put_scaled_digits(out + width, scaled, d);
+      if (negative) *--p = '-';
+      std::memset(out, ' ', static_cast<std::size_t>(p - out));
+      return;
+    }
+    char* const end = buf + sizeof buf;
+    first = put_scaled_digits(end, scaled, d);
+    n = static_cast<std::size_t>(end - first);
   } else {
     char* end = fixed_point_digits(buf, std::fabs(value), decimals);
     if (end == nullptr) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace deckgeom {
 namespace {
@@ -74,6 +76,22 @@ TEST(EditInteger, WidthAndAsterisks) {
   EXPECT_EQ(line_of("I5", {-1.9}), "   -1");
   EXPECT_EQ(line_of("I3", {1e300}), "***");
   EXPECT_EQ(line_of("I3", {Unprintable{}}), "***");
+}
+
+TEST(EditInteger, TheDigitsRightAlignedOrAsterisks) {
+  std::mt19937_64 random(1215);
+  std::vector<std::int64_t> values = {0,  9,   10,  99, 100, -1, -9, -10, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()};
+  for (int k = 0; k < 20000; ++k) values.push_back(static_cast<std::int64_t>(random()) >> (k % 64));
+  for (const std::int64_t v : values) {
+    const std::string digits = std::to_string(v);
+    for (int w = 0; w <= 21; ++w) {
+      const std::size_t width = static_cast<std::size_t>(w);
+      const std::string expected =
+          digits.size() > width ? std::string(width, '*') : std::string(width - digits.size(), ' ') + digits;
+      ASSERT_EQ(edit_integer(v, w), expected) << v << " I" << w;
+    }
+  }
 }
 
 TEST(BuildLines, CharacterFields) {
