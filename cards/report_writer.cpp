@@ -86,8 +86,8 @@ void put_integer(char* out, std::int64_t value, std::size_t width) {
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const std::size_t n = decimal_digits(magnitude) + (negative ? 1 : 0);
-  if (n <= width) {
+  const std::size_t length = decimal_digits(magnitude) + (negative ? 1 : 0);
+  if (length <= width) {
     char* first = put_digits(out + width, magnitude);
     if (negative) *--first = '-';
     std::memset(out, ' ', static_cast<std::size_t>(first - out));
