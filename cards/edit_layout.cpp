@@ -1,5 +1,6 @@
 #include "cards/edit_layout.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -128,8 +129,37 @@ class Parser {
 }  // namespace
 
 EditLayout::EditLayout(std::string_view notation) : items_(Parser(notation).parse_all()) {
-  for (const EditItem& item : items_) {
+  // The columns follow from the items alone: T and X move the writing
+  // position, a field or literal writes at it and moves it on, / and $ end
+  // the line.
+  std::size_t pos = 0;
+  std::size_t length = 0;
+  for (EditItem& item : items_) {
     if (item.is_field()) ++field_count_;
+    const std::size_t w = static_cast<std::size_t>(item.w > 0 ? item.w : 0);
+    switch (item.kind) {
+      case EditKind::literal:
+      case EditKind::a:
+      case EditKind::i:
+      case EditKind::f:
+        item.at = pos;
+        pos += item.kind == EditKind::literal ? item.text.size() : w;
+        length = std::max(length, pos);
+        item.line_length = length;
+        widest_line_ = std::max(widest_line_, length);
+        break;
+      case EditKind::x:
+        pos += w;
+        break;
+      case EditKind::t:
+        pos = w > 0 ? w - 1 : 0;
+        break;
+      case EditKind::slash:
+      case EditKind::dollar:
+        pos = 0;
+        length = 0;
+        break;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // card reader or the report writer.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ struct EditItem {
   int w = 0;  // field width, skip count for nX, column for Tn
   int d = 0;  // decimals of Fw.d
   std::string text;  // literal text
+  // Where a field or literal stands in its line, worked out once from the
+  // items before it: the 0-based column it is written from, and the line's
+  // length once it is written (its rightmost column written so far).
+  std::size_t at = 0;
+  std::size_t line_length = 0;
 
   bool is_field() const { return kind == EditKind::a || kind == EditKind::i || kind == EditKind::f; }
 };
@@ -38,10 +44,13 @@ class EditLayout {
 
   const std::vector<EditItem>& items() const { return items_; }
   int field_count() const { return field_count_; }
+  // The length of the longest line the layout writes.
+  std::size_t widest_line() const { return widest_line_; }
 
  private:
   std::vector<EditItem> items_;
   int field_count_ = 0;
+  std::size_t widest_line_ = 0;
 };
 
 }  // namespace deckgeom

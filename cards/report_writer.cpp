@@ -184,21 +184,15 @@ void put_real(char* out, double value, std::size_t width, int decimals) {
 // next line.
 template <class Emit>
 void apply_layout(const EditLayout& layout, std::span<const ReportValue> values, std::string& line, Emit emit) {
-  // `line` is kept all blanks between lines, so skipped columns need no work.
+  // `line` is kept all blanks between lines, so skipped columns need no work;
+  // it has room for the layout's widest line, and every item knows its
+  // column and the line's length after it.
   constexpr std::size_t usual_width = 256;
-  if (line.size() < usual_width) line.assign(usual_width, ' ');
+  const std::size_t room = std::max(usual_width, layout.widest_line());
+  if (line.size() < room) line.resize(room, ' ');
   std::size_t length = 0;  // rightmost written column
-  std::size_t pos = 0;     // 0-based writing position
   std::size_t next_value = 0;
 
-  // Room for `width` characters at the writing position, which then moves on.
-  auto field = [&](std::size_t width) -> char* {
-    if (line.size() < pos + width) line.resize(std::max(2 * line.size(), pos + width), ' ');
-    char* at = line.data() + pos;
-    pos += width;
-    if (pos > length) length = pos;
-    return at;
-  };
   auto end_line = [&](bool open) {
     // Blanked again even when emit throws (a failed report write), so that
     // no stale column can reach a later line.
@@ -210,71 +204,67 @@ void apply_layout(const EditLayout& layout, std::span<const ReportValue> values,
         length = 0;
       }
     } reblank{line, length};
-    pos = 0;
     emit(std::string_view(line.data(), length), open);
   };
 
   for (const EditItem& item : layout.items()) {
-    if (item.is_field()) {
-      if (next_value >= values.size()) break;  // no value left: the layout stops here
-      const ReportValue& v = values[next_value++];
-      const std::size_t w = static_cast<std::size_t>(item.w);
-      switch (item.kind) {
-        case EditKind::a: {
-          // A word fills the field from the left when the field is narrower,
-          // and stands at its right end when it is wider.
-          Word word;
-          if (const Word* p = std::get_if<Word>(&v)) word = *p;
-          char* out = field(w);
-          if (w <= 4) {
-            std::memcpy(out, word.chars.data(), w);
-          } else {
-            std::memset(out, ' ', w - 4);
-            std::memcpy(out + (w - 4), word.chars.data(), 4);
-          }
-          break;
-        }
-        case EditKind::i: {
-          char* out = field(w);
-          if (const auto* n = std::get_if<std::int64_t>(&v)) put_integer(out, *n, w);
-          else if (const auto* r = std::get_if<double>(&v)) {
-            const ReportValue t = truncated_integer(*r);
-            if (const auto* tn = std::get_if<std::int64_t>(&t)) put_integer(out, *tn, w);
-            else std::memset(out, '*', w);
-          } else std::memset(out, '*', w);
-          break;
-        }
-        case EditKind::f: {
-          char* out = field(w);
-          if (const auto* r = std::get_if<double>(&v)) put_real(out, *r, w, item.d);
-          else if (const auto* n = std::get_if<std::int64_t>(&v)) put_real(out, static_cast<double>(*n), w, item.d);
-          else std::memset(out, '*', w);
-          break;
-        }
-        default:
-          break;
-      }
-      continue;
-    }
+    char* const out = line.data() + item.at;
     switch (item.kind) {
+      case EditKind::a: {
+        if (next_value >= values.size()) break;  // no value left: the layout stops here
+        const ReportValue& v = values[next_value++];
+        const std::size_t w = static_cast<std::size_t>(item.w);
+        // A word fills the field from the left when the field is narrower,
+        // and stands at its right end when it is wider.
+        Word word;
+        if (const Word* p = std::get_if<Word>(&v)) word = *p;
+        if (w <= 4) {
+          std::memcpy(out, word.chars.data(), w);
+        } else {
+          std::memset(out, ' ', w - 4);
+          std::memcpy(out + (w - 4), word.chars.data(), 4);
+        }
+        length = item.line_length;
+        continue;
+      }
+      case EditKind::i: {
+        if (next_value >= values.size()) break;
+        const ReportValue& v = values[next_value++];
+        const std::size_t w = static_cast<std::size_t>(item.w);
+        if (const auto* n = std::get_if<std::int64_t>(&v)) put_integer(out, *n, w);
+        else if (const auto* r = std::get_if<double>(&v)) {
+          const ReportValue t = truncated_integer(*r);
+          if (const auto* tn = std::get_if<std::int64_t>(&t)) put_integer(out, *tn, w);
+          else std::memset(out, '*', w);
+        } else std::memset(out, '*', w);
+        length = item.line_length;
+        continue;
+      }
+      case EditKind::f: {
+        if (next_value >= values.size()) break;
+        const ReportValue& v = values[next_value++];
+        const std::size_t w = static_cast<std::size_t>(item.w);
+        if (const auto* r = std::get_if<double>(&v)) put_real(out, *r, w, item.d);
+        else if (const auto* n = std::get_if<std::int64_t>(&v)) put_real(out, static_cast<double>(*n), w, item.d);
+        else std::memset(out, '*', w);
+        length = item.line_length;
+        continue;
+      }
       case EditKind::literal:
-        std::memcpy(field(item.text.size()), item.text.data(), item.text.size());
-        break;
+        std::memcpy(out, item.text.data(), item.text.size());
+        length = item.line_length;
+        continue;
       case EditKind::x:
-        pos += static_cast<std::size_t>(item.w);
-        break;
       case EditKind::t:
-        pos = static_cast<std::size_t>(item.w > 0 ? item.w - 1 : 0);
-        break;
+        continue;  // their columns are in the items after them
       case EditKind::slash:
         end_line(false);
-        break;
+        continue;
       case EditKind::dollar:
         end_line(true);
         return;
-      default:
-        break;
     }
+    break;  // a field with no value left: the layout stops here
   }
   end_line(false);
 }
