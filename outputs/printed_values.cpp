@@ -24,9 +24,9 @@ bool all_zero_digits(std::string_view digits) {
   return true;
 }
 
-// The whole number as text, without a sign (a station's hundreds are far
-// from the end of the 64-bit range).
-std::string magnitude_text(std::int64_t n) { return std::to_string(n < 0 ? -n : n); }
+// The magnitude of a station's hundreds or tens digit (far from the end of
+// the 64-bit range).
+std::uint64_t magnitude(std::int64_t n) { return n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n); }
 
 // Text without blanks on either side, as a view into it.
 std::string_view trimmed_view(std::string_view text) {
@@ -84,19 +84,30 @@ std::string printed_station_ft(double station_ft) {
   const auto* tens = std::get_if<std::int64_t>(&form.tens);
   const auto* rest = std::get_if<double>(&form.rest);
   if (hundreds == nullptr || tens == nullptr || rest == nullptr) return std::string();
-  if (edit_integer(*hundreds, kStationHundredsWidth).find('*') != std::string::npos) return std::string();
+  // The hundreds print in an I7 field: asterisks when they do not fit.
+  char hundreds_text[24];
+  const char* const hundreds_end = std::to_chars(hundreds_text, hundreds_text + sizeof hundreds_text, *hundreds).ptr;
+  if (hundreds_end - hundreds_text > kStationHundredsWidth) return std::string();
   const std::string rest_text = printed_real(*rest, kStationRestWidth, kPrintedDecimals);
   if (rest_text.empty()) return std::string();
   // Hundreds, the tens digit and the feet within the ten, written as one
-  // number: 12 + 1 + 0.0000 is 1210.0000, 0 + 0 + 5.5000 is 5.5000.
-  std::string digits;
-  if (*hundreds != 0) digits = magnitude_text(*hundreds);
-  if (!digits.empty() || *tens != 0) digits += magnitude_text(*tens);
-  digits += rest_text;
-  // The sign rides on the hundreds; a station between -100 and 0 has none
+  // number: 12 + 1 + 0.0000 is 1210.0000, 0 + 0 + 5.5000 is 5.5000. The
+  // sign rides on the hundreds; a station between -100 and 0 has none
   // there, so it is taken from the station itself.
-  const bool negative = *hundreds < 0 || (*hundreds == 0 && station_ft < 0.0 && !all_zero_digits(digits));
-  return negative ? "-" + digits : digits;
+  char buf[64];
+  char* p = buf;
+  char* const digits = p;
+  if (*hundreds != 0) p = std::to_chars(p, buf + sizeof buf, magnitude(*hundreds)).ptr;
+  if (p != digits || *tens != 0) p = std::to_chars(p, buf + sizeof buf, magnitude(*tens)).ptr;
+  const std::string_view whole(digits, static_cast<std::size_t>(p - digits));
+  const bool negative =
+      *hundreds < 0 || (*hundreds == 0 && station_ft < 0.0 && !(all_zero_digits(whole) && all_zero_digits(rest_text)));
+  std::string text;
+  text.reserve(whole.size() + rest_text.size() + 1);
+  if (negative) text += '-';
+  text += whole;
+  text += rest_text;
+  return text;
 }
 
 std::string station_as_printed(double station_ft) {
