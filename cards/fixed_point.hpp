@@ -4,6 +4,7 @@
 // std::to_chars serves the rest. Both give the same characters.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,9 +20,46 @@ inline constexpr std::size_t fixed_point_room = 400;
 // point is written when decimals is 0.
 char* fixed_point_digits(char* out, double magnitude, int decimals);
 
+namespace fixed_point_detail {
+
+__extension__ typedef unsigned __int128 uint128;
+
+inline constexpr std::uint64_t power_of_ten[] = {1,         10,         100,         1000,         10000,
+                                                 100000,    1000000,    10000000,    100000000,    1000000000};
+inline constexpr int fast_decimals = 9;
+// The fast path keeps the scaled value below 10^18, inside 64 bits.
+inline constexpr double fast_limit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
+
+// magnitude * 10^decimals rounded to an integer, ties to even, exactly:
+// the double is m * 2^e with an integer m below 2^53, so m * 10^decimals is
+// an exact 128-bit integer whose shift by e is the scaled value.
+inline std::uint64_t scaled_rounded(double magnitude, int decimals) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+  const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;  // magnitude = m / 2^shift
+  const uint128 n = static_cast<uint128>(m) * power_of_ten[decimals];
+  if (shift <= 0) return static_cast<std::uint64_t>(n << -shift);
+  // n is below 2^83: beyond that shift the value is under one half.
+  if (shift > 100) return 0;
+  uint128 q = n >> shift;
+  const uint128 rest = n - (q << shift);
+  const uint128 half = static_cast<uint128>(1) << (shift - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  return static_cast<std::uint64_t>(q);
+}
+
+}  // namespace fixed_point_detail
+
 // The fast path alone: magnitude * 10^decimals rounded exactly to an integer
 // (ties to even) in `scaled`, when decimals is 0 to 9 and the result stays
-// below 10^18; false otherwise.
-bool scaled_fixed_point(double magnitude, int decimals, std::uint64_t& scaled);
+// below 10^18; false otherwise. Inline: every printed number passes here.
+inline bool scaled_fixed_point(double magnitude, int decimals, std::uint64_t& scaled) {
+  using namespace fixed_point_detail;
+  if (decimals < 0 || decimals > fast_decimals || !(magnitude >= 0.0 && magnitude < fast_limit[decimals])) return false;
+  scaled = scaled_rounded(magnitude, decimals);
+  return true;
+}
 
 }  // namespace deckgeom
