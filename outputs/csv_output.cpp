@@ -24,7 +24,14 @@ constexpr std::string_view kRowEnd = "\r\n";
 
 void append_csv_field(std::string& out, std::string_view text) {
   bool plain = true;
-  for (char c : text) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  for (const char c : text) {
+    // Only these four are below '-' and ask for quotes; most characters of
+    // a field (digits, the point, letters) are above them.
+    if (c < '-' && (c == ',' || c == '"' || c == '\r' || c == '\n')) {
+      plain = false;
+      break;
+    }
+  }
   if (plain) {
     out.append(text);
     return;

@@ -50,6 +50,14 @@ std::string xml_safe_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
+    // Printable ASCII goes over as it stands, a run at a time.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+    if (plain > 0) {
+      out.append(text.substr(0, plain));
+      text.remove_prefix(plain);
+      continue;
+    }
     const std::size_t n = xml_character_length(text);
     if (n == 0) {
       out += '?';
@@ -180,21 +188,16 @@ void LandXmlOutput::write_point(const SettledPoint& settled) {
   text_ += "<CgPoint name=\"";
   text_ += std::to_string(settled.number);
   text_ += "\" desc=\"";
-  for (char c : xml_safe_text(pnezd_description(settled))) {
-    switch (c) {
-      case '&':
-        text_ += "&amp;";
-        break;
-      case '<':
-        text_ += "&lt;";
-        break;
-      case '"':
-        text_ += "&quot;";
-        break;
-      default:
-        text_ += c;
-    }
+  const std::string desc = xml_safe_text(pnezd_description(settled));
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < desc.size(); ++k) {
+    const char c = desc[k];
+    if (c != '&' && c != '<' && c != '"') continue;
+    text_.append(desc, from, k - from);
+    text_ += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&quot;";
+    from = k + 1;
   }
+  text_.append(desc, from, std::string::npos);
   text_ += "\">";
   text_ += position;
   text_ += "</CgPoint>\n";
