@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace deckgeom {
 
@@ -60,6 +61,59 @@ inline bool scaled_fixed_point(double magnitude, int decimals, std::uint64_t& sc
   if (decimals < 0 || decimals > fast_decimals || !(magnitude >= 0.0 && magnitude < fast_limit[decimals])) return false;
   scaled = scaled_rounded(magnitude, decimals);
   return true;
+}
+
+namespace fixed_point_detail {
+
+// The digits of 0 to 99, two by two.
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last two digits of `value` ending at p; returns where they begin.
+inline char* put_pair(char* p, std::uint64_t value) {
+  p -= 2;
+  std::memcpy(p, digit_pairs + 2 * value, 2);
+  return p;
+}
+
+}  // namespace fixed_point_detail
+
+// Writes the decimal digits of n right to left, ending just before `end`;
+// returns where they begin.
+inline char* write_digits(char* end, std::uint64_t n) {
+  using fixed_point_detail::put_pair;
+  char* p = end;
+  while (n >= 100) {
+    const std::uint64_t q = n / 100;
+    p = put_pair(p, n - q * 100);
+    n = q;
+  }
+  if (n >= 10) return put_pair(p, n);
+  *--p = static_cast<char>('0' + n);
+  return p;
+}
+
+// Writes a scaled value (a value times 10^decimals, as scaled_fixed_point
+// gives it) right to left, ending just before `end`: at least one digit
+// before the point, the point, and `decimals` digits after it ("2." with
+// none); returns where the text begins. Two digits a step.
+inline char* write_scaled_digits(char* end, std::uint64_t scaled, std::size_t decimals) {
+  using fixed_point_detail::put_pair;
+  char* p = end;
+  std::size_t k = decimals;
+  for (; k >= 2; k -= 2) {
+    const std::uint64_t q = scaled / 100;
+    p = put_pair(p, scaled - q * 100);
+    scaled = q;
+  }
+  if (k == 1) {
+    *--p = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  *--p = '.';
+  return write_digits(p, scaled);
 }
 
 }  // namespace deckgeom

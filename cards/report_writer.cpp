@@ -54,32 +54,6 @@ std::size_t decimal_digits(std::uint64_t n) {
   return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// The digits of 0 to 99, two by two.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes the last two digits of `value` ending at p; returns where they begin.
-char* put_pair(char* p, std::uint64_t value) {
-  p -= 2;
-  std::memcpy(p, kDigitPairs + 2 * value, 2);
-  return p;
-}
-
-// Writes the digits of n right to left ending at `end`; returns where they begin.
-char* put_digits(char* end, std::uint64_t n) {
-  char* p = end;
-  while (n >= 100) {
-    const std::uint64_t q = n / 100;
-    p = put_pair(p, n - q * 100);
-    n = q;
-  }
-  if (n >= 10) return put_pair(p, n);
-  *--p = static_cast<char>('0' + n);
-  return p;
-}
-
 // Writes the `width` characters of an Iw field of `value` to out.
 void put_integer(char* out, std::int64_t value, std::size_t width) {
   // The usual case: the digits right-aligned in place.
@@ -88,7 +62,7 @@ void put_integer(char* out, std::int64_t value, std::size_t width) {
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::size_t length = decimal_digits(magnitude) + (negative ? 1 : 0);
   if (length <= width) {
-    char* first = put_digits(out + width, magnitude);
+    char* first = write_digits(out + width, magnitude);
     if (negative) *--first = '-';
     std::memset(out, ' ', static_cast<std::size_t>(first - out));
     return;
@@ -102,25 +76,6 @@ void put_integer(char* out, std::int64_t value, std::size_t width) {
   }
   std::memset(out, ' ', width - n);
   std::memcpy(out + (width - n), buf, n);
-}
-
-// Writes the digits of `scaled` (a value times 10^decimals) right to left
-// ending at `end`: the last `decimals` digits, the point, and at least one
-// digit before it; returns the first character written. Two digits a step.
-char* put_scaled_digits(char* end, std::uint64_t scaled, std::size_t decimals) {
-  char* p = end;
-  std::size_t k = decimals;
-  for (; k >= 2; k -= 2) {
-    const std::uint64_t q = scaled / 100;
-    p = put_pair(p, scaled - q * 100);
-    scaled = q;
-  }
-  if (k == 1) {
-    *--p = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
-  }
-  *--p = '.';
-  return put_digits(p, scaled);
 }
 
 // Writes the `width` characters of an Fw.d field of `value` to out.
@@ -144,13 +99,13 @@ void put_real(char* out, double value, std::size_t width, int decimals) {
     const std::size_t digits = decimal_digits(scaled);
     const std::size_t length = (digits > d ? digits - d : 1) + 1 + d + (negative ? 1 : 0);
     if (length <= width) {
-      char* p = put_scaled_digits(out + width, scaled, d);
+      char* p = write_scaled_digits(out + width, scaled, d);
       if (negative) *--p = '-';
       std::memset(out, ' ', static_cast<std::size_t>(p - out));
       return;
     }
     char* const end = buf + sizeof buf;
-    first = put_scaled_digits(end, scaled, d);
+    first = write_scaled_digits(end, scaled, d);
     n = static_cast<std::size_t>(end - first);
   } else {
     char* end = fixed_point_digits(buf, std::fabs(value), decimals);

@@ -81,16 +81,7 @@ void append_px_text(std::string& out, double value_px) {
     const bool negative = value_px < 0.0 && scaled != 0;
     std::array<char, 32> text;
     char* const end = text.data() + text.size();
-    char* p = end;
-    for (int k = 0; k < 3; ++k) {
-      *--p = static_cast<char>('0' + scaled % 10);
-      scaled /= 10;
-    }
-    *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + scaled % 10);
-      scaled /= 10;
-    } while (scaled != 0);
+    char* p = write_scaled_digits(end, scaled, 3);
     if (negative) *--p = '-';
     out.append(p, static_cast<std::size_t>(end - p));
     return;
