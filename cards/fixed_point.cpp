@@ -6,6 +6,7 @@
 #include <cstring>
 
 namespace deckgeom {
+
 char* fixed_point_digits(char* out, double magnitude, int decimals) {
   std::uint64_t scaled = 0;
   if (!scaled_fixed_point(magnitude, decimals, scaled)) {
