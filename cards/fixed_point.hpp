@@ -78,7 +78,37 @@ inline char* put_pair(char* p, std::uint64_t value) {
   return p;
 }
 
+inline constexpr std::uint64_t powers_of_ten[] = {1ULL,
+                                                  10ULL,
+                                                  100ULL,
+                                                  1000ULL,
+                                                  10000ULL,
+                                                  100000ULL,
+                                                  1000000ULL,
+                                                  10000000ULL,
+                                                  100000000ULL,
+                                                  1000000000ULL,
+                                                  10000000000ULL,
+                                                  100000000000ULL,
+                                                  1000000000000ULL,
+                                                  10000000000000ULL,
+                                                  100000000000000ULL,
+                                                  1000000000000000ULL,
+                                                  10000000000000000ULL,
+                                                  100000000000000000ULL,
+                                                  1000000000000000000ULL,
+                                                  10000000000000000000ULL};
+
 }  // namespace fixed_point_detail
+
+// The number of decimal digits of n (1 for 0). Its bit length times
+// log10(2) is the digit count or one less.
+inline std::size_t decimal_digits(std::uint64_t n) {
+  if (n == 0) return 1;
+  const int bits = std::bit_width(n);
+  const auto guess = static_cast<std::size_t>((bits * 1233) >> 12);  // 1233 / 4096 is about log10(2)
+  return guess + (n >= fixed_point_detail::powers_of_ten[guess] ? 1 : 0);
+}
 
 // Writes the decimal digits of n right to left, ending just before `end`;
 // returns where they begin.

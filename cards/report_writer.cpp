@@ -1,7 +1,6 @@
 #include "cards/report_writer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -23,36 +22,6 @@ ReportValue truncated_integer(double value) {
 }
 
 namespace {
-
-constexpr std::uint64_t kPowersOfTen[] = {1ULL,
-                                          10ULL,
-                                          100ULL,
-                                          1000ULL,
-                                          10000ULL,
-                                          100000ULL,
-                                          1000000ULL,
-                                          10000000ULL,
-                                          100000000ULL,
-                                          1000000000ULL,
-                                          10000000000ULL,
-                                          100000000000ULL,
-                                          1000000000000ULL,
-                                          10000000000000ULL,
-                                          100000000000000ULL,
-                                          1000000000000000ULL,
-                                          10000000000000000ULL,
-                                          100000000000000000ULL,
-                                          1000000000000000000ULL,
-                                          10000000000000000000ULL};
-
-// The number of decimal digits of n (1 for 0). Its bit length times
-// log10(2) is the digit count or one less.
-std::size_t decimal_digits(std::uint64_t n) {
-  if (n == 0) return 1;
-  const int bits = std::bit_width(n);
-  const auto guess = static_cast<std::size_t>((bits * 1233) >> 12);  // 1233 / 4096 is about log10(2)
-  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
-}
 
 // Writes the `width` characters of an Iw field of `value` to out.
 void put_integer(char* out, std::int64_t value, std::size_t width) {
