@@ -73,12 +73,8 @@ class DxfWriter::SinkWriter : public DL_WriterA {
     out_ += buf;
     out_ += '\n';
   }
-  void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
-  void dxfString(int gc, const std::string& value) const override {
-    group(gc);
-    out_ += value;
-    out_ += '\n';
-  }
+  void dxfString(int gc, const char* value) const override { put_string(gc, value); }
+  void dxfString(int gc, const std::string& value) const override { put_string(gc, value); }
 
  private:
   // Group codes right-justified in three columns, as AutoCAD writes them,
@@ -96,6 +92,11 @@ class DxfWriter::SinkWriter : public DL_WriterA {
   void group(int gc) const {
     char buf[16];
     out_.append(buf, static_cast<std::size_t>(put_group(buf, gc) - buf));
+  }
+  void put_string(int gc, std::string_view value) const {
+    group(gc);
+    out_.append(value);
+    out_ += '\n';
   }
   std::string& out_;
 };
