@@ -9,6 +9,7 @@ namespace {
 
 // Side of a cell of the grid that finds the segments near a label, pixels.
 constexpr double kCell_px = 25.0;
+constexpr double kCellsPerPixel = 1.0 / kCell_px;
 // How much the bounds of a piece of a long segment are widened, pixels.
 constexpr double kPieceSlack_px = 1e-6;
 // Distances tried beyond the first gap, pixels, nearest first; from the
@@ -77,16 +78,16 @@ void LabelPlacer::CellLists::add(std::size_t cell, std::size_t item) {
 
 LabelPlacer::CellRange LabelPlacer::cells_of(const PageBox& box) const {
   // Outside the grid a box counts in its nearest cells; a box that reaches a
-  // place on the page then always shares a cell with a box tried there.
-  const auto column = [&](double x) {
-    const double c = std::floor((x - area_.left) / kCell_px);
-    return static_cast<int>(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, static_cast<double>(columns_ - 1)));
+  // place on the page then always shares a cell with a box tried there. The
+  // cell of a coordinate only has to grow with it, the same for every box.
+  const auto cell = [](double offset, int count) {
+    const double t = offset * kCellsPerPixel;
+    if (!(t >= 0.0)) return 0;  // before the grid, or not a number
+    if (t >= static_cast<double>(count - 1)) return count - 1;
+    return static_cast<int>(t);  // toward zero: the floor of a positive number
   };
-  const auto row = [&](double y) {
-    const double r = std::floor((y - area_.top) / kCell_px);
-    return static_cast<int>(std::clamp(std::isfinite(r) ? r : 0.0, 0.0, static_cast<double>(rows_ - 1)));
-  };
-  return {row(box.top), row(box.bottom), column(box.left), column(box.right)};
+  return {cell(box.top - area_.top, rows_), cell(box.bottom - area_.top, rows_), cell(box.left - area_.left, columns_),
+          cell(box.right - area_.left, columns_)};
 }
 
 void LabelPlacer::add_to_cells(CellLists& lists, const PageBox& bounds, std::size_t k) {
