@@ -19,10 +19,15 @@ std::string xml_text(std::string_view text) {
 
 namespace {
 
-// Printable ASCII that XML takes as it stands.
-bool plain_xml_byte(unsigned char c) {
-  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
-}
+// Printable ASCII that XML takes as it stands, as a table by byte.
+constexpr std::array<bool, 256> kPlainXmlBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+  for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
+bool plain_xml_byte(unsigned char c) { return kPlainXmlBytes[c]; }
 
 }  // namespace
 
