@@ -56,9 +56,9 @@ long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::ve
 
   const long number = ++last_number_;
   if (rec.kind == RowKind::bent && rec.bent_side == Bent::ahead && placed) {
-    ahead_.emplace_back(rec, p, number, std::nullopt);
+    ahead_.push_back(SettledPoint{rec, p, number, std::nullopt});
   } else if (settled != nullptr) {
-    settled->emplace_back(rec, p, number, std::nullopt);
+    settled->push_back(SettledPoint{rec, p, number, std::nullopt});
   }
   return number;
 }
