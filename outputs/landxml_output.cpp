@@ -158,7 +158,7 @@ void LandXmlOutput::write_waiting_points() {
 }
 
 void LandXmlOutput::write_point(const SettledPoint& settled) {
-  const PrintedPoint& p = settled.printed;
+  const SettledPoint& p = settled;
   // A point with no plan position to print has no place in the document;
   // its number stays taken, so that names keep matching the point file.
   if (p.y_ft.empty() || p.x_ft.empty()) return;

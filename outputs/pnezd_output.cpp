@@ -21,7 +21,7 @@ void PnezdOutput::printed_row(const ResultRecord& rec, const PrintedPoint& print
 
 void PnezdOutput::write_settled() {
   for (const SettledPoint& point : settled_) {
-    const PrintedPoint& p = point.printed;
+    const SettledPoint& p = point;
     line_.clear();
     line_ += std::to_string(point.number);
     line_ += ',';

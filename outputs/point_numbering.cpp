@@ -43,8 +43,7 @@ long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::ve
     if (same_line != before_.end()) {
       SettledPoint earlier = std::move(*same_line);
       before_.erase(same_line);
-      const PrintedPoint& e = earlier.printed;
-      if (placed && e.x_ft == p.x_ft && e.y_ft == p.y_ft && e.elevation_ft == p.elevation_ft) {
+      if (placed && earlier.x_ft == p.x_ft && earlier.y_ft == p.y_ft && earlier.elevation_ft == p.elevation_ft) {
         const long number = earlier.number;
         earlier.shared_with_span = rec.span_id;
         if (settled != nullptr) settled->push_back(std::move(earlier));
@@ -56,9 +55,9 @@ long PointNumbering::row(const ResultRecord& rec, const PrintedPoint& p, std::ve
 
   const long number = ++last_number_;
   if (rec.kind == RowKind::bent && rec.bent_side == Bent::ahead && placed) {
-    ahead_.push_back(SettledPoint{rec, p, number, std::nullopt});
+    ahead_.push_back(SettledPoint{rec, p.x_ft, p.y_ft, p.elevation_ft, number, std::nullopt});
   } else if (settled != nullptr) {
-    settled->push_back(SettledPoint{rec, p, number, std::nullopt});
+    settled->push_back(SettledPoint{rec, p.x_ft, p.y_ft, p.elevation_ft, number, std::nullopt});
   }
   return number;
 }

@@ -25,12 +25,12 @@
 
 namespace deckgeom {
 
-// A point ready to be written: its record (the first row that printed it)
-// with its printed values, its number, and the identifier of the next span
+// A point ready to be written: its record (the first row that printed it),
+// its position as printed, its number, and the identifier of the next span
 // when that span shares it.
 struct SettledPoint {
   ResultRecord rec;
-  PrintedPoint printed;
+  std::string x_ft, y_ft, elevation_ft;  // as printed; empty where not printed
   long number = 0;
   std::optional<Word> shared_with_span;
 };
