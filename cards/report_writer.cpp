@@ -23,28 +23,20 @@ ReportValue truncated_integer(double value) {
 
 namespace {
 
-// Writes the `width` characters of an Iw field of `value` to out.
+// Writes the `width` characters of an Iw field of `value` to out: the digits
+// right-aligned in place, or asterisks when they do not fit.
 void put_integer(char* out, std::int64_t value, std::size_t width) {
-  // The usual case: the digits right-aligned in place.
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::size_t length = decimal_digits(magnitude) + (negative ? 1 : 0);
-  if (length <= width) {
-    char* first = write_digits(out + width, magnitude);
-    if (negative) *--first = '-';
-    std::memset(out, ' ', static_cast<std::size_t>(first - out));
-    return;
-  }
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  const std::size_t n = static_cast<std::size_t>(end - buf);
-  if (ec != std::errc() || n > width) {
+  if (length > width) {
     std::memset(out, '*', width);
     return;
   }
-  std::memset(out, ' ', width - n);
-  std::memcpy(out + (width - n), buf, n);
+  char* first = write_digits(out + width, magnitude);
+  if (negative) *--first = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(first - out));
 }
 
 // Writes the `width` characters of an Fw.d field of `value` to out.
@@ -103,6 +95,41 @@ void put_real(char* out, double value, std::size_t width, int decimals) {
   std::memcpy(out + pad + negative, first, n);
 }
 
+// Writes the field `item` (Aw, Iw or Fw.d) of `v` to out.
+inline void put_field(char* out, const EditItem& item, const ReportValue& v) {
+  const std::size_t w = static_cast<std::size_t>(item.w);
+  switch (item.kind) {
+    case EditKind::a: {
+      // A word fills the field from the left when the field is narrower,
+      // and stands at its right end when it is wider.
+      Word word;
+      if (const Word* p = std::get_if<Word>(&v)) word = *p;
+      if (w <= 4) {
+        std::memcpy(out, word.chars.data(), w);
+      } else {
+        std::memset(out, ' ', w - 4);
+        std::memcpy(out + (w - 4), word.chars.data(), 4);
+      }
+      return;
+    }
+    case EditKind::i:
+      if (const auto* n = std::get_if<std::int64_t>(&v)) put_integer(out, *n, w);
+      else if (const auto* r = std::get_if<double>(&v)) {
+        const ReportValue t = truncated_integer(*r);
+        if (const auto* tn = std::get_if<std::int64_t>(&t)) put_integer(out, *tn, w);
+        else std::memset(out, '*', w);
+      } else std::memset(out, '*', w);
+      return;
+    case EditKind::f:
+      if (const auto* r = std::get_if<double>(&v)) put_real(out, *r, w, item.d);
+      else if (const auto* n = std::get_if<std::int64_t>(&v)) put_real(out, static_cast<double>(*n), w, item.d);
+      else std::memset(out, '*', w);
+      return;
+    default:
+      return;
+  }
+}
+
 // Applies a layout to values, one line at a time: emit(text, open) receives
 // each line, carriage-control character included, in a buffer reused for the
 // next line.
@@ -133,62 +160,26 @@ void apply_layout(const EditLayout& layout, std::span<const ReportValue> values,
 
   for (const EditItem& item : layout.items()) {
     char* const out = line.data() + item.at;
+    if (item.is_field()) {
+      if (next_value >= values.size()) break;  // no value left: the layout stops here
+      put_field(out, item, values[next_value++]);
+      length = item.line_length;
+      continue;
+    }
     switch (item.kind) {
-      case EditKind::a: {
-        if (next_value >= values.size()) break;  // no value left: the layout stops here
-        const ReportValue& v = values[next_value++];
-        const std::size_t w = static_cast<std::size_t>(item.w);
-        // A word fills the field from the left when the field is narrower,
-        // and stands at its right end when it is wider.
-        Word word;
-        if (const Word* p = std::get_if<Word>(&v)) word = *p;
-        if (w <= 4) {
-          std::memcpy(out, word.chars.data(), w);
-        } else {
-          std::memset(out, ' ', w - 4);
-          std::memcpy(out + (w - 4), word.chars.data(), 4);
-        }
-        length = item.line_length;
-        continue;
-      }
-      case EditKind::i: {
-        if (next_value >= values.size()) break;
-        const ReportValue& v = values[next_value++];
-        const std::size_t w = static_cast<std::size_t>(item.w);
-        if (const auto* n = std::get_if<std::int64_t>(&v)) put_integer(out, *n, w);
-        else if (const auto* r = std::get_if<double>(&v)) {
-          const ReportValue t = truncated_integer(*r);
-          if (const auto* tn = std::get_if<std::int64_t>(&t)) put_integer(out, *tn, w);
-          else std::memset(out, '*', w);
-        } else std::memset(out, '*', w);
-        length = item.line_length;
-        continue;
-      }
-      case EditKind::f: {
-        if (next_value >= values.size()) break;
-        const ReportValue& v = values[next_value++];
-        const std::size_t w = static_cast<std::size_t>(item.w);
-        if (const auto* r = std::get_if<double>(&v)) put_real(out, *r, w, item.d);
-        else if (const auto* n = std::get_if<std::int64_t>(&v)) put_real(out, static_cast<double>(*n), w, item.d);
-        else std::memset(out, '*', w);
-        length = item.line_length;
-        continue;
-      }
       case EditKind::literal:
         std::memcpy(out, item.text.data(), item.text.size());
         length = item.line_length;
-        continue;
-      case EditKind::x:
-      case EditKind::t:
-        continue;  // their columns are in the items after them
+        break;
       case EditKind::slash:
         end_line(false);
-        continue;
+        break;
       case EditKind::dollar:
         end_line(true);
         return;
+      default:
+        break;  // T and X: their columns are in the items after them
     }
-    break;  // a field with no value left: the layout stops here
   }
   end_line(false);
 }

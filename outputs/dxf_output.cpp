@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdint>
-#include <cstdlib>
-#include <iterator>
 #include <utility>
 
 #include "cards/constants.hpp"
@@ -69,7 +65,6 @@ int chord_count(double length_ft, double radius_ft) {
   if (!(n >= 1.0)) return 1;
   return static_cast<int>(std::min(n, kMaxChords));
 }
-
 
 // The point as printed: X, Y and elevation carry the report's digits. None
 // when X or Y is not printed; an elevation not printed is 0.
@@ -211,7 +206,7 @@ void DxfOutput::finish(const std::optional<RunStop>& stop) {
   if (jobs_) jobs_->drain();
 }
 
-void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
+void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_mark) {
   // The points as printed, those with a plan position.
   std::vector<std::pair<const ResultRecord*, XYZ>> points;
   for (std::size_t k = 0; k < span.points.size(); ++k) {
@@ -298,7 +293,6 @@ void DxfOutput::write_span(DxfSpan& span, const std::string& incomplete_mark) {
   }
   dxf_.end_block();
   if (!points.empty()) last_point_ = points.back().second;
-  span.points.clear();
 }
 
 void DxfOutput::write_survey(const DxfSurvey& survey) {

@@ -93,7 +93,7 @@ class DxfOutput : public PrintedRowObserver {
   void hand_span(const std::string& incomplete_mark);
   void hand_survey(const std::string& problem_no);
   // The jobs: what they touch below is touched by nothing else.
-  void write_span(DxfSpan& span, const std::string& incomplete_mark);
+  void write_span(const DxfSpan& span, const std::string& incomplete_mark);
   void write_survey(const DxfSurvey& survey);
   std::string block_name(const std::string& problem_no, const std::string& kind);
 

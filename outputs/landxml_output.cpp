@@ -158,12 +158,11 @@ void LandXmlOutput::write_waiting_points() {
 }
 
 void LandXmlOutput::write_point(const SettledPoint& settled) {
-  const SettledPoint& p = settled;
   // A point with no plan position to print has no place in the document;
   // its number stays taken, so that names keep matching the point file.
-  if (p.y_ft.empty() || p.x_ft.empty()) return;
-  std::string position = p.y_ft + " " + p.x_ft;
-  if (!p.elevation_ft.empty()) position += " " + p.elevation_ft;
+  if (settled.y_ft.empty() || settled.x_ft.empty()) return;
+  std::string position = settled.y_ft + " " + settled.x_ft;
+  if (!settled.elevation_ft.empty()) position += " " + settled.elevation_ft;
 
   const std::string problem = xml_safe_text(trim(settled.rec.problem_no.str()));
   if (!points_open_ || problem != points_name_) {

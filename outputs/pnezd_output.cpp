@@ -21,15 +21,14 @@ void PnezdOutput::printed_row(const ResultRecord& rec, const PrintedPoint& print
 
 void PnezdOutput::write_settled() {
   for (const SettledPoint& point : settled_) {
-    const SettledPoint& p = point;
     line_.clear();
     line_ += std::to_string(point.number);
     line_ += ',';
-    line_ += p.y_ft;
+    line_ += point.y_ft;
     line_ += ',';
-    line_ += p.x_ft;
+    line_ += point.x_ft;
     line_ += ',';
-    line_ += p.elevation_ft;
+    line_ += point.elevation_ft;
     line_ += ',';
     line_ += pnezd_description(point);
     line_ += "\r\n";

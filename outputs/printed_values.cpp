@@ -28,13 +28,6 @@ bool all_zero_digits(std::string_view digits) {
 // the 64-bit range).
 std::uint64_t magnitude(std::int64_t n) { return n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n); }
 
-// Text without blanks on either side, as a view into it.
-std::string_view trimmed_view(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
-}
-
 }  // namespace
 
 std::string trim_right(std::string_view text) {
@@ -42,11 +35,13 @@ std::string trim_right(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-std::string trim(std::string_view text) {
+std::string_view trimmed_view(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return std::string();
-  return trim_right(text.substr(begin));
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
 }
+
+std::string trim(std::string_view text) { return std::string(trimmed_view(text)); }
 
 std::string printed_real(double value, int width, int decimals) {
   if (width <= 0) return std::string();
@@ -61,9 +56,8 @@ std::string printed_real(double value, int width, int decimals) {
   edit_real_into(buf, value, width, decimals);
   std::string_view field(buf, static_cast<std::size_t>(width));
   if (field.find('*') != std::string_view::npos) return std::string();
-  const std::size_t first = field.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string();
-  field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
+  field = trimmed_view(field);
+  if (field.empty()) return std::string();
   // A field too narrow for the leading zero of a value below one drops it;
   // as a plain number it is put back.
   std::string text;

@@ -75,8 +75,10 @@ std::string transverse_line_name(const ResultRecord& rec);
 // are left out.
 std::string point_description(const ResultRecord& rec, const std::optional<Word>& shared_with_span = std::nullopt);
 
-// Text without its trailing blanks; without blanks on either side.
+// Text without its trailing blanks; without blanks on either side (as a
+// copy, or as a view into the text).
 std::string trim_right(std::string_view text);
 std::string trim(std::string_view text);
+std::string_view trimmed_view(std::string_view text);
 
 }  // namespace deckgeom

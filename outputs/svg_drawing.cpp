@@ -500,9 +500,8 @@ void write_legend(std::string& out, const Legend& legend, double top_px) {
 // ---- Points -------------------------------------------------------------
 
 // The tooltip of a point: what it is, and its station, offset and elevation
-// as the report prints them.
-// The tooltip of a point, written into `text` (emptied first, its room kept
-// from point to point).
+// as the report prints them; written into `text` (emptied first, its room
+// kept from point to point).
 void point_tooltip(std::string& text, const ResultRecord& p) {
   text.clear();
   if (p.kind == RowKind::coordinate_point) {
@@ -529,13 +528,9 @@ void point_tooltip(std::string& text, const ResultRecord& p) {
   const auto field = [&text](double value, int width) {
     char buf[kFieldRoom];
     edit_real_into(buf, value, width, kPrintedDecimals);
-    std::string_view f(buf, static_cast<std::size_t>(width));
-    const std::size_t first = f.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-      text += '-';
-      return;
-    }
-    text += f.substr(first, f.find_last_not_of(' ') + 1 - first);
+    const std::string_view f = trimmed_view(std::string_view(buf, static_cast<std::size_t>(width)));
+    if (f.empty()) text += '-';
+    else text += f;
   };
   text += ": STA. ";
   text += station_as_printed(p.station_ft);

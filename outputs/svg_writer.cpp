@@ -80,8 +80,15 @@ void append_px_text(std::string& out, double value_px) {
   // A thousandth of a pixel, rounded from the exact binary value as a
   // report field rounds (and as to_chars would); no minus sign on a value
   // that rounds to zero.
+  if (!std::isfinite(value_px)) {
+    // The drawing keeps every position within its page, but a value that is
+    // not a number still gives readable text ("nan", "inf").
+    std::array<char, 8> text;
+    out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value_px).ptr);
+    return;
+  }
   std::uint64_t scaled = 0;
-  if (std::isfinite(value_px) && scaled_fixed_point(std::fabs(value_px), 3, scaled)) {
+  if (scaled_fixed_point(std::fabs(value_px), 3, scaled)) {
     // The usual case: thousandths as a whole number, written right to left.
     const bool negative = value_px < 0.0 && scaled != 0;
     std::array<char, 32> text;
@@ -91,26 +98,11 @@ void append_px_text(std::string& out, double value_px) {
     out.append(p, static_cast<std::size_t>(end - p));
     return;
   }
-  if (std::isfinite(value_px)) {
-    std::array<char, fixed_point_room> digits;
-    const char* end = fixed_point_digits(digits.data(), std::fabs(value_px), 3);
-    if (end != nullptr) {
-      const std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
-      if (value_px < 0.0 && text.find_first_not_of("0.") != std::string_view::npos) out += '-';
-      out.append(text);
-      return;
-    }
-  }
-  // The drawing keeps every position within its page, but a value that is
-  // not a number still gives readable text.
-  std::array<char, 400> buf;  // written by to_chars, not read beyond its end
-  const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), value_px, std::chars_format::fixed, 3);
-  if (result.ec != std::errc()) {
-    out += '0';
-    return;
-  }
-  std::string_view text(buf.data(), static_cast<std::size_t>(result.ptr - buf.data()));
-  if (text == "-0.000") text.remove_prefix(1);
+  // Far beyond any page: the digits of the exact value, which always fit the room.
+  std::array<char, fixed_point_room> digits;
+  const char* end = fixed_point_digits(digits.data(), std::fabs(value_px), 3);
+  const std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  if (value_px < 0.0 && text.find_first_not_of("0.") != std::string_view::npos) out += '-';
   out.append(text);
 }
 
@@ -133,22 +125,14 @@ SvgElement::SvgElement(std::string& out, std::string_view name) : out_(out), nam
 }
 
 SvgElement& SvgElement::attr(std::string_view name, std::string_view value) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  append_xml_text(out_, value);
-  out_ += '"';
-  return *this;
+  append_xml_text(begin_attr(name), value);
+  return end_attr();
 }
 
 SvgElement& SvgElement::attr(std::string_view name, double value_px) {
   // Digits, a sign and a point: nothing to escape.
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  append_px_text(out_, value_px);
-  out_ += '"';
-  return *this;
+  append_px_text(begin_attr(name), value_px);
+  return end_attr();
 }
 
 std::string& SvgElement::begin_attr(std::string_view name) {

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,10 +154,7 @@ TEST(FileFailures, OutputThatWouldOverwriteAnotherFileIsRefused) {
 // told once.
 TEST(FileFailures, DrawingThatCannotBeWrittenStopsTheRunOnce) {
   ScratchDir dir;
-  std::ifstream deck(examples_dir() / "three-span-curve.cards", std::ios::binary);
-  std::ostringstream text;
-  text << deck.rdbuf();
-  dir.write("a.cards", text.str());
+  dir.write("a.cards", read_file(examples_dir() / "three-span-curve.cards"));
   // A folder stands where the first span's drawing would go.
   std::filesystem::create_directories(dir.file("drawings/0201-span-01.svg"));
   struct Case {
