@@ -122,9 +122,10 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
   const LongLine& line = ctx.span.line(n);
   const LineBentPoint& back = line.line_back;
   if (line.form.is_straight()) return chord(back.x, back.y, point.x, point.y);
-  // A circle of its own: the turn between the two radial directions (not
-  // across the wrap of the direction range) times the signed radius.
-  if (is_own_circle(ctx.span, line)) return turn_between(back.radial, point.radial) * line.form.radius;
+  // A circle of its own: the turn between the two radial directions along
+  // the short arc (never across the wrap of the direction range) times the
+  // signed radius.
+  if (is_own_circle(ctx.span, line)) return short_turn_between(back.radial, point.radial) * line.form.radius;
 
   // The line follows the survey line at line_offset_ft.
   if (point.seg == back.seg) {
@@ -196,16 +197,26 @@ SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Wo
   return point_along(ctx, n, dist);
 }
 
+double radial_step_ft(const SpanState& span, int n) {
+  const LongLine& line = span.line(n);
+  const LongLine& ref = span.line(line.line_ref);
+  const bool circle_against = ref.line_span_state == LineState::fixed_form && ref.form.is_circle() &&
+                              ref.form.radius < 0.0;
+  return circle_against ? -line.line_dr : line.line_dr;
+}
+
 namespace {
 
-// Where a radially placed line crosses: line_dr(n) out from the reference
-// line's crossing along that line's radial direction there. The callers then
-// locate the point on the alignment and measure its distance along the line.
-SpanPoint radial_move(const LongLine& line, const SpanPoint& ref_crossing) {
+// Where a radially placed line crosses: its radial step out from the
+// reference line's crossing along that line's radial direction there. The
+// callers then locate the point on the alignment and measure its distance
+// along the line.
+SpanPoint radial_move(const SpanState& span, int n, const SpanPoint& ref_crossing) {
   const double theta_r = ref_crossing.radial;
+  const double step = radial_step_ft(span, n);
   SpanPoint point;
-  point.x = ref_crossing.x + line.line_dr * std::cos(theta_r);
-  point.y = ref_crossing.y + line.line_dr * std::sin(theta_r);
+  point.x = ref_crossing.x + step * std::cos(theta_r);
+  point.y = ref_crossing.y + step * std::sin(theta_r);
   point.skew = 0.0;
   return point;
 }
@@ -215,7 +226,7 @@ SpanPoint radial_move(const LongLine& line, const SpanPoint& ref_crossing) {
 SpanPoint radial_offset_plain(SpanContext& ctx, int n, const SpanPoint& ref_crossing) {
   const LongLine& line = ctx.span.line(n);
   const double line_offset = ctx.span.line(line.line_ref).line_dr + line.line_dr;
-  SpanPoint point = radial_move(line, ref_crossing);
+  SpanPoint point = radial_move(ctx.span, n, ref_crossing);
   point.take(locate_point(ctx.model, point.x, point.y));
   point.radial = ref_crossing.radial;
   point.dist = dist_along_line(ctx, n, point, line_offset);
@@ -243,7 +254,7 @@ SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref
                                                     std::to_string(n) + " has the taper " + fixed(a));
   }
   const double radius = ref_crossing.last_radius_ft + line.line_dr * a / std::fabs(a);
-  SpanPoint point = radial_move(line, ref_crossing.point);
+  SpanPoint point = radial_move(ctx.span, n, ref_crossing.point);
   point.take(locate_point(ctx.model, point.x, point.y));
   point.dist = spiral_length(a, radius) - line.spiral.s0_ft;
   return point;

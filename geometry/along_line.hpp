@@ -38,10 +38,17 @@ SpanPoint point_along(SpanContext& ctx, int n, double dist_ft);
 // word or another letter.
 SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter);
 
+// How far an RLG line n lies from its reference line r along r's radial
+// direction, in feet: line_dr(n) away from r's centre, except where r is a
+// circle of its own bending against the survey curve (a negative radius R):
+// the RLG line is then the circle of radius |R + DR| about the same centre,
+// which lies DR toward the centre from r.
+double radial_step_ft(const SpanState& span, int n);
+
 // RLG line n placed on a transverse line radially from its reference line
 // r = line_ref(n): `ref_crossing` is r's crossing with the transverse line
 // (cross_line, cross_align_offset or cross_spiral), whose RADIAL is r's own
-// radial direction there. The point moves by line_dr(n) along that radial;
+// radial direction there. The point moves by radial_step_ft along that radial;
 // SKEW = 0; DIST along n with the offset line_dr(r) + line_dr(n). Use the
 // SpiralCrossing form when n is a taper spiral (error 16 otherwise): its DIST
 // comes from the arc-length function at r's last radius moved by line_dr(n).

@@ -171,6 +171,79 @@ TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
   EXPECT_NEAR(dist_along_line(f.ctx, 1, crossing, 10.0), 40.0, 1e-9);
 }
 
+struct ArcCase {
+  std::string name;
+  double radius;          // signed radius of the circle of its own, ft
+  double back_dir_deg;    // direction from the centre to the back-bent point
+  double point_dir_deg;   // and to the point, as direction_of gives them
+  double turn_deg;        // the short arc's turn, back minus point
+};
+
+TEST(AlongLine, DistanceAlongACircleOfItsOwnIsTheShortArc) {
+  // Directions from the centre lie in [-90, 270) degrees, so points below
+  // the centre on either side of straight down are most of a turn apart in
+  // direction while the arc between them is short. No span turns a line by
+  // more than half a circle: the arc is always the short one.
+  const ArcCase cases[] = {
+      {"ShortArcAwayFromTheWrap", 100.0, 100.0, 10.0, 90.0},
+      {"ShortArcAcrossTheWrap", 100.0, 265.0, -80.0, -15.0},
+      // Arcs of 90 to 180 degrees across the wrap: 106.26 and 105 degrees.
+      {"WideArcAcrossTheWrap", 100.0, -36.8698976458440, 216.869897645844, 106.260204708312},
+      {"WideArcAcrossTheWrapBendingAgainst", -60.0, 225.0, -30.0, -105.0},
+      {"NearlyHalfATurn", 50.0, 260.0, 90.5, 169.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpanFixture f(tangent_toward_plus_x());
+    const double cx = 0.0, cy = 10000.0 + 2.0 * std::fabs(c.radius);
+    const double rho = std::fabs(c.radius);
+    LongLine& l = f.circle_line(1, cx, cy, c.radius);
+    const double tb = c.back_dir_deg * DEG2RAD, tp = c.point_dir_deg * DEG2RAD;
+    l.line_back = {.x = cx + rho * std::cos(tb), .y = cy + rho * std::sin(tb), .sta = 0.0, .offset = 0.0,
+                   .skew = 0.0, .radial = tb, .seg = kMainSeg};
+    SpanPoint p;
+    p.x = cx + rho * std::cos(tp);
+    p.y = cy + rho * std::sin(tp);
+    p.radial = direction_of(cx, cy, p.x, p.y).full;
+    p.seg = kMainSeg;
+    ASSERT_NEAR(p.radial, tp, 1e-12);
+    EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 0.0), c.turn_deg * DEG2RAD * c.radius, 1e-9);
+  }
+}
+
+TEST(AlongLine, CosLineBetweenRadialBentsAcrossTheWrap) {
+  // Travel toward -X on the tangent Y = -10000 (reference angle -90: station
+  // 1500 - X). A COS line of radius 100 through the survey point at 1500:
+  // centre (0, -9900). Radial bents at 1420 and 1580 (X = 80 and -80) cross
+  // it 60 ft below the centre (the nearer of the two crossings), at
+  // directions -36.87 and 216.87 degrees from the centre: the line is the arc of 106.26 degrees beneath the
+  // centre, 185.4590 ft long, and its midpoint is the survey point.
+  SpanFixture f(single_tangent(-90.0));
+  const double cy = -9900.0;
+  LongLine& l = f.circle_line(1, 0.0, cy, 100.0);
+  f.tline_through(kBackBentEntry, 80.0, -10000.0, -HALFPI);
+  f.tline_through(kAheadBentEntry, -80.0, -10000.0, -HALFPI);
+  const SpanPoint back = cross_line(f.ctx, kBackBentEntry, 1);
+  const SpanPoint ahead = cross_line(f.ctx, kAheadBentEntry, 1);
+  EXPECT_NEAR(back.x, 80.0, 1e-9);
+  EXPECT_NEAR(back.y, cy - 60.0, 1e-9);
+  EXPECT_NEAR(back.sta, 1420.0, 1e-9);
+  EXPECT_NEAR(ahead.x, -80.0, 1e-9);
+  EXPECT_NEAR(ahead.y, cy - 60.0, 1e-9);
+  EXPECT_NEAR(ahead.sta, 1580.0, 1e-9);
+  l.line_back = {.x = back.x, .y = back.y, .sta = back.sta, .offset = back.offset, .skew = back.skew,
+                 .radial = back.radial, .seg = back.seg};
+  const double arc = 2.0 * std::atan2(80.0, 60.0) * 100.0;
+  EXPECT_NEAR(arc, 185.4590, 5e-5);
+  l.line_length = dist_along_line(f.ctx, 1, ahead, 0.0);
+  EXPECT_NEAR(l.line_length, arc, 1e-9);
+  // A CONS point at half the line's length.
+  const SpanPoint mid = point_at_distance(f.ctx, 1, 0.5, "PROP", "B");
+  EXPECT_NEAR(mid.x, 0.0, 1e-9);
+  EXPECT_NEAR(mid.y, -10000.0, 1e-9);
+  EXPECT_NEAR(mid.sta, 1500.0, 1e-9);
+}
+
 struct WalkCase {
   std::string name;
   double dist;

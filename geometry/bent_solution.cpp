@@ -165,12 +165,13 @@ void solve_by_own_state(SpanContext& ctx, int n, double line_offset_ft, Word rul
 }
 
 // RLG line n, reference r: its point on bent b is r's point there moved by
-// line_dr(n) along r's radial direction, at a crossing angle of 0. Returns the
+// the radial step (line_dr(n), toward the centre of a circle bending against
+// the survey curve) along r's radial direction, at a crossing angle of 0. Returns the
 // point located, with the radial direction locate_point gave it.
 SpanPoint radial_point(SpanContext& ctx, int n, int r, Bent b) {
   const LongLine& ref = ctx.span.line(r);
   const LineBentPoint& ref_at = ref.on_bent(b);
-  const double d = ctx.span.line(n).line_dr;
+  const double d = radial_step_ft(ctx.span, n);
   const double theta = ref_at.radial;
   SpanPoint point;
   point.x = ref_at.x + d * std::cos(theta);

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "cards/constants.hpp"
+#include "geometry/along_line.hpp"
+#include "geometry/crossing.hpp"
+#include "geometry/plan_line.hpp"
 #include "geometry/taper_spiral.hpp"
 #include "span/bents.hpp"
 #include "span/long_lines_test_support.hpp"
@@ -339,6 +342,76 @@ TEST(BentSolution, LinesGivenByAStraightReferenceLine) {
 // station 1400, whose radius grows 1 ft per 100 ft of the survey line (|a| =
 // R / 100 ft per radian, so 1 ft per degree), and an RLG line 2 ft outside
 // it placed radially (C columns 0). Bents radial at 1450 and 1600.
+// A COS line of radius R through the survey point at 1500 on the one-degree
+// curve (centre (0, kR - R), radius |R|), and an RLG line 3 ft outside it on
+// radial bents at 1490 and 1510: the circle of radius |R + 3| about the same
+// centre, 57 ft for R = -60 (bending against the survey curve) and 63 ft for
+// R = 60. Its bent points, its points along it and its radially placed
+// T-line points all lie on that circle.
+TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
+  for (const double radius : {-60.0, 60.0}) {
+    SCOPED_TRACE(radius);
+    Layout l = read_span(testing::curve_alone(),
+                         {line_card(1, "COS", "", "0.", "1500.", radius < 0.0 ? "-60." : "60."),
+                          line_card(2, "RLG", " 1", "3."), line_card(3, "END"), bent("B", "1490."),
+                          bent("A", "1510.")});
+    ASSERT_EQ(solve(l), 0);
+    const double cy = kR - radius;
+    const double own = std::fabs(radius + 3.0);
+    const LongLine& cos_line = l.span.line(1);
+    const LongLine& rlg = l.span.line(2);
+    for (const Bent b : {Bent::back, Bent::ahead}) {
+      // The radial bent through the origin at phi crosses the COS circle
+      // where s·(cos phi, sin phi) lies |R| from the centre; of the two
+      // crossings the one next to the survey curve.
+      const double phi = deg(b == Bent::back ? 90.1 : 89.9);
+      const double cu = cy * std::sin(phi);
+      const double root = std::sqrt(cu * cu - cy * cy + radius * radius);
+      const double s = std::fabs(cu - root - kR) < std::fabs(cu + root - kR) ? cu - root : cu + root;
+      const XY q{s * std::cos(phi), s * std::sin(phi)};
+      const LineBentPoint& on_cos = cos_line.on_bent(b);
+      EXPECT_NEAR(on_cos.x, q.x, kFt);
+      EXPECT_NEAR(on_cos.y, q.y, kFt);
+      // The RLG point: on the line's own circle, on the same radial from the
+      // centre as the COS point.
+      const double ux = q.x / std::fabs(radius), uy = (q.y - cy) / std::fabs(radius);
+      const LineBentPoint& on_rlg = rlg.on_bent(b);
+      EXPECT_NEAR(on_rlg.x, own * ux, kFt);
+      EXPECT_NEAR(on_rlg.y, cy + own * uy, kFt);
+      EXPECT_EQ(on_rlg.skew, 0.0);
+    }
+    // Its length: the turn from the ahead point's radial to the back point's,
+    // the small angle between the two, times the signed radius R + 3.
+    const double ax = rlg.line_ahead.x, ay = rlg.line_ahead.y - cy;
+    const double bx = rlg.line_back.x, by = rlg.line_back.y - cy;
+    const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    EXPECT_NEAR(rlg.line_length, turn * (radius + 3.0), kFt);
+    EXPECT_GT(rlg.line_length, 0.0);
+
+    // The line passes through its own bent points: its whole length along
+    // it from the back bent is its ahead-bent point.
+    SpanContext ctx{l.model, l.span};
+    const SpanPoint end = point_along(ctx, 2, rlg.line_length);
+    EXPECT_NEAR(end.x, rlg.line_ahead.x, kFt);
+    EXPECT_NEAR(end.y, rlg.line_ahead.y, kFt);
+
+    // A radial T-line at 1500 (the Y axis): the COS line touches the survey
+    // curve there, and the RLG line's point lies 3 ft outside it whichever
+    // way the COS circle bends, at its distance along the line.
+    l.span.tline(1).form = make_line(0.0, 0.0, HALFPI);
+    const SpanPoint ref = cross_line(ctx, 1, 1, 2);
+    EXPECT_NEAR(ref.y, kR, kFt);
+    const SpanPoint p = radial_offset_point(ctx, 2, ref);
+    EXPECT_NEAR(p.x, 0.0, kFt);
+    EXPECT_NEAR(p.y, kR + 3.0, kFt);
+    EXPECT_NEAR(p.sta, 1500.0, kFt);
+    EXPECT_NEAR(p.offset, 3.0, kFt);
+    const SpanPoint along = point_along(ctx, 2, p.dist);
+    EXPECT_NEAR(along.x, p.x, kFt);
+    EXPECT_NEAR(along.y, p.y, kFt);
+  }
+}
+
 TEST(BentSolution, TaperSpiralAnchorMovesToTheBackBent) {
   Layout l = read_span(testing::curve_alone(),
                        {line_card(1, "CTP", "", "6.", "1400.", "1."), line_card(2, "RLG", " 1", "2."),

@@ -123,7 +123,7 @@ PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, Circl
 }
 
 SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transverse, const PlanForm& element,
-                          RootChoice choice) {
+                          int trial_seg) {
   const PlanXY first = intersect_form(transverse, element);
   if (!element.is_circle()) return located_at(first, locate_point(model, first.x, first.y));
 
@@ -135,7 +135,9 @@ SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transvers
     const PlanXY second = intersect_form(transverse, element, CircleRoot::second);
     return located_at(second, locate_point(model, second.x, second.y));
   }
-  if (choice == RootChoice::beyond_ends) return located_at(first, *first_at);
+  // A trial of one segment whose first crossing falls on another segment is
+  // rejected as it stands: that crossing may be another segment's own.
+  if (trial_seg != kAnySegment && first_at->seg != trial_seg) return located_at(first, *first_at);
   // The first crossing may still be the far one, across the circle's centre:
   // a back or ahead segment's formula can give it a station inside the
   // alignment and an offset of thousands of feet. The second crossing is
@@ -174,11 +176,11 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
 }
 
 SpanPoint cross_form(SpanContext& ctx, int t, const PlanForm& element, CrossingMode mode, int placed_line,
-                     int crossed_line, RootChoice choice) {
+                     int crossed_line, int trial_seg) {
   return on_card(
       ctx.span.tline(t).tl_card_line, [&] { return crossing_card(t, mode, placed_line, crossed_line); },
       [&] {
-        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t).form, element, choice);
+        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t).form, element, trial_seg);
         crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
         return point;
       });
@@ -199,17 +201,20 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
   const double d = line_offset_ft;
   // The main segment first: most bents and T-lines lie on it. A skewed
   // transverse line can cross a curve at an offset twice near the bridge, on
-  // two segments; the first segment whose own crossing it is wins. Only when
-  // no segment accepts its crossing are the segments tried again with the
-  // nearer of each circle's two crossings: then the first was the far one,
-  // across the centre.
-  for (const RootChoice choice : {RootChoice::beyond_ends, RootChoice::nearer}) {
+  // two segments; the first segment whose own crossing it is wins. A trial
+  // whose first crossing falls on another segment keeps it (and is
+  // rejected); one that places its first crossing itself still takes the
+  // nearer crossing when the first is the far one, across the centre. Only
+  // when no segment accepts its crossing are the segments tried again with
+  // the nearer crossing wherever the first is the far one.
+  for (const bool own_first_only : {true, false}) {
     for (const int g : {kMainSeg, kBackSeg, kAheadSeg}) {
       const AlignSeg& seg = ctx.model.segment(g);
       if (!seg.present) continue;
       const PlanForm element =
           seg.is_curve() ? circle_form(seg.center_x, seg.center_y, seg.radius() + d) : parallel_form(seg.form, d);
-      const SpanPoint point = cross_form(ctx, t, element, mode, placed_line, crossed_line, choice);
+      const SpanPoint point =
+          cross_form(ctx, t, element, mode, placed_line, crossed_line, own_first_only ? g : kAnySegment);
       if (point.seg == g) return point;
     }
   }

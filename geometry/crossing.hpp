@@ -35,23 +35,28 @@ struct PlanXY {
 // is exactly parallel; error 16 when the transverse line is no straight line.
 PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root = CircleRoot::first);
 
-// When a circle's second crossing with a transverse line replaces its first.
-//   beyond_ends: when no segment of the alignment places the first, or its
-//                station lies beyond the alignment's ends (then whatever the
-//                second's station is);
-//   nearer:      also when the first lies within the alignment, the second
-//                too, and the second is more than 100 ft nearer to the survey
-//                line: the first is the far crossing, across the circle's
-//                centre, that another segment's formula placed on the
-//                alignment thousands of feet off.
-enum class RootChoice { beyond_ends, nearer };
+// A circle is crossed twice by a transverse line. The first crossing is
+// replaced by the second when no segment of the alignment places the first,
+// or its station lies beyond the alignment's ends (then whatever the
+// second's station is); and also, by the nearer rule, when the first lies
+// within the alignment, the second too, and the second is more than 100 ft
+// nearer to the survey line: the first is then the far crossing, across the
+// circle's centre, that a segment's formula placed on the alignment
+// thousands of feet off.
+//
+// `trial_seg` names the alignment segment whose curve at an offset is being
+// tried (kAnySegment for a line of the span): the nearer rule then applies
+// only where that segment places the first crossing itself. A first crossing
+// that falls on another segment is left as it is, so that the trial is
+// rejected and another segment can take a crossing of its own.
+constexpr int kAnySegment = 0;
 
 // The crossing of the transverse line with the element, located (STA,
 // OFFSET, RADIAL, SEG, RANGE_FLAG). A line has one crossing; of a circle's two
-// the first is taken unless `choice` takes the second. Error 15 when the
-// crossing taken cannot be placed on the alignment.
+// the first is taken unless the rule above takes the second. Error 15 when
+// the crossing taken cannot be placed on the alignment.
 SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transverse, const PlanForm& element,
-                          RootChoice choice = RootChoice::nearer);
+                          int trial_seg = kAnySegment);
 
 // The crossing angle (SKEW) and the crossed line's radial direction (RADIAL)
 // at `point`, a crossing of t with the element found by locate_crossing. In
@@ -64,7 +69,7 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
 // locate_crossing and crossing_angle in one: the crossing of t
 // with the element, located, with SKEW and RADIAL.
 SpanPoint cross_form(SpanContext& ctx, int t, const PlanForm& element, CrossingMode mode, int placed_line,
-                     int crossed_line, RootChoice choice = RootChoice::nearer);
+                     int crossed_line, int trial_seg = kAnySegment);
 
 // Crossing of transverse line t with longitudinal line n held in its plan form
 // for the span (straight line or circle); line mode with n as both the placed
@@ -77,9 +82,10 @@ SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line);
 // Crossing of t with the curve at line_offset_ft from the survey line: on a
 // curved segment a concentric circle, on a tangent the parallel line. The
 // main segment is tried first, then the back and the ahead segment; the first
-// whose own segment serves the point's station is taken. When none does, the
-// segments are tried again taking the nearer of each circle's crossings.
-// Error 15 when none does then either, or as soon as one trial misses. In
+// whose own segment serves the point's station is taken; a trial takes the
+// nearer of its circle's crossings only when it places the first itself.
+// When none accepts its crossing, the segments are tried again with the
+// nearer rule for every first crossing. Error 15 when none does then either, or as soon as one trial misses. In
 // line mode `placed_line` is the line being placed (also the crossed line in
 // the first form).
 SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line);

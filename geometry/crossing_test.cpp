@@ -259,6 +259,61 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
   EXPECT_EQ(p.seg, kAheadSeg);
 }
 
+TEST(Crossing, AFarCrossingItsOwnSegmentAcceptsGivesWayToTheNearOne) {
+  // Main four-degree curve 1000-1300 about the origin (radial 180 degrees at
+  // 1200, 176 at the P.T.), flatter one-degree ahead curve 1300-1400 whose
+  // centre C3 lies beyond the origin, 4297 ft from the P.T. A T-line through
+  // the point N 10 ft outside the survey curve at station 1150 (radial 182
+  // degrees) and the point F of the same offset circle across its centre
+  // that lies in direction 177.5 degrees from C3. F is the main trial's
+  // first crossing (greater X); the main formula puts it beyond the P.T.,
+  // the ahead formula at station 1150 with an offset of some -2870 ft, and
+  // since the main solution fell in the ahead segment and the ahead one in
+  // the main segment, F is placed on the main segment: the main trial
+  // accepts it. The crossing the line is laid out by is N, more than 100 ft
+  // nearer to the survey line, on the same segment.
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1200.0,
+                                               .pt_sta = 1300.0, .ahead_sta = 1400.0, .main_deg = 4.0,
+                                               .ahead_deg = 1.0, .ref_angle_deg = 180.0});
+  const double r = 100.0 / (4.0 * DEG2RAD);
+  const double r3 = 100.0 / (1.0 * DEG2RAD);
+  const double d = 10.0;
+  const double pt = 176.0 * DEG2RAD;
+  const double c3x = (r - r3) * std::cos(pt), c3y = (r - r3) * std::sin(pt);
+  // F = C3 + rho·w with |F| = r + d, w the direction 177.5 degrees; the root
+  // of the smaller rho lies on the +X side of the origin.
+  const double wx = std::cos(177.5 * DEG2RAD), wy = std::sin(177.5 * DEG2RAD);
+  const double cw = c3x * wx + c3y * wy;
+  const double rho = -cw - std::sqrt(cw * cw - (c3x * c3x + c3y * c3y) + (r + d) * (r + d));
+  const double fx = c3x + rho * wx, fy = c3y + rho * wy;
+  const double theta_n = 182.0 * DEG2RAD;
+  const double nx = (r + d) * std::cos(theta_n), ny = (r + d) * std::sin(theta_n);
+  SpanFixture f(model);
+  const TLine& t = f.tline_through(kAheadBentEntry, nx, ny, std::atan2(fy - ny, fx - nx));
+  f.span.line(1).line_span_state = LineState::follows_survey_line;
+
+  // Why the case matters: the far crossing is the first, and it is placed on
+  // the main segment, within the alignment, thousands of feet off.
+  const PlanXY first = intersect_form(t.form, circle_sq(0.0, 0.0, (r + d) * (r + d)));
+  EXPECT_NEAR(first.x, fx, 1e-7);
+  EXPECT_NEAR(first.y, fy, 1e-7);
+  const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
+  ASSERT_TRUE(first_at.has_value());
+  EXPECT_EQ(first_at->seg, kMainSeg);
+  EXPECT_EQ(first_at->range_flag, kWithinAlignment);
+  EXPECT_NEAR(first_at->sta, 1150.0, 1e-7);
+  EXPECT_NEAR(first_at->offset, rho - r3, 1e-7);
+  EXPECT_LT(first_at->offset, -2000.0);
+
+  const SpanPoint p = cross_align_offset(f.ctx, kAheadBentEntry, d, CrossingMode::line, 1);
+  EXPECT_NEAR(p.x, nx, 1e-8);
+  EXPECT_NEAR(p.y, ny, 1e-8);
+  EXPECT_NEAR(p.sta, 1150.0, 1e-8);
+  EXPECT_NEAR(p.offset, d, 1e-8);
+  EXPECT_EQ(p.seg, kMainSeg);
+  EXPECT_NEAR(p.radial, theta_n, 1e-12);
+}
+
 TEST(Crossing, TangentLineTouchesAndANearMissIsError15) {
   // Y = 10 against the circle of radius 10 about the origin: discriminant
   // exactly 0, the single touching point (0, 10).

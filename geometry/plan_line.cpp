@@ -27,6 +27,11 @@ double turn_between(double a_rad, double b_rad) {
   return std::fabs(turn) > wrap_rad ? std::remainder(turn, 2.0 * PI) : turn;
 }
 
+double short_turn_between(double a_rad, double b_rad) {
+  const double turn = a_rad - b_rad;
+  return std::fabs(turn) > PI ? std::remainder(turn, 2.0 * PI) : turn;
+}
+
 PlanForm make_line(double x0_ft, double y0_ft, double direction_rad) {
   // The same rule that holds an alignment tangent.
   return tangent_form(x0_ft, y0_ft, direction_rad);

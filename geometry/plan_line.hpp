@@ -29,10 +29,17 @@ PlanDirection direction_of(double x0_ft, double y0_ft, double x1_ft, double y1_f
 // from direction_of. Directions are never reduced by whole turns, but a
 // difference of more than three quarters of a turn can only come from the
 // direction range wrapping round (a reference angle punched as 270 or 400
-// degrees, points straight below a circle's centre on either side of -90
 // degrees): that one is taken within half a turn. Any smaller difference
 // stands as it is.
 double turn_between(double a_rad, double b_rad);
+
+// The turn a_rad - b_rad along the short arc, within half a turn either way:
+// the turn of a circle of its own between its back-bent point and another of
+// its points. No span turns a line by more than half a circle, so a larger
+// difference of the two radial directions can only be the wrap of the
+// direction range, straddled by an arc of 90 to 180 degrees as well as by a
+// short one.
+double short_turn_between(double a_rad, double b_rad);
 
 // The straight line through (x0_ft, y0_ft) with direction direction_rad:
 // line_y_of_x (Y = A·X + B) when |cos| >= |sin|, ties included, else
