@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "alignment/plan_form.hpp"
+#include "plan/plan_form.hpp"
 #include "alignment/table_entry.hpp"
 #include "cards/word.hpp"
 

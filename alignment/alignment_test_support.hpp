@@ -13,7 +13,7 @@
 #include "cards/card_reader.hpp"
 #include "cards/card_test_support.hpp"
 #include "cards/line_source.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "problem/problem_context.hpp"
 #include "problem/problem_error.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cards/card_formats.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 
 namespace deckgeom {

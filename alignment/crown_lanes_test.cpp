@@ -5,7 +5,7 @@
 #include <array>
 
 #include "alignment/alignment_test_support.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 
 namespace deckgeom {
 namespace {

@@ -4,7 +4,8 @@
 
 #include "cards/card_formats.hpp"
 #include "alignment/location.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 
 namespace deckgeom {

@@ -6,7 +6,7 @@
 
 #include "alignment/alignment_test_support.hpp"
 #include "alignment/location.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 
 namespace deckgeom {
 namespace {

@@ -1,7 +1,8 @@
 #include "alignment/location.hpp"
 
 #include "cards/card_formats.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 
 namespace deckgeom {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "alignment/alignment_test_support.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 
 namespace deckgeom {
 namespace {

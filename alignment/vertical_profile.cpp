@@ -1,7 +1,7 @@
 #include "alignment/vertical_profile.hpp"
 
 #include "cards/card_formats.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 
 namespace deckgeom {

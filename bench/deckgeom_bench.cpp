@@ -16,14 +16,14 @@
 #include "cards/edit_layout.hpp"
 #include "cards/fatal_error.hpp"
 #include "cards/line_source.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "driver/deck_phases.hpp"
 #include "problem/problem_context.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
-#include "geometry/deck_elevation.hpp"
-#include "geometry/point_location.hpp"
-#include "geometry/survey_line.hpp"
+#include "alignment/deck_elevation.hpp"
+#include "alignment/point_location.hpp"
+#include "alignment/survey_line.hpp"
 
 namespace deckgeom {
 namespace {

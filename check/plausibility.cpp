@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cards/card_reader.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 
 namespace deckgeom {
 namespace {

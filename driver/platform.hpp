@@ -11,7 +11,7 @@
 
 #include "cards/line_source.hpp"
 #include "cards/console.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 
 namespace deckgeom {
 

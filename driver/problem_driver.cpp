@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cards/card_formats.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 
 namespace deckgeom {

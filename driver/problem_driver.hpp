@@ -6,7 +6,7 @@
 #pragma once
 
 #include "cards/card_reader.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "driver/phases.hpp"
 #include "driver/run_stamp.hpp"
 

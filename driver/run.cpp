@@ -3,7 +3,7 @@
 #include "cards/fatal_error.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
-#include "check/card_listing.hpp"
+#include "outputs/card_listing.hpp"
 #include "outputs/csv_output.hpp"
 #include "outputs/dxf_output.hpp"
 #include "outputs/explain_output.hpp"

@@ -14,7 +14,7 @@
 #include "cards/card_reader.hpp"
 #include "cards/fatal_error.hpp"
 #include "cards/line_source.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/point_location.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/point_location.hpp"
 
 namespace deckgeom {
 
@@ -30,10 +30,10 @@ bool is_own_circle(const SpanState& span, const LongLine& line) {
 // back-bent point, segment by segment up to the ahead bent's segment, each
 // tangent piece at its own direction and each curve piece on the concentric
 // circle, the station advancing by the arc scaled to the survey line.
-PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double dist_ft) {
+PlanPoint walk_survey_curve(const SpanContext& ctx, const LongLine& line, double dist_ft) {
   double remaining = dist_ft;  // length still to go along the line, ft
   double station = line.line_back.sta;
-  PlanXY point{line.line_back.x, line.line_back.y};
+  PlanPoint point{line.line_back.x, line.line_back.y};
   const double d = line.line_dr;
   for (int i = line.line_back.seg; i <= line.line_ahead.seg; ++i) {
     const AlignSeg& seg = ctx.model.segment(i);
@@ -79,9 +79,9 @@ PlanXY walk_survey_curve(const SpanContext& ctx, const LongLine& line, double di
 }
 
 // The point at dist_ft along line n by its span form, before the sign rule.
-PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
+PlanPoint place_along(SpanContext& ctx, int n, double dist_ft) {
   const LongLine& line = ctx.span.line(n);
-  PlanXY point;
+  PlanPoint point;
   if (line.form.is_straight()) {
     point.x = line.line_back.x + dist_ft * line.form.dir_cos;
     point.y = line.line_back.y + dist_ft * line.form.dir_sin;
@@ -108,7 +108,7 @@ PlanXY place_along(SpanContext& ctx, int n, double dist_ft) {
   return point;
 }
 
-SpanPoint located(SpanContext& ctx, PlanXY xy) {
+SpanPoint located(SpanContext& ctx, PlanPoint xy) {
   SpanPoint point;
   point.x = xy.x;
   point.y = xy.y;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 #include "geometry/crossing.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/point_location.hpp"
-#include "geometry/plan_alignment_test_support.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/point_location.hpp"
+#include "alignment/plan_alignment_test_support.hpp"
 #include "geometry/span_test_support.hpp"
 
 namespace deckgeom {

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/point_location.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/point_location.hpp"
 #include "geometry/taper_spiral.hpp"
 
 namespace deckgeom {

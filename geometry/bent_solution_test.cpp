@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
-#include "geometry/plan_line.hpp"
+#include "plan/plan_line.hpp"
 #include "geometry/taper_spiral.hpp"
 #include "span/bents.hpp"
 #include "span/long_lines_test_support.hpp"

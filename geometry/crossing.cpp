@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/point_location.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/point_location.hpp"
 
 namespace deckgeom {
 
@@ -20,7 +20,7 @@ namespace {
 constexpr double kNearerCrossingMargin_ft = 100.0;
 
 // The point at (x, y) with its station, offset and segment.
-SpanPoint located_at(const PlanXY& xy, const PointLocation& at) {
+SpanPoint located_at(const PlanPoint& xy, const PointLocation& at) {
   SpanPoint point;
   point.x = xy.x;
   point.y = xy.y;
@@ -30,8 +30,8 @@ SpanPoint located_at(const PlanXY& xy, const PointLocation& at) {
 
 // The point (u, v) in a line's own axes back in plan X-Y: u is X for a line
 // held as Y = m·X + c, Y for one held as X = m·Y + c.
-PlanXY from_axes(PlanKind kind, double u, double v) {
-  return kind == PlanKind::line_y_of_x ? PlanXY{u, v} : PlanXY{v, u};
+PlanPoint from_axes(PlanKind kind, double u, double v) {
+  return kind == PlanKind::line_y_of_x ? PlanPoint{u, v} : PlanPoint{v, u};
 }
 
 // The direction of the survey line at a located point, for a line that
@@ -61,7 +61,7 @@ std::string circle_text(const PlanForm& circle) {
 
 }  // namespace
 
-PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root) {
+PlanPoint intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root) {
   const PlanKind o = transverse.kind;
   const double m = transverse.coef_a;
   const double c = transverse.coef_b;
@@ -70,7 +70,7 @@ PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, Circl
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the transverse line to cross is a circle");
   }
 
-  PlanXY point;
+  PlanPoint point;
   if (element.is_circle()) {
     const double uc = o == PlanKind::line_y_of_x ? element.coef_a : element.coef_b;
     const double vc = o == PlanKind::line_y_of_x ? element.coef_b : element.coef_a;
@@ -124,7 +124,7 @@ PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, Circl
 
 SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transverse, const PlanForm& element,
                           int trial_seg) {
-  const PlanXY first = intersect_form(transverse, element);
+  const PlanPoint first = intersect_form(transverse, element);
   if (!element.is_circle()) return located_at(first, locate_point(model, first.x, first.y));
 
   // A circle is crossed twice. The first crossing is dropped for the second
@@ -132,7 +132,7 @@ SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transvers
   // the alignment places it at all.
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
   if (!first_at || first_at->range_flag != kWithinAlignment) {
-    const PlanXY second = intersect_form(transverse, element, CircleRoot::second);
+    const PlanPoint second = intersect_form(transverse, element, CircleRoot::second);
     return located_at(second, locate_point(model, second.x, second.y));
   }
   // A trial of one segment whose first crossing falls on another segment is
@@ -144,7 +144,7 @@ SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transvers
   // taken only when it too lies within the alignment and is clearly nearer
   // to the survey line, so that a first crossing near the survey line is
   // never replaced.
-  const PlanXY second = intersect_form(transverse, element, CircleRoot::second);
+  const PlanPoint second = intersect_form(transverse, element, CircleRoot::second);
   const std::optional<PointLocation> second_at = try_locate_point(model, second.x, second.y);
   if (second_at && second_at->range_flag == kWithinAlignment &&
       std::fabs(second_at->offset) < std::fabs(first_at->offset) - kNearerCrossingMargin_ft) {

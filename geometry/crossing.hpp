@@ -5,7 +5,8 @@
 // which the transverse line crosses. Feet and radians, from +X toward +Y.
 #pragma once
 
-#include "alignment/plan_form.hpp"
+#include "plan/plan_form.hpp"
+#include "plan/plan_point.hpp"
 #include "geometry/span_point.hpp"
 #include "tables/span_tables.hpp"
 
@@ -24,16 +25,12 @@ enum class CrossingMode { survey, line };
 // X = m·Y + c); locate_crossing tells when the second is used.
 enum class CircleRoot { first, second };
 
-struct PlanXY {
-  double x = 0.0;  // ft
-  double y = 0.0;  // ft
-};
 
 // Where the straight transverse line (a bent or a T-line) meets the element,
 // a straight line or a circle (centre coef_a, coef_b; radius_sq). Error 15
 // when a circle is missed (negative discriminant) or a line of the same kind
 // is exactly parallel; error 16 when the transverse line is no straight line.
-PlanXY intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root = CircleRoot::first);
+PlanPoint intersect_form(const PlanForm& transverse, const PlanForm& element, CircleRoot root = CircleRoot::first);
 
 // A circle is crossed twice by a transverse line. The first crossing is
 // replaced by the second when no segment of the alignment places the first,

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "cards/constants.hpp"
-#include "geometry/point_location.hpp"
-#include "geometry/plan_alignment_test_support.hpp"
+#include "plan/angle_constants.hpp"
+#include "alignment/point_location.hpp"
+#include "alignment/plan_alignment_test_support.hpp"
 #include "geometry/span_test_support.hpp"
 
 namespace deckgeom {
@@ -159,7 +159,7 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
     if (c.far_first) {
       // Why the case matters: the first crossing is placed within the
       // alignment, far off the survey line.
-      const PlanXY first = intersect_form(t.form, circle);
+      const PlanPoint first = intersect_form(t.form, circle);
       const std::optional<PointLocation> at = try_locate_point(f.model, first.x, first.y);
       ASSERT_TRUE(at.has_value());
       EXPECT_EQ(at->range_flag, kWithinAlignment);
@@ -203,7 +203,7 @@ TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
   const double nx = r * std::cos(theta) + s_near * std::cos(theta + sigma);
   const double ny = r * std::sin(theta) + s_near * std::sin(theta + sigma);
   const double psi = std::atan(ny / nx) + PI;  // nx < 0
-  const PlanXY first = intersect_form(t.form, circle_sq(0.0, 0.0, (r + d) * (r + d)));
+  const PlanPoint first = intersect_form(t.form, circle_sq(0.0, 0.0, (r + d) * (r + d)));
   EXPECT_NEAR(first.x, r * std::cos(theta) + s_far * std::cos(theta + sigma), 1e-8);
   EXPECT_FALSE(try_locate_point(model, first.x, first.y).has_value());
 
@@ -242,12 +242,12 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
   const TLine& t = f.tline_through(kBackBentEntry, bx, by, std::atan2(ay - by, ax - bx));
 
   const PlanForm main_circle = circle_sq(0.0, 0.0, r * r);
-  const PlanXY first = intersect_form(t.form, main_circle);
+  const PlanPoint first = intersect_form(t.form, main_circle);
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
   ASSERT_TRUE(first_at.has_value());
   EXPECT_EQ(first_at->seg, kAheadSeg);
   EXPECT_GT(first_at->offset, 150.0);
-  const PlanXY second = intersect_form(t.form, main_circle, CircleRoot::second);
+  const PlanPoint second = intersect_form(t.form, main_circle, CircleRoot::second);
   EXPECT_NEAR(second.x, bx, 1e-8);
   EXPECT_NEAR(second.y, by, 1e-8);
 
@@ -294,7 +294,7 @@ TEST(Crossing, AFarCrossingItsOwnSegmentAcceptsGivesWayToTheNearOne) {
 
   // Why the case matters: the far crossing is the first, and it is placed on
   // the main segment, within the alignment, thousands of feet off.
-  const PlanXY first = intersect_form(t.form, circle_sq(0.0, 0.0, (r + d) * (r + d)));
+  const PlanPoint first = intersect_form(t.form, circle_sq(0.0, 0.0, (r + d) * (r + d)));
   EXPECT_NEAR(first.x, fx, 1e-7);
   EXPECT_NEAR(first.y, fy, 1e-7);
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
@@ -318,7 +318,7 @@ TEST(Crossing, TangentLineTouchesAndANearMissIsError15) {
   // Y = 10 against the circle of radius 10 about the origin: discriminant
   // exactly 0, the single touching point (0, 10).
   const PlanForm t = bare_line(PlanKind::line_y_of_x, 0.0, 10.0);
-  const PlanXY touch = intersect_form(t, circle_sq(0.0, 0.0, 100.0));
+  const PlanPoint touch = intersect_form(t, circle_sq(0.0, 0.0, 100.0));
   EXPECT_EQ(touch.x, 0.0);
   EXPECT_EQ(touch.y, 10.0);
   EXPECT_EQ(error_of([&] { intersect_form(t, circle_sq(0.0, 0.0, 100.0 - 1.0e-9)); }), 15);
@@ -352,7 +352,7 @@ TEST(Crossing, StraightLinePairs) {
       EXPECT_EQ(error_of([&] { intersect_form(t, e); }), 15);
       continue;
     }
-    const PlanXY p = intersect_form(t, e);
+    const PlanPoint p = intersect_form(t, e);
     EXPECT_NEAR(p.x, c.x, 1e-14);
     EXPECT_NEAR(p.y, c.y, 1e-14);
   }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "alignment/alignment_model.hpp"
-#include "geometry/point_location.hpp"
+#include "alignment/point_location.hpp"
 #include "tables/span_tables.hpp"
 
 namespace deckgeom {

@@ -7,7 +7,7 @@
 
 #include "alignment/alignment_model.hpp"
 #include "problem/problem_error.hpp"
-#include "geometry/plan_line.hpp"
+#include "plan/plan_line.hpp"
 #include "geometry/span_point.hpp"
 #include "tables/span_tables.hpp"
 

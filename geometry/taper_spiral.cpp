@@ -75,7 +75,7 @@ SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
   return SpiralCrossing{point, r};
 }
 
-PlanXY spiral_point(SpanContext& ctx, int n, double dist_ft) {
+PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft) {
   const SpiralOf sp = spiral_of(ctx, n);
   const double a = sp.a;
   const double target = sp.line.spiral.s0_ft + dist_ft;  // arc-length parameter of the point
@@ -101,7 +101,7 @@ PlanXY spiral_point(SpanContext& ctx, int n, double dist_ft) {
   }
   const double beta = sp.line.line_back.radial - phi * a / std::fabs(a);
   rho = std::fabs(rho);
-  return PlanXY{sp.seg.center_x + rho * std::cos(beta), sp.seg.center_y + rho * std::sin(beta)};
+  return PlanPoint{sp.seg.center_x + rho * std::cos(beta), sp.seg.center_y + rho * std::sin(beta)};
 }
 
 }  // namespace deckgeom

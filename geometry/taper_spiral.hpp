@@ -46,6 +46,6 @@ SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n);
 // point (the anchor the bent solution moved there), found by stepping the
 // turning angle until the arc length matches. Error 15 without convergence
 // within kMaxSpiralPasses; 16 when n is not a spiral or its constant is zero.
-PlanXY spiral_point(SpanContext& ctx, int n, double dist_ft);
+PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft);
 
 }  // namespace deckgeom

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "cards/constants.hpp"
-#include "geometry/plan_alignment_test_support.hpp"
+#include "plan/angle_constants.hpp"
+#include "alignment/plan_alignment_test_support.hpp"
 #include "geometry/span_test_support.hpp"
 
 namespace deckgeom {
@@ -148,7 +148,7 @@ TEST(TaperSpiral, SpiralPointInvertsTheArcLength) {
       const double a = kOneDegreeRadius * c.taper_pct / 100.0;
       const double r0 = (kOneDegreeRadius + 10.0) * (a / std::fabs(a));
       const LongLine& l = spiral_line(f, 1, a, r0, HALFPI);
-      const PlanXY p = spiral_point(f.ctx, 1, dist);
+      const PlanPoint p = spiral_point(f.ctx, 1, dist);
       const double beta = std::atan2(p.y, p.x);
       const double rho = std::hypot(p.x, p.y);
       EXPECT_NEAR(rho, std::fabs(r0 + std::fabs(a) * (HALFPI - beta)), 1e-4);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "outputs/point_numbering.hpp"
 #include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"

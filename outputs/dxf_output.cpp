@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "cards/constants.hpp"
-#include "geometry/deck_elevation.hpp"
-#include "geometry/point_location.hpp"
-#include "geometry/survey_line.hpp"
+#include "plan/angle_constants.hpp"
+#include "alignment/deck_elevation.hpp"
+#include "alignment/point_location.hpp"
+#include "alignment/survey_line.hpp"
 #include "outputs/plan_path.hpp"
 #include "outputs/printed_values.hpp"
 #include "problem/problem_error.hpp"
@@ -90,9 +90,9 @@ std::string point_label(const ResultRecord& rec) {
 // The finished elevation at a plan point of a drawn line between two
 // computed points: the deck's own where the point lies on the roadway,
 // else taken evenly between the two points' elevations.
-double elevation_between(const AlignmentModel& model, PlanXY at, double t, double z0, double z1) {
+double elevation_between(const AlignmentModel& model, PlanPoint at, double t, double z0, double z1) {
   try {
-    if (const std::optional<PointLocation> located = try_locate_point(model, at.x_ft, at.y_ft)) {
+    if (const std::optional<PointLocation> located = try_locate_point(model, at.x, at.y)) {
       const double z = elevation_at(model, located->sta, located->offset).elev;
       if (std::isfinite(z)) return z;
     }
@@ -250,11 +250,11 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
       const XYZ& q = on_line[i].second;
       if (i > 0) {
         const XYZ& p = on_line[i - 1].second;
-        const std::vector<PlanXY> inside =
+        const std::vector<PlanPoint> inside =
             points_between(span.model, line, *on_line[i - 1].first, *on_line[i].first, chord_count);
         for (std::size_t k = 0; k < inside.size(); ++k) {
           const double t = static_cast<double>(k + 1) / static_cast<double>(inside.size() + 1);
-          vertices.push_back({inside[k].x_ft, inside[k].y_ft, elevation_between(span.model, inside[k], t, p.z, q.z)});
+          vertices.push_back({inside[k].x, inside[k].y, elevation_between(span.model, inside[k], t, p.z, q.z)});
         }
       }
       vertices.push_back(q);
@@ -308,14 +308,14 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
   dxf_.begin_block(name);
   for (const SurveyPiece& piece : pieces) {
     if (!piece.circular) {
-      dxf_.line(dxf_layer::survey, {piece.from.x_ft, piece.from.y_ft, 0.0}, {piece.to.x_ft, piece.to.y_ft, 0.0});
+      dxf_.line(dxf_layer::survey, {piece.from.x, piece.from.y, 0.0}, {piece.to.x, piece.to.y, 0.0});
       continue;
     }
-    const double a_from = std::atan2(piece.from.y_ft - piece.center.y_ft, piece.from.x_ft - piece.center.x_ft);
-    const double a_to = std::atan2(piece.to.y_ft - piece.center.y_ft, piece.to.x_ft - piece.center.x_ft);
+    const double a_from = std::atan2(piece.from.y - piece.center.y, piece.from.x - piece.center.x);
+    const double a_to = std::atan2(piece.to.y - piece.center.y, piece.to.x - piece.center.x);
     const double start = piece.counterclockwise ? a_from : a_to;
     const double end = piece.counterclockwise ? a_to : a_from;
-    dxf_.arc(dxf_layer::survey, {piece.center.x_ft, piece.center.y_ft, 0.0}, piece.radius_ft, start * kRadToDeg,
+    dxf_.arc(dxf_layer::survey, {piece.center.x, piece.center.y, 0.0}, piece.radius_ft, start * kRadToDeg,
              end * kRadToDeg);
   }
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "alignment/alignment_model.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "outputs/dxf_writer.hpp"
 #include "outputs/job_thread.hpp"
 #include "outputs/printed_row_observer.hpp"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 
 class DL_Dxf;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 #include "outputs/plan_path.hpp"
 #include "outputs/svg_writer.hpp"
 

@@ -25,7 +25,7 @@
 #include "alignment/alignment_model.hpp"
 #include "cards/card_trace.hpp"
 #include "cards/fatal_error.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "outputs/svg_drawing.hpp"
 #include "problem/run_observer.hpp"
 #include "tables/span_tables.hpp"

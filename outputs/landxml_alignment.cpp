@@ -5,8 +5,8 @@
 #include <string>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
-#include "geometry/deck_elevation.hpp"
+#include "plan/angle_constants.hpp"
+#include "alignment/deck_elevation.hpp"
 #include "outputs/landxml_output.hpp"
 #include "outputs/plan_path.hpp"
 #include "outputs/printed_values.hpp"
@@ -31,9 +31,9 @@ std::string number(double value) {
 }
 
 // A plan point as LandXML writes it: northing, then easting.
-std::string north_east(PlanXY p) { return number(p.y_ft) + " " + number(p.x_ft); }
+std::string north_east(PlanPoint p) { return number(p.y) + " " + number(p.x); }
 
-void add_point(pugi::xml_node element, const char* name, PlanXY p) {
+void add_point(pugi::xml_node element, const char* name, PlanPoint p) {
   element.append_child(name).text().set(north_east(p).c_str());
 }
 
@@ -62,13 +62,13 @@ void add_curve(pugi::xml_node coord_geom, const SurveyPiece& piece) {
     // The tangents at the two ends meet at the PI, a tangent length
     // R·tan(Δ/2) from each end, ahead of the start along its direction.
     const double tangent = piece.radius_ft * std::tan(0.5 * delta);
-    const double rx = (piece.from.x_ft - piece.center.x_ft) / piece.radius_ft;
-    const double ry = (piece.from.y_ft - piece.center.y_ft) / piece.radius_ft;
+    const double rx = (piece.from.x - piece.center.x) / piece.radius_ft;
+    const double ry = (piece.from.y - piece.center.y) / piece.radius_ft;
     // Direction of travel at the start: the radial turned a quarter turn
     // the way the curve runs.
     const double tx = piece.counterclockwise ? -ry : ry;
     const double ty = piece.counterclockwise ? rx : -rx;
-    add_point(curve, "PI", {piece.from.x_ft + tangent * tx, piece.from.y_ft + tangent * ty});
+    add_point(curve, "PI", {piece.from.x + tangent * tx, piece.from.y + tangent * ty});
   }
 }
 

@@ -21,7 +21,7 @@
 #include <pugixml.hpp>
 
 #include "alignment/alignment_model.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "outputs/point_numbering.hpp"
 #include "outputs/printed_row_observer.hpp"
 #include "problem/run_observer.hpp"

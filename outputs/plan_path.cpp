@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "cards/constants.hpp"
-#include "geometry/survey_line.hpp"
+#include "plan/angle_constants.hpp"
+#include "alignment/survey_line.hpp"
 #include "problem/problem_error.hpp"
 
 namespace deckgeom {
@@ -26,21 +26,21 @@ constexpr double kMinRadius_ft = 1.0;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-PlanXY survey_xy(const AlignmentModel& model, double station_ft) {
+PlanPoint survey_xy(const AlignmentModel& model, double station_ft) {
   const SurveyPoint p = eval_station(model, station_ft);
   return {p.x, p.y};
 }
 
 // Points inside the stretch from a to b of a line that is a circle of its
 // own (centre cx, cy): along the arc, the shorter way round.
-std::vector<PlanXY> arc_points(PlanXY a, PlanXY b, double cx, double cy, const PieceCount& pieces) {
-  const double ra = std::hypot(a.x_ft - cx, a.y_ft - cy);
-  const double rb = std::hypot(b.x_ft - cx, b.y_ft - cy);
+std::vector<PlanPoint> arc_points(PlanPoint a, PlanPoint b, double cx, double cy, const PieceCount& pieces) {
+  const double ra = std::hypot(a.x - cx, a.y - cy);
+  const double rb = std::hypot(b.x - cx, b.y - cy);
   if (!(ra > 0.0 && rb > 0.0) || !std::isfinite(ra) || !std::isfinite(rb)) return {};
-  const double angle_a = std::atan2(a.y_ft - cy, a.x_ft - cx);
-  const double turn = std::remainder(std::atan2(b.y_ft - cy, b.x_ft - cx) - angle_a, 2.0 * PI);
+  const double angle_a = std::atan2(a.y - cy, a.x - cx);
+  const double turn = std::remainder(std::atan2(b.y - cy, b.x - cx) - angle_a, 2.0 * PI);
   const int n = pieces(std::fabs(turn) * std::max(ra, rb), std::min(ra, rb));
-  std::vector<PlanXY> inside;
+  std::vector<PlanPoint> inside;
   for (int k = 1; k < n; ++k) {
     const double t = static_cast<double>(k) / n;
     const double angle = angle_a + turn * t;
@@ -68,12 +68,12 @@ double offset_line_radius(const AlignmentModel& model, double s1, double s2, dou
 // Points inside the stretch from p to q of a line that keeps to the survey
 // line (at a fixed offset, or a taper whose offset changes evenly with the
 // station): station and offset taken evenly between the two.
-std::vector<PlanXY> offset_points(const AlignmentModel& model, const ResultRecord& p, const ResultRecord& q,
+std::vector<PlanPoint> offset_points(const AlignmentModel& model, const ResultRecord& p, const ResultRecord& q,
                                   const PieceCount& pieces) {
   const double chord = std::hypot(q.x_ft - p.x_ft, q.y_ft - p.y_ft);
   const double radius = offset_line_radius(model, p.station_ft, q.station_ft, p.offset_ft, q.offset_ft);
   const int n = pieces(std::max(chord, std::fabs(q.station_ft - p.station_ft)), radius);
-  std::vector<PlanXY> inside;
+  std::vector<PlanPoint> inside;
   for (int k = 1; k < n; ++k) {
     const double t = static_cast<double>(k) / n;
     inside.push_back(offset_point(model, p.station_ft + (q.station_ft - p.station_ft) * t,
@@ -91,7 +91,7 @@ bool drawable(double x_ft, double y_ft) {
 
 bool drawable(const ResultRecord& rec) { return drawable(rec.x_ft, rec.y_ft); }
 
-PlanXY offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
+PlanPoint offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
   const SurveyPoint p = eval_station(model, station_ft);
   const AlignSeg& seg = model.segment(p.seg);
   if (seg.is_curve()) return {p.x + offset_ft * p.radial_cos, p.y + offset_ft * p.radial_sin};
@@ -133,24 +133,24 @@ std::vector<SurveyPiece> survey_pieces(const AlignmentModel& model, StationRange
         piece.radius_ft = std::fabs(seg.radius());
         // The way round: the middle of the piece lies ahead of its start
         // counterclockwise by less than half a turn when it runs that way.
-        const PlanXY mid = survey_xy(model, 0.5 * (piece.from_sta_ft + piece.to_sta_ft));
-        const double a0 = std::atan2(piece.from.y_ft - piece.center.y_ft, piece.from.x_ft - piece.center.x_ft);
-        const double am = std::atan2(mid.y_ft - piece.center.y_ft, mid.x_ft - piece.center.x_ft);
+        const PlanPoint mid = survey_xy(model, 0.5 * (piece.from_sta_ft + piece.to_sta_ft));
+        const double a0 = std::atan2(piece.from.y - piece.center.y, piece.from.x - piece.center.x);
+        const double am = std::atan2(mid.y - piece.center.y, mid.x - piece.center.x);
         piece.counterclockwise = std::remainder(am - a0, 2.0 * PI) > 0.0;
       }
     } catch (const ProblemError&) {
       continue;  // the model cannot place the segment: nothing to draw there
     }
-    if (!drawable(piece.from.x_ft, piece.from.y_ft) || !drawable(piece.to.x_ft, piece.to.y_ft)) continue;
+    if (!drawable(piece.from.x, piece.from.y) || !drawable(piece.to.x, piece.to.y)) continue;
     pieces.push_back(piece);
   }
   return pieces;
 }
 
-std::vector<PlanXY> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
+std::vector<PlanPoint> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
                                    const ResultRecord& q, const PieceCount& pieces) {
   if (line == nullptr) return {};
-  std::vector<PlanXY> inside;
+  std::vector<PlanPoint> inside;
   try {
     if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {
       inside = arc_points({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->form.coef_a, line->form.coef_b, pieces);
@@ -161,7 +161,7 @@ std::vector<PlanXY> points_between(const AlignmentModel& model, const LongLine* 
     return {};  // the model cannot place the stretch: drawn straight
   }
   const bool all_drawable =
-      std::all_of(inside.begin(), inside.end(), [](const PlanXY& s) { return drawable(s.x_ft, s.y_ft); });
+      std::all_of(inside.begin(), inside.end(), [](const PlanPoint& s) { return drawable(s.x, s.y); });
   if (!all_drawable) return {};
   return inside;
 }

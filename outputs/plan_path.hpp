@@ -11,15 +11,12 @@
 #include <vector>
 
 #include "alignment/alignment_model.hpp"
+#include "plan/plan_point.hpp"
 #include "problem/result_record.hpp"
 #include "tables/span_tables.hpp"
 
 namespace deckgeom {
 
-struct PlanXY {
-  double x_ft = 0.0;
-  double y_ft = 0.0;
-};
 
 // Whether a plan coordinate can be drawn next to a bridge: a number, and
 // within 10^9 ft of the origin (farther is no place a drawing could show,
@@ -31,7 +28,7 @@ bool drawable(const ResultRecord& rec);
 // on a curve along the radial direction, on a tangent toward greater Y for a
 // line held as Y = A·X + B, toward greater X for one held as X = A·Y + B.
 // Throws ProblemError where the model has no segment.
-PlanXY offset_point(const AlignmentModel& model, double station_ft, double offset_ft);
+PlanPoint offset_point(const AlignmentModel& model, double station_ft, double offset_ft);
 
 struct StationRange {
   double lo_ft = 0.0;
@@ -49,10 +46,10 @@ std::optional<StationRange> survey_range_around(const AlignmentModel& model, dou
 struct SurveyPiece {
   double from_sta_ft = 0.0;
   double to_sta_ft = 0.0;
-  PlanXY from;
-  PlanXY to;
+  PlanPoint from;
+  PlanPoint to;
   bool circular = false;
-  PlanXY center;
+  PlanPoint center;
   double radius_ft = 0.0;
   bool counterclockwise = false;
 };
@@ -70,7 +67,7 @@ using PieceCount = std::function<int(double length_ft, double radius_ft)>;
 // (null when its plan form is not known) from its computed point p to the
 // next, q, in order: none where the line is straight. Where the model cannot
 // place the stretch, none: it is drawn straight.
-std::vector<PlanXY> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
+std::vector<PlanPoint> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
                                    const ResultRecord& q, const PieceCount& pieces);
 
 // A station as the drawings label it: a tick at whole feet ("12+00"), and a

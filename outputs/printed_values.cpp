@@ -7,8 +7,8 @@
 #include <iterator>
 #include <variant>
 
-#include "cards/fixed_point.hpp"
-#include "cards/report_writer.hpp"
+#include "text/fixed_point.hpp"
+#include "text/report_writer.hpp"
 
 namespace deckgeom {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 #include "problem/result_record.hpp"
 
 namespace deckgeom::testing {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cards/fixed_point.hpp"
+#include "text/fixed_point.hpp"
 
 namespace deckgeom {
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <utility>
 
-#include "cards/constants.hpp"
-#include "cards/report_writer.hpp"
+#include "cards/keywords.hpp"
+#include "text/report_writer.hpp"
 #include "problem/problem_error.hpp"
-#include "geometry/survey_line.hpp"
+#include "alignment/survey_line.hpp"
 #include "outputs/label_placement.hpp"
 #include "outputs/printed_values.hpp"
 #include "outputs/plan_path.hpp"
@@ -49,7 +49,7 @@ constexpr double kMaxPieceSamples = 500.0;
 // The scale bar is the longest 1, 2 or 5 times a power of ten feet that fits.
 constexpr double kMaxScaleBar_px = 180.0;
 
-using FtXY = PlanXY;
+using FtXY = PlanPoint;
 
 struct Px {
   double x = 0.0;
@@ -67,7 +67,7 @@ struct PlanFrame {
   Px to_px(double x_ft, double y_ft) const {
     return {left_px + (x_ft - x0_ft) * scale, top_px + (y0_ft - y_ft) * scale};
   }
-  Px to_px(FtXY p) const { return to_px(p.x_ft, p.y_ft); }
+  Px to_px(FtXY p) const { return to_px(p.x, p.y); }
 };
 
 struct Extent {
@@ -212,7 +212,7 @@ std::vector<FtXY> line_path(const SpanDrawing& d, int line_no, const std::vector
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ResultRecord& q = *points[i];
     if (i > 0) {
-      const std::vector<PlanXY> inside = points_between(d.model, line, *points[i - 1], q, pieces);
+      const std::vector<PlanPoint> inside = points_between(d.model, line, *points[i - 1], q, pieces);
       path.insert(path.end(), inside.begin(), inside.end());
     }
     path.push_back({q.x_ft, q.y_ft});
@@ -561,7 +561,7 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
   std::vector<std::vector<FtXY>> survey;
   if (range) survey = survey_runs(d.model, *range);
   for (const auto& run : survey) {
-    for (const FtXY& p : run) extent.add(p.x_ft, p.y_ft);
+    for (const FtXY& p : run) extent.add(p.x, p.y);
   }
 
   double plan_height_px = kMinPlanHeight_px;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "alignment/alignment_model.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "outputs/job_thread.hpp"
 #include "outputs/svg_drawing.hpp"
 #include "problem/run_observer.hpp"

@@ -21,7 +21,7 @@
 #include "cards/line_source.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/problem_driver.hpp"
-#include "geometry/point_location.hpp"
+#include "alignment/point_location.hpp"
 #include "outputs/output_set.hpp"
 #include "outputs/printed_values.hpp"
 

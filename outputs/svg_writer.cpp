@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "cards/fixed_point.hpp"
+#include "text/fixed_point.hpp"
 #include "outputs/xml_characters.hpp"
 
 namespace deckgeom {

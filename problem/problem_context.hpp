@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cards/card_reader.hpp"
-#include "cards/report_writer.hpp"
+#include "text/report_writer.hpp"
 #include "problem/run_observer.hpp"
 #include "problem/title_state.hpp"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "cards/print_forms.hpp"
+#include "text/print_forms.hpp"
 #include "cards/word.hpp"
 #include "problem/bent.hpp"
 

@@ -4,10 +4,10 @@
 
 #include "cards/card_formats.hpp"
 #include "alignment/location.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "geometry/crossing.hpp"
-#include "geometry/survey_line.hpp"
+#include "alignment/survey_line.hpp"
 
 namespace deckgeom {
 namespace {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "alignment/alignment_test_support.hpp"
-#include "cards/constants.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/plan_alignment_test_support.hpp"
+#include "plan/angle_constants.hpp"
+#include "cards/keywords.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/plan_alignment_test_support.hpp"
 
 namespace deckgeom {
 namespace {

@@ -1,12 +1,12 @@
 #include "span/coordinate_rows.hpp"
 
 #include "cards/card_formats.hpp"
-#include "cards/constants.hpp"
-#include "geometry/deck_elevation.hpp"
-#include "geometry/point_location.hpp"
+#include "cards/keywords.hpp"
+#include "alignment/deck_elevation.hpp"
+#include "alignment/point_location.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/result_record.hpp"
-#include "reports/coordinate_output.hpp"
+#include "span/coordinate_output.hpp"
 #include "span/span_header.hpp"
 
 namespace deckgeom {

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/survey_line.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/survey_line.hpp"
 #include "tables/span_tables.hpp"
 
 namespace deckgeom {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
 #include "span/long_lines_test_support.hpp"
 
 namespace deckgeom {

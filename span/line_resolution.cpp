@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
 #include "span/line_preparation.hpp"

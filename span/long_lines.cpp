@@ -6,7 +6,7 @@
 
 #include "cards/card_formats.hpp"
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "span/line_preparation.hpp"
 #include "span/line_resolution.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "alignment/alignment_test_support.hpp"
-#include "geometry/plan_alignment_test_support.hpp"
+#include "alignment/plan_alignment_test_support.hpp"
 #include "geometry/span_point.hpp"
 #include "span/long_lines.hpp"
 

@@ -1,6 +1,6 @@
 #include "span/span_phase.hpp"
 
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "geometry/bent_solution.hpp"
 #include "span/bents.hpp"
 #include "span/coordinate_rows.hpp"

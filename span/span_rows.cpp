@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
-#include "geometry/deck_elevation.hpp"
+#include "alignment/deck_elevation.hpp"
 #include "geometry/taper_spiral.hpp"
 #include "problem/result_record.hpp"
-#include "reports/span_output.hpp"
+#include "span/span_output.hpp"
 #include "span/span_header.hpp"
 
 namespace deckgeom {

@@ -6,12 +6,12 @@
 
 #include "cards/card_formats.hpp"
 #include "alignment/table_entry.hpp"
-#include "cards/constants.hpp"
+#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "geometry/along_line.hpp"
 #include "geometry/crossing.hpp"
-#include "geometry/plan_line.hpp"
-#include "geometry/survey_line.hpp"
+#include "plan/plan_line.hpp"
+#include "alignment/survey_line.hpp"
 
 namespace deckgeom {
 namespace {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "alignment/alignment_test_support.hpp"
-#include "cards/constants.hpp"
+#include "plan/angle_constants.hpp"
+#include "cards/keywords.hpp"
 #include "geometry/bent_solution.hpp"
-#include "geometry/plan_alignment_test_support.hpp"
+#include "alignment/plan_alignment_test_support.hpp"
 #include "span/bents.hpp"
 #include "span/long_lines.hpp"
 #include "span/long_lines_test_support.hpp"

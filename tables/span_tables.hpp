@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "alignment/plan_form.hpp"
+#include "plan/plan_form.hpp"
 #include "alignment/table_entry.hpp"
 #include "cards/word.hpp"
 #include "problem/bent.hpp"
