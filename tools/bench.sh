@@ -12,7 +12,7 @@
 #   tools/bench.sh [PROBLEMS] [RUNS]     (PROBLEMS default 330: a report of about 60 MB)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh --test
 problems=${1:-330}
 runs=${2:-3}
 
