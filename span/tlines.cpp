@@ -131,7 +131,7 @@ void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, Buil
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is zero: it would run along line " +
                                            std::to_string(n) + " instead of across it");
   }
-  built.line = make_line(p.x, p.y, az);
+  built.line = make_line(p.at.x, p.at.y, az);
 }
 
 // PARL NORM: the named bent moved parallel by the normal distance d (ahead of
@@ -157,7 +157,7 @@ void build_parallel_through_point(SpanContext& ctx, const CardValues& card, Buil
   const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), card.word(kWord2),
                                         card.word(kBent1));
   const double az = ctx.span.tline(bent_entry(b)).form.dir_angle;
-  built.line = make_line(p.x, p.y, az);
+  built.line = make_line(p.at.x, p.at.y, az);
 }
 
 // CONS: no plan line; every longitudinal line gets its point at the distance
@@ -216,7 +216,7 @@ void build_points_on_lines(SpanContext& ctx, const CardValues& card, BuiltTLine&
   const Word word = card.word(kWord2);
   const SpanPoint p1 = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), word, card.word(kBent1));
   const SpanPoint p2 = point_at_distance(ctx, card.integer(kLine2), card.real(kValue2), word, card.word(kBent2));
-  build_through_points(p1.x, p1.y, p2.x, p2.y, built);
+  build_through_points(p1.at.x, p1.at.y, p2.at.x, p2.at.y, built);
 }
 
 // T card t, just read: checked, printed and built into T-line t.
