@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
 #include "plan/plan_line.hpp"
@@ -173,25 +172,26 @@ SpanPoint point_along(SpanContext& ctx, int n, double dist_ft) {
   return point;
 }
 
-SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter) {
+SpanPoint point_at_distance(SpanContext& ctx, int n, double value, const Keyword<TLineCode>& code,
+                            const Keyword<Bent>& letter) {
   if (n < 1 || n > ctx.span.num_lines) {
     throw ProblemError(ErrorNo::tline, "the point is to lie on line " + std::to_string(n) +
                                            ", but the set has lines 1 to " + std::to_string(ctx.span.num_lines));
   }
   const double length = ctx.span.line(n).line_length;
   double dist = value;
-  if (!(word == kw::dist)) {
+  if (!code.is(TLineCode::distance)) {
     dist = value * length;
-    if (!(word == kw::prop)) {
+    if (!code.is(TLineCode::proportion)) {
       throw ProblemError(ErrorNo::tline, "the point on line " + std::to_string(n) + " is given by the word " +
-                                             quoted(word) + ", neither \"DIST\" nor \"PROP\"");
+                                             quoted(code.word) + ", neither \"DIST\" nor \"PROP\"");
     }
   }
-  if (!(letter == kw::b)) {
+  if (!letter.is(Bent::back)) {
     dist = dist + length;
-    if (!(letter == kw::a)) {
+    if (!letter.is(Bent::ahead)) {
       throw ProblemError(ErrorNo::tline, "the point on line " + std::to_string(n) + " is measured from the bent " +
-                                             quoted(letter) + ", but the bents are \"B\" and \"A\"");
+                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"");
     }
   }
   return point_along(ctx, n, dist);

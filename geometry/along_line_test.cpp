@@ -96,7 +96,7 @@ TEST(AlongLine, PointAtDistanceFromEitherBent) {
     SCOPED_TRACE(c.name);
     SpanFixture f(tangent_toward_plus_x());
     straight_girder(f, 2, 0.0);
-    const SpanPoint p = point_at_distance(f.ctx, 2, c.value, c.word, c.letter);
+    const SpanPoint p = point_at_distance(f.ctx, 2, c.value, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters));
     EXPECT_NEAR(p.at.x, -100.0 + c.dist, 1e-9);
     EXPECT_NEAR(p.sta, 1400.0 + c.dist, 1e-9);
     EXPECT_EQ(p.dist, c.dist);
@@ -118,7 +118,7 @@ TEST(AlongLine, PointAtDistanceRejectsBadRequestsWithError11) {
     SpanFixture f(tangent_toward_plus_x());
     f.span.num_lines = 3;
     straight_girder(f, 2, 0.0);
-    EXPECT_EQ(error_of([&] { point_at_distance(f.ctx, c.n, 10.0, c.word, c.letter); }), 11);
+    EXPECT_EQ(error_of([&] { point_at_distance(f.ctx, c.n, 10.0, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters)); }), 11);
   }
 }
 
@@ -238,7 +238,7 @@ TEST(AlongLine, CosLineBetweenRadialBentsAcrossTheWrap) {
   l.line_length = dist_along_line(f.ctx, 1, ahead, 0.0);
   EXPECT_NEAR(l.line_length, arc, 1e-9);
   // A CONS point at half the line's length.
-  const SpanPoint mid = point_at_distance(f.ctx, 1, 0.5, "PROP", "B");
+  const SpanPoint mid = point_at_distance(f.ctx, 1, 0.5, parse_keyword(Word("PROP"), kTLineCodeWords), parse_keyword(Word("B"), kBentLetters));
   EXPECT_NEAR(mid.at.x, 0.0, 1e-9);
   EXPECT_NEAR(mid.at.y, -10000.0, 1e-9);
   EXPECT_NEAR(mid.sta, 1500.0, 1e-9);

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "cards/keywords.hpp"
 #include "cards/word.hpp"
 #include "plan/plan_form.hpp"
 #include "problem/bent.hpp"
@@ -20,6 +21,25 @@ inline constexpr int kAheadBentEntry = 22;  // transverse line entry of the ahea
 
 // The transverse line entry of a bent.
 inline int bent_entry(Bent b) { return b == Bent::back ? kBackBentEntry : kAheadBentEntry; }
+
+// The bent a letter of a bent or T card names: "B" the back bent, "A" the
+// ahead bent.
+inline constexpr std::array<KeywordRow<Bent>, 2> kBentLetters{{{kw::b, Bent::back}, {kw::a, Bent::ahead}}};
+
+// The second word (CODE) of a T card: how the kind of T-line is given.
+enum class TLineCode {
+  normal,       // NORM: a PARL T-line at a normal distance from a bent
+  distance,     // DIST: a point at a distance along a longitudinal line, ft
+  proportion,   // PROP: a point at a proportion of a longitudinal line's length
+  coordinates,  // COOR: a PTPT T-line through two points given by X and Y
+};
+
+inline constexpr std::array<KeywordRow<TLineCode>, 4> kTLineCodeWords{{
+    {kw::norm, TLineCode::normal},
+    {kw::dist, TLineCode::distance},
+    {kw::prop, TLineCode::proportion},
+    {kw::coor, TLineCode::coordinates},
+}};
 
 // What the value of a CONS T-line measures. A CONS T-line is no line in
 // plan: it marks on every longitudinal line the point at its value along the
