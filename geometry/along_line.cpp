@@ -32,7 +32,7 @@ bool is_own_circle(const SpanState& span, const LongLine& line) {
 PlanPoint walk_survey_curve(const SpanContext& ctx, const LongLine& line, double dist_ft) {
   double remaining = dist_ft;  // length still to go along the line, ft
   double station = line.line_back.sta;
-  PlanPoint point{line.line_back.at.x, line.line_back.at.y};
+  PlanPoint point = line.line_back.at;
   const double d = line.line_dr;
   for (int i = line.line_back.seg; i <= line.line_ahead.seg; ++i) {
     const AlignSeg& seg = ctx.model.segment(i);
@@ -109,8 +109,7 @@ PlanPoint place_along(SpanContext& ctx, int n, double dist_ft) {
 
 SpanPoint located(SpanContext& ctx, PlanPoint xy) {
   SpanPoint point;
-  point.at.x = xy.x;
-  point.at.y = xy.y;
+  point.at = xy;
   point.take(locate_point(ctx.model, point.at.x, point.at.y));
   return point;
 }

@@ -31,14 +31,13 @@ enum class Step { done, restart };
 
 // The point found on bent b, with the values found with it.
 void store_bent_point(LongLine& line, Bent b, const SpanPoint& point) {
-  LineBentPoint& at = line.on_bent(b);
-  at.at.x = point.at.x;
-  at.at.y = point.at.y;
-  at.skew = point.skew;
-  at.sta = point.sta;
-  at.offset = point.offset;
-  at.seg = point.seg;
-  at.radial = point.radial;
+  LineBentPoint& stored = line.on_bent(b);
+  stored.at = point.at;
+  stored.skew = point.skew;
+  stored.sta = point.sta;
+  stored.offset = point.offset;
+  stored.seg = point.seg;
+  stored.radial = point.radial;
 }
 
 // A taper spiral's constant divides by its magnitude; a constant of zero (or

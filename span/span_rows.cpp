@@ -120,15 +120,14 @@ void report_measured_point(ProblemContext& problem, SpanContext& ctx, int n, int
 }
 
 // Line n's point on one of the bents, as the bent solution stored it.
-SpanPoint bent_point(const LineBentPoint& at, double dist_ft) {
+SpanPoint bent_point(const LineBentPoint& stored, double dist_ft) {
   SpanPoint point;
-  point.at.x = at.at.x;
-  point.at.y = at.at.y;
-  point.sta = at.sta;
-  point.offset = at.offset;
-  point.radial = at.radial;
-  point.seg = at.seg;
-  point.skew = at.skew;
+  point.at = stored.at;
+  point.sta = stored.sta;
+  point.offset = stored.offset;
+  point.radial = stored.radial;
+  point.seg = stored.seg;
+  point.skew = stored.skew;
   point.dist = dist_ft;
   return point;
 }
