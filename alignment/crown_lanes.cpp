@@ -21,7 +21,8 @@ const EditLayout crown_echo(
 
 // The crown codes of column 2-4; any other code defines lanes.
 enum class CrownCode { level, parabolic };
-constexpr std::array<KeywordRow<CrownCode>, 2> kCrownCodes{{{kw::lvl, CrownCode::level}, {kw::par, CrownCode::parabolic}}};
+constexpr std::array<KeywordRow<CrownCode>, 2> kCrownCodes{
+    {{kw::lvl, CrownCode::level}, {kw::par, CrownCode::parabolic}}};
 
 // Inches per foot.
 constexpr double kInchesPerFoot = 12.0;

@@ -40,10 +40,14 @@ struct SegmentCase {
 TEST(SurveyLine, SegmentOfByStation) {
   const AlignmentModel model = plan_alignment(kTangentCurveTangent);
   const SegmentCase cases[] = {
-      {"BelowBackSta", 990.0, kBackSeg, AlignmentRange::before_back_sta},     {"AtBackSta", 1000.0, kBackSeg, AlignmentRange::within_alignment},
-      {"JustBeforePc", 1199.99, kBackSeg, AlignmentRange::within_alignment}, {"AtPc", 1200.0, kMainSeg, AlignmentRange::within_alignment},
-      {"AtPt", 1500.0, kMainSeg, AlignmentRange::within_alignment},          {"JustBeyondPt", 1500.01, kAheadSeg, AlignmentRange::within_alignment},
-      {"AtAheadSta", 1800.0, kAheadSeg, AlignmentRange::within_alignment},   {"BeyondAheadSta", 1810.0, kAheadSeg, AlignmentRange::beyond_ahead_sta},
+      {"BelowBackSta", 990.0, kBackSeg, AlignmentRange::before_back_sta},
+      {"AtBackSta", 1000.0, kBackSeg, AlignmentRange::within_alignment},
+      {"JustBeforePc", 1199.99, kBackSeg, AlignmentRange::within_alignment},
+      {"AtPc", 1200.0, kMainSeg, AlignmentRange::within_alignment},
+      {"AtPt", 1500.0, kMainSeg, AlignmentRange::within_alignment},
+      {"JustBeyondPt", 1500.01, kAheadSeg, AlignmentRange::within_alignment},
+      {"AtAheadSta", 1800.0, kAheadSeg, AlignmentRange::within_alignment},
+      {"BeyondAheadSta", 1810.0, kAheadSeg, AlignmentRange::beyond_ahead_sta},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,8 +54,10 @@ void require_spiral_constant(double a_ft_per_rad) {
 // smaller stations; the points along it are placed by a rule that allows
 // for that.
 void chord_rule(SpanContext& ctx, LongLine& line, KeepSkew keep) {
-  const double psi = direction_of(line.line_back.at.x, line.line_back.at.y, line.line_ahead.at.x, line.line_ahead.at.y).principal;
-  line.form = make_line(line.line_back.at.x, line.line_back.at.y, psi);
+  const PlanPoint& back = line.line_back.at;
+  const PlanPoint& ahead = line.line_ahead.at;
+  const double psi = direction_of(back.x, back.y, ahead.x, ahead.y).principal;
+  line.form = make_line(back.x, back.y, psi);
   line.line_span_state = LineState::fixed_form;
   line.line_back.radial = psi + HALFPI;
   line.line_ahead.radial = psi + HALFPI;
