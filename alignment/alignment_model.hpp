@@ -85,11 +85,14 @@ struct Profile {
   std::array<double, 2> vc_length{};      // LVC 1, LVC 2 as read, ft
 };
 
-// Cross-section kinds.
-inline constexpr int kCrownLanesTable = 1;     // lanes whose slopes come from a superelevation table
-inline constexpr int kCrownLanesConstant = 2;  // lanes with constant superelevation
-inline constexpr int kCrownParabolic = 3;      // parabola symmetric about a crown offset
-inline constexpr int kCrownLevel = 4;          // every offset at the profile grade elevation
+// Cross-section kinds, numbered as the internal checks name them.
+enum class CrownKind {
+  none = 0,            // no crown card read yet
+  lanes_table = 1,     // lanes whose slopes come from a superelevation table
+  lanes_constant = 2,  // lanes with constant superelevation
+  parabolic = 3,       // parabola symmetric about a crown offset
+  level = 4,           // every offset at the profile grade elevation
+};
 
 // The crown and lane card. Lanes 1-3 (inside group) run between lane edges
 // 1-2, 2-3, 3-4; lanes 4-6 (outside group) between edges 5-6, 6-7, 7-8.
@@ -97,8 +100,8 @@ inline constexpr int kCrownLevel = 4;          // every offset at the profile gr
 // lane_edge(3) = parabola coefficient, ft/ft²; lane_edge(4) = drop at the
 // half-width, ft; pivot(1) = crown offset, ft.
 struct Crown {
-  Word crown_code;                          // the card's three-character code
-  int crown_kind = 0;                       // kCrown* above
+  Word crown_code;                          // the card's three-character code, as punched
+  CrownKind crown_kind = CrownKind::none;   // the kind the code and the superelevation cards give
   std::array<double, 8> lane_edge{};        // offsets of the eight lane edges, ft
   std::array<double, 2> pivot{};            // inside (1) and outside (2) pivot offsets, ft
   int lane_groups = 0;                      // 1 inside group only, 2 inside and outside

@@ -92,7 +92,7 @@ TEST(AlignmentPhase, ReadsTheSixCardsInOrderAndStopsBeforeTheSpanCards) {
   EXPECT_EQ(r.error_no, 0);
   EXPECT_EQ(r.next, "7 1 ");
   EXPECT_EQ(r.bytes, bytes_of({kLocationEcho, kCurveEcho, kProfileEcho, kCrownEcho, kSuperelevationEcho}));
-  EXPECT_EQ(model.crown.crown_kind, kCrownLanesTable);
+  EXPECT_EQ(model.crown.crown_kind, CrownKind::lanes_table);
   EXPECT_EQ(model.superelevation.se_intervals, 1);
   EXPECT_EQ(model.profile.profile_pieces, 3);
   EXPECT_TRUE(model.segment(kMainSeg).is_tangent());
@@ -179,7 +179,7 @@ TEST(AlignmentPhase, ErrorLinesFollowTheEchoesOfTheCardsRead) {
     EXPECT_NE(after.find("PROB. NO. 0013"), std::string::npos) << c.name;
     EXPECT_NE(after.find("CROWN AND LANE DEFINITIONS"), std::string::npos) << c.name;
     EXPECT_EQ(after.find("ERROR"), std::string::npos) << c.name;
-    EXPECT_EQ(phases.model.crown.crown_kind, kCrownLevel) << c.name;
+    EXPECT_EQ(phases.model.crown.crown_kind, CrownKind::level) << c.name;
   }
 }
 

@@ -19,6 +19,11 @@ const EditLayout crown_echo(
     R"( " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6")"
     R"( / / 2X A3 10F10.4)");
 
+// The crown codes of column 2-4; any other code defines lanes.
+enum class CrownCode { level, parabolic };
+constexpr std::array<KeywordRow<CrownCode>, 2> kCrownCodes{
+    {{kw::lvl, CrownCode::level}, {kw::par, CrownCode::parabolic}}};
+
 // Inches per foot.
 constexpr double kInchesPerFoot = 12.0;
 
@@ -81,16 +86,17 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   problem.report.write(crown_echo, {cr.crown_code, card.real(2), card.real(3), card.real(4), card.real(5), card.real(6),
                                     card.real(7), card.real(8), card.real(9), card.real(10), card.real(11)});
 
-  if (cr.crown_code == kw::lvl) {
-    cr.crown_kind = kCrownLevel;
+  const Keyword<CrownCode> code = parse_keyword(cr.crown_code, kCrownCodes);
+  if (code.is(CrownCode::level)) {
+    cr.crown_kind = CrownKind::level;
     return false;
   }
 
-  if (cr.crown_code == kw::par) {
+  if (code.is(CrownCode::parabolic)) {
     // S.R. 1 is the half-width, S.R. 2 the distance from the crown at which the
     // drop S.R. 3 (inches) is reached; they become the half-width, the
     // parabola coefficient (ft/ft²) and the drop at the half-width (ft).
-    cr.crown_kind = kCrownParabolic;
+    cr.crown_kind = CrownKind::parabolic;
     entry(edge, 2) = std::fabs(entry(edge, 2));
     if (entry(edge, 3) == 0.0) {
       throw ProblemError(ErrorNo::crown_card,
@@ -103,7 +109,7 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   }
 
   // Lanes.
-  cr.crown_kind = kCrownLanesTable;
+  cr.crown_kind = CrownKind::lanes_table;
   cr.lane_groups = 1;
   entry(cr.pivot_rise, 1) = 0.0;
   entry(cr.pivot_rise, 2) = 0.0;

@@ -67,7 +67,7 @@ TEST(CrownCard, EchoAndTwoLaneGroups) {
 
   const Crown& c = model.crown;
   EXPECT_EQ(c.crown_code, Word("LAN"));
-  EXPECT_EQ(c.crown_kind, kCrownLanesTable);
+  EXPECT_EQ(c.crown_kind, CrownKind::lanes_table);
   EXPECT_EQ(c.lane_groups, 2);
   EXPECT_EQ(c.lane_edge, (std::array<double, 8>{-36, -24, -12, 0, 0, 12, 24, 36}));
   EXPECT_EQ(c.pivot, (std::array<double, 2>{-12, 12}));
@@ -81,7 +81,7 @@ TEST(CrownCard, LevelAndParabolic) {
   const auto lvl = run_crown(crown("LVL", {"", "", "", "", "", "", "", "", "", ""}), level);
   EXPECT_EQ(lvl.error_no, 0);
   EXPECT_FALSE(lvl.lanes);  // no superelevation card follows
-  EXPECT_EQ(level.crown.crown_kind, kCrownLevel);
+  EXPECT_EQ(level.crown.crown_kind, CrownKind::level);
 
   // Half-width 12 (sign ignored), 3 inches of drop 12 ft from the crown:
   // coefficient 3 / (144 · 12) ft/ft², drop 0.25 ft at the half-width.
@@ -90,7 +90,7 @@ TEST(CrownCard, LevelAndParabolic) {
   EXPECT_EQ(r.error_no, 0);
   EXPECT_FALSE(r.lanes);
   const Crown& c = par.crown;
-  EXPECT_EQ(c.crown_kind, kCrownParabolic);
+  EXPECT_EQ(c.crown_kind, CrownKind::parabolic);
   EXPECT_EQ(entry(c.lane_edge, 2), 12.0);
   EXPECT_DOUBLE_EQ(entry(c.lane_edge, 3), 0.001736111111111111);
   EXPECT_DOUBLE_EQ(entry(c.lane_edge, 4), 0.25);

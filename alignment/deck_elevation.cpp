@@ -110,7 +110,7 @@ void lane_elevation(const AlignmentModel& model, double s, double x, DeckElevati
   }
   const LaneGroup& group = result.lanes;
 
-  if (crown.crown_kind == kCrownLanesTable) {
+  if (crown.crown_kind == CrownKind::lanes_table) {
     rise = table_lane_slopes(model, s, rise, result);
   } else {
     constant_lane_slopes(model.superelevation, result);
@@ -121,7 +121,7 @@ void lane_elevation(const AlignmentModel& model, double s, double x, DeckElevati
   int m = group.first_edge;
   double e = x - entry(crown.lane_edge, m);
   if (e < 0.0) {
-    result.elev_flag = kOutsideCrossSection;  // before the first edge: that edge's elevation
+    result.outside_section = true;  // before the first edge: that edge's elevation
     return;
   }
   if (e == 0.0) return;
@@ -134,7 +134,7 @@ void lane_elevation(const AlignmentModel& model, double s, double x, DeckElevati
     ++j;
     ++m;
     if (j > group.last_lane) {
-      result.elev_flag = kOutsideCrossSection;  // beyond the last edge: that edge's elevation
+      result.outside_section = true;  // beyond the last edge: that edge's elevation
       return;
     }
     e = x - entry(crown.lane_edge, m);
@@ -165,25 +165,26 @@ DeckElevation elevation_at(const AlignmentModel& model, double station_ft, doubl
 
   const Crown& crown = model.crown;
   switch (crown.crown_kind) {
-    case kCrownLevel:
+    case CrownKind::level:
       break;
-    case kCrownParabolic: {
+    case CrownKind::parabolic: {
       const double e = std::fabs(x - entry(crown.pivot, 1));  // distance from the crown, ft
       if (e - entry(crown.lane_edge, 2) >= 0.0) {
         result.elev -= entry(crown.lane_edge, 4);
-        result.elev_flag = kOutsideCrossSection;
+        result.outside_section = true;
       } else {
         result.elev -= entry(crown.lane_edge, 3) * e * e;
       }
       break;
     }
-    case kCrownLanesTable:
-    case kCrownLanesConstant:
+    case CrownKind::lanes_table:
+    case CrownKind::lanes_constant:
       lane_elevation(model, s, x, result);
       break;
-    default:
+    case CrownKind::none:
       throw ProblemError(ErrorNo::internal_check, "internal check failed: crown kind " +
-                                                      std::to_string(crown.crown_kind) + " is none of the known");
+                                                      std::to_string(static_cast<int>(crown.crown_kind)) +
+                                                      " is none of the known");
   }
   return result;
 }

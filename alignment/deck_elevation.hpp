@@ -11,8 +11,6 @@
 
 namespace deckgeom {
 
-inline constexpr char kInsideCrossSection = ' ';
-inline constexpr char kOutsideCrossSection = '*';
 
 // A group of three lanes side by side: the inside group (lanes 1-3, from
 // lane edge 1) or the outside group (lanes 4-6, from lane edge 5).
@@ -28,7 +26,7 @@ inline constexpr LaneGroup kOutsideLanes{4, 6, 5};
 
 struct DeckElevation {
   double elev = 0.0;                     // finished elevation, ft
-  char elev_flag = kInsideCrossSection;  // '*' outside the cross-section
+  bool outside_section = false;  // beyond the lane edges or the parabola's half-width
   // With lanes: the group the offset falls in, and the cross slope and the
   // rise (lane width times slope) of each of its three lanes at the station,
   // in lane order. Without lanes the inside group and zeros.
@@ -36,6 +34,10 @@ struct DeckElevation {
   std::array<double, 3> lane_slope{};  // ft/ft
   std::array<double, 3> lane_rise{};   // ft
 };
+
+// The mark the reports print beside an elevation: '*' for a point outside
+// the cross-section, a blank inside it.
+inline char section_mark(const DeckElevation& at) { return at.outside_section ? '*' : ' '; }
 
 // The profile grade elevation at station_ft, ft. Error 13 off the profile.
 double profile_grade_elevation(const Profile& profile, double station_ft);

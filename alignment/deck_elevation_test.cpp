@@ -15,7 +15,7 @@ namespace {
 // Alignment 900 to 1400; profile from 1000: +2% grade to a 200 ft vertical
 // curve centred at 1200, then -2% to the end. Grade elevations: 102.0 at
 // 1100, 103.0 at 1200 (1.0 below the PVI at 104.0), 102.0 at 1300.
-AlignmentModel profiled_model(int crown_kind) {
+AlignmentModel profiled_model(CrownKind crown_kind) {
   AlignmentModel m;
   m.location.back_sta = 900.0;
   m.location.ahead_sta = 1400.0;
@@ -44,7 +44,7 @@ struct GradeCase {
 };
 
 TEST(DeckElevation, LevelCrownFollowsTheProfile) {
-  AlignmentModel model = profiled_model(kCrownLevel);
+  AlignmentModel model = profiled_model(CrownKind::level);
   const GradeCase cases[] = {
       {"ProfileStart", 1000.0, 100.0}, {"OnGrade", 1050.0, 101.0},  {"CurveStart", 1100.0, 102.0},
       {"CurveMiddle", 1200.0, 103.0},  {"CurveEnd", 1300.0, 102.0}, {"AlignmentEnd", 1400.0, 100.0},
@@ -54,13 +54,13 @@ TEST(DeckElevation, LevelCrownFollowsTheProfile) {
     for (double offset : {-50.0, 0.0, 37.5}) {
       const DeckElevation at = elevation_at(model, c.station, offset);
       EXPECT_NEAR(at.elev, c.elev, 1e-9);
-      EXPECT_EQ(at.elev_flag, ' ');
+      EXPECT_EQ(section_mark(at), ' ');
     }
   }
 }
 
 TEST(DeckElevation, StationsOutsideAlignmentOrProfile) {
-  AlignmentModel model = profiled_model(kCrownLevel);
+  AlignmentModel model = profiled_model(CrownKind::level);
   EXPECT_EQ(error_of(model, 890.0, 0.0), 17);  // 10 ft below BACK_STA
   EXPECT_EQ(error_of(model, 1400.001, 0.0), 17);
   EXPECT_EQ(error_of(model, std::numeric_limits<double>::quiet_NaN(), 0.0), 17);
@@ -73,7 +73,7 @@ TEST(DeckElevation, StationsOutsideAlignmentOrProfile) {
 TEST(DeckElevation, ParabolicCrown) {
   // Crown at offset 0, half-width 12 ft, a drop of 3 inches at 12 ft from
   // the crown: coefficient 3 / (12·12·12) = 0.001736111 ft/ft², drop 0.25 ft.
-  AlignmentModel model = profiled_model(kCrownParabolic);
+  AlignmentModel model = profiled_model(CrownKind::parabolic);
   model.crown.pivot[0] = 0.0;
   model.crown.lane_edge[1] = 12.0;
   model.crown.lane_edge[2] = 3.0 / (12.0 * 12.0 * 12.0);
@@ -95,7 +95,7 @@ TEST(DeckElevation, ParabolicCrown) {
     SCOPED_TRACE(c.name);
     const DeckElevation at = elevation_at(model, 1050.0, c.offset);
     EXPECT_NEAR(at.elev, 101.0 - c.drop, 1e-9);
-    EXPECT_EQ(at.elev_flag, c.flag);
+    EXPECT_EQ(section_mark(at), c.flag);
   }
 }
 
@@ -104,7 +104,7 @@ TEST(DeckElevation, ParabolicCrown) {
 // 64 (the middle one of zero width) with the outside pivot at 52 and slopes
 // +0.05, +0.10, -0.01. Constant superelevation: the rises are set once.
 AlignmentModel two_group_model() {
-  AlignmentModel m = profiled_model(kCrownLanesConstant);
+  AlignmentModel m = profiled_model(CrownKind::lanes_constant);
   Crown& c = m.crown;
   c.lane_groups = 2;
   c.lane_edge = {0.0, 12.0, 24.0, 36.0, 40.0, 52.0, 52.0, 64.0};
@@ -144,7 +144,7 @@ TEST(DeckElevation, LaneWalkWithTwoGroups) {
     SCOPED_TRACE(c.name);
     const DeckElevation at = elevation_at(model, 1050.0, c.offset);
     EXPECT_NEAR(at.elev, 101.0 + c.rise, 1e-9);
-    EXPECT_EQ(at.elev_flag, c.flag);
+    EXPECT_EQ(section_mark(at), c.flag);
     EXPECT_EQ(at.lanes.first_lane, c.group_first_lane);
     EXPECT_EQ(at.lanes.last_lane, c.group_first_lane + 2);
     EXPECT_EQ(at.lanes.first_edge, c.group_first_lane == 1 ? 1 : 5);
@@ -160,7 +160,7 @@ TEST(DeckElevation, LaneWalkWithTwoGroups) {
 // -0.12 in/ft (-0.01 ft/ft) at 1200. The slope changes by 0.0002 per foot
 // over the first interval, -0.0003 over the second.
 AlignmentModel table_model() {
-  AlignmentModel m = profiled_model(kCrownLanesTable);
+  AlignmentModel m = profiled_model(CrownKind::lanes_table);
   Crown& c = m.crown;
   c.lane_groups = 1;
   c.lane_edge = {0.0, 12.0, 12.0, 12.0, 0.0, 0.0, 0.0, 0.0};
@@ -203,7 +203,7 @@ TEST(DeckElevation, SuperelevationTable) {
     EXPECT_NEAR(at_edge.elev, c.grade - 12.0 * c.slope, 1e-9);
     const DeckElevation mid = elevation_at(model, c.station, 3.0);
     EXPECT_NEAR(mid.elev, c.grade - 9.0 * c.slope, 1e-9);
-    EXPECT_EQ(mid.elev_flag, ' ');
+    EXPECT_EQ(section_mark(mid), ' ');
   }
   // The table's pivot rise is worked out per point; the stored one stays zero.
   EXPECT_EQ(model.crown.pivot_rise[0], 0.0);

@@ -52,7 +52,7 @@ StationSegment try_segment(const AlignmentModel& model, int t, double x, double 
 
 PointLocation accepted(PointLocation trial, const StationSegment& where) {
   trial.seg = where.seg;
-  trial.range_flag = where.range_flag;
+  trial.range = where.range;
   return trial;
 }
 

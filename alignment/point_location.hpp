@@ -20,7 +20,7 @@ struct PointLocation {
   double offset = 0.0;  // signed offset from the survey line, ft
   double radial = 0.0;  // radial direction at the station, rad
   int seg = kMainSeg;   // segment serving sta (2 when the main and an end segment's formulas disagree)
-  int range_flag = kWithinAlignment;
+  AlignmentRange range = AlignmentRange::within_alignment;
 };
 
 // Station, offset and radial direction of the point (x_ft, y_ft). Directions

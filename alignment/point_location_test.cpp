@@ -53,7 +53,7 @@ TEST(LocatePoint, TangentOffsetSignFollowsTheLineForm) {
     EXPECT_NEAR(at.offset, 5.0, 1e-9);
     EXPECT_EQ(at.radial, c.ref_angle_deg * DEG2RAD);
     EXPECT_EQ(at.seg, kMainSeg);
-    EXPECT_EQ(at.range_flag, kWithinAlignment);
+    EXPECT_EQ(at.range, AlignmentRange::within_alignment);
     const PointLocation mirrored = locate_point(model, c.mx, c.my);
     EXPECT_NEAR(mirrored.sta, 1530.0, 1e-9);
     EXPECT_NEAR(mirrored.offset, -5.0, 1e-9);
@@ -103,7 +103,7 @@ TEST(LocatePoint, APointAcrossThePseudoCentreIsSidedByItsPlainDirection) {
   const PointLocation at = locate_point(model, 10000.0, -50.0);
   EXPECT_NEAR(at.sta, 1550.0, 1e-6);
   EXPECT_NEAR(at.offset, 20000.0, 1e-6);
-  EXPECT_EQ(at.range_flag, kWithinAlignment);
+  EXPECT_EQ(at.range, AlignmentRange::within_alignment);
 }
 
 TEST(LocatePoint, DirectionsAreNotReducedByWholeTurns) {
@@ -117,7 +117,7 @@ TEST(LocatePoint, DirectionsAreNotReducedByWholeTurns) {
   const PointLocation at = locate_point(model, radius * std::cos(-10.0 * DEG2RAD), radius * std::sin(-10.0 * DEG2RAD));
   EXPECT_NEAR(at.sta, 1500.0 + 2.0 * 3.141592653589793 * radius, 1e-6);
   EXPECT_EQ(at.seg, kMainSeg);
-  EXPECT_EQ(at.range_flag, kBeyondAheadSta);
+  EXPECT_EQ(at.range, AlignmentRange::beyond_ahead_sta);
 }
 
 TEST(LocatePoint, BackSolutionAcrossThePcIsTakenAsMain) {
@@ -219,7 +219,7 @@ TEST(LocatePoint, InvertsTheSurveyLine) {
           const SurveyPoint p = eval_station(model, station);
           double nx = 0.0, ny = 0.0;
           offset_normal(model, p.seg, p.radial_cos, p.radial_sin, nx, ny);
-          const PointLocation at = locate_point(model, p.x + offset * nx, p.y + offset * ny);
+          const PointLocation at = locate_point(model, p.at.x + offset * nx, p.at.y + offset * ny);
           EXPECT_NEAR(at.sta, station, 1e-6);
           // A point on a junction may be located by the other segment's
           // formula, and that segment may count offsets toward the other side.
@@ -230,7 +230,7 @@ TEST(LocatePoint, InvertsTheSurveyLine) {
           }
           EXPECT_NEAR(at.radial, eval_station(model, station).radial, 1e-9);
           EXPECT_EQ(at.seg, segment_of(model, at.sta).seg);
-          EXPECT_EQ(at.range_flag, kWithinAlignment);
+          EXPECT_EQ(at.range, AlignmentRange::within_alignment);
         }
       }
     }

@@ -56,7 +56,7 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     for (int j = 1; j <= kLanes; ++j) se.slope_at(j, r) /= kInchesPerFoot;
 
     if (desc == kw::cons) {
-      crown.crown_kind = kCrownLanesConstant;
+      crown.crown_kind = CrownKind::lanes_constant;
       if (r != 1) {
         throw ProblemError(ErrorNo::lanes_or_superelevation,
                            card_name + "\"CONS\" may only stand on the first superelevation card");

@@ -37,7 +37,7 @@ std::string deck_of(std::vector<Card> cards) {
 AlignmentModel lane_model(int groups) {
   AlignmentModel model;
   Crown& c = model.crown;
-  c.crown_kind = kCrownLanesTable;
+  c.crown_kind = CrownKind::lanes_table;
   c.lane_groups = groups;
   c.lane_width = {12, 12, 12, 12, 12, 12};
   c.lane_pivot_part = {12, 0, 0, 12, 12, 0};
@@ -66,7 +66,7 @@ TEST(SuperelevationCards, ConstantSuperelevation) {
                                    "   0.0000"}));
   const Crown& c = model.crown;
   const Superelevation& se = model.superelevation;
-  EXPECT_EQ(c.crown_kind, kCrownLanesConstant);
+  EXPECT_EQ(c.crown_kind, CrownKind::lanes_constant);
   EXPECT_DOUBLE_EQ(entry(se.lane_slope, 1), -0.25 / 12.0);
   EXPECT_DOUBLE_EQ(entry(se.lane_rise, 1), -0.25);
   EXPECT_DOUBLE_EQ(entry(se.lane_slope, 2), 0.5 / 12.0);
@@ -124,7 +124,7 @@ TEST(SuperelevationCards, Table) {
                                    "   0.0000"
                                    "   0.1200"}));
   const Superelevation& se = model.superelevation;
-  EXPECT_EQ(model.crown.crown_kind, kCrownLanesTable);
+  EXPECT_EQ(model.crown.crown_kind, CrownKind::lanes_table);
   EXPECT_EQ(se.se_intervals, 2);
   EXPECT_EQ(se.se_sta[0], 1000.0);
   EXPECT_EQ(se.se_sta[2], 1100.0);

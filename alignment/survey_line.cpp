@@ -19,11 +19,11 @@ StationSegment segment_of(const AlignmentModel& model, double station_ft) {
     result.seg = kAheadSeg;
   }
   if (station_ft < model.location.back_sta) {
-    result.range_flag = kBeforeBackSta;
+    result.range = AlignmentRange::before_back_sta;
   } else if (station_ft > model.location.ahead_sta) {
-    result.range_flag = kBeyondAheadSta;
+    result.range = AlignmentRange::beyond_ahead_sta;
   } else {
-    result.range_flag = kWithinAlignment;
+    result.range = AlignmentRange::within_alignment;
   }
   return result;
 }
@@ -35,7 +35,7 @@ SurveyPoint eval_station(const AlignmentModel& model, double station_ft) {
 
   SurveyPoint p;
   p.seg = where.seg;
-  p.range_flag = where.range_flag;
+  p.range = where.range;
   if (!seg.present) {
     // An absent segment serving a station: the model is incomplete.
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the station " + fixed(station_ft) +
@@ -47,15 +47,15 @@ SurveyPoint eval_station(const AlignmentModel& model, double station_ft) {
     p.radial = theta;
     p.radial_cos = std::cos(theta);
     p.radial_sin = std::sin(theta);
-    p.x = seg.anchor_x - d * p.radial_sin;
-    p.y = seg.anchor_y + d * p.radial_cos;
+    p.at.x = seg.anchor_x - d * p.radial_sin;
+    p.at.y = seg.anchor_y + d * p.radial_cos;
   } else {
     const double theta = seg.anchor_angle + seg.degree * d / 100.0;
     p.radial = theta;
     p.radial_cos = std::cos(theta);
     p.radial_sin = std::sin(theta);
-    p.x = seg.center_x + seg.radius() * p.radial_cos;
-    p.y = seg.center_y + seg.radius() * p.radial_sin;
+    p.at.x = seg.center_x + seg.radius() * p.radial_cos;
+    p.at.y = seg.center_y + seg.radius() * p.radial_sin;
   }
   return p;
 }
@@ -66,7 +66,7 @@ StationLine line_at(const SurveyPoint& point, double direction_rad) {
   StationLine result;
   result.point = point;
   result.direction = direction_rad;
-  result.line = make_line(point.x, point.y, direction_rad);
+  result.line = make_line(point.at.x, point.at.y, direction_rad);
   return result;
 }
 

@@ -7,26 +7,28 @@
 
 #include "alignment/alignment_model.hpp"
 #include "plan/plan_form.hpp"
+#include "plan/plan_point.hpp"
 
 namespace deckgeom {
 
 // Where a station lies against the ends of the alignment.
-inline constexpr int kBeforeBackSta = -1;  // below BACK_STA
-inline constexpr int kWithinAlignment = 0;
-inline constexpr int kBeyondAheadSta = 1;  // above AHEAD_STA
+enum class AlignmentRange {
+  before_back_sta,  // below BACK_STA
+  within_alignment,
+  beyond_ahead_sta,  // above AHEAD_STA
+};
 
 // The segment that serves a station.
 struct StationSegment {
   int seg = kMainSeg;                 // 1 back, 2 main, 3 ahead
-  int range_flag = kWithinAlignment;  // kBeforeBackSta, kWithinAlignment or kBeyondAheadSta
+  AlignmentRange range = AlignmentRange::within_alignment;
 };
 
 // The survey-line point at a station.
 struct SurveyPoint {
   int seg = kMainSeg;
-  int range_flag = kWithinAlignment;
-  double x = 0.0;           // ft
-  double y = 0.0;           // ft
+  AlignmentRange range = AlignmentRange::within_alignment;
+  PlanPoint at;             // ft
   double radial = 0.0;      // rad: from a curve's centre to the point; a tangent's anchor angle
   double radial_cos = 1.0;  // cos radial
   double radial_sin = 0.0;  // sin radial
@@ -51,7 +53,7 @@ struct LineDirection {
 // The segment serving station_ft: the back segment before the P.C., the ahead
 // segment beyond the P.T., the main segment otherwise (P.C. and P.T.
 // included). A station beyond either end of the alignment still gets the end
-// segment's formula; range_flag tells.
+// segment's formula; range tells.
 StationSegment segment_of(const AlignmentModel& model, double station_ft);
 
 // The survey-line point and radial direction at station_ft. Error 16 when

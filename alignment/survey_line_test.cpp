@@ -33,29 +33,34 @@ const PlanLayout kCurveCurveCurve{.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta
 struct SegmentCase {
   std::string name;
   double station;
-  int seg, range_flag;
+  int seg;
+  AlignmentRange range;
 };
 
 TEST(SurveyLine, SegmentOfByStation) {
   const AlignmentModel model = plan_alignment(kTangentCurveTangent);
   const SegmentCase cases[] = {
-      {"BelowBackSta", 990.0, kBackSeg, kBeforeBackSta},     {"AtBackSta", 1000.0, kBackSeg, kWithinAlignment},
-      {"JustBeforePc", 1199.99, kBackSeg, kWithinAlignment}, {"AtPc", 1200.0, kMainSeg, kWithinAlignment},
-      {"AtPt", 1500.0, kMainSeg, kWithinAlignment},          {"JustBeyondPt", 1500.01, kAheadSeg, kWithinAlignment},
-      {"AtAheadSta", 1800.0, kAheadSeg, kWithinAlignment},   {"BeyondAheadSta", 1810.0, kAheadSeg, kBeyondAheadSta},
+      {"BelowBackSta", 990.0, kBackSeg, AlignmentRange::before_back_sta},
+      {"AtBackSta", 1000.0, kBackSeg, AlignmentRange::within_alignment},
+      {"JustBeforePc", 1199.99, kBackSeg, AlignmentRange::within_alignment},
+      {"AtPc", 1200.0, kMainSeg, AlignmentRange::within_alignment},
+      {"AtPt", 1500.0, kMainSeg, AlignmentRange::within_alignment},
+      {"JustBeyondPt", 1500.01, kAheadSeg, AlignmentRange::within_alignment},
+      {"AtAheadSta", 1800.0, kAheadSeg, AlignmentRange::within_alignment},
+      {"BeyondAheadSta", 1810.0, kAheadSeg, AlignmentRange::beyond_ahead_sta},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const StationSegment where = segment_of(model, c.station);
     EXPECT_EQ(where.seg, c.seg);
-    EXPECT_EQ(where.range_flag, c.range_flag);
+    EXPECT_EQ(where.range, c.range);
   }
   // Without end segments the main segment's formula serves every station.
   const AlignmentModel tangent = single_tangent(0.0);
   EXPECT_EQ(segment_of(tangent, 990.0).seg, kMainSeg);
-  EXPECT_EQ(segment_of(tangent, 990.0).range_flag, kBeforeBackSta);
+  EXPECT_EQ(segment_of(tangent, 990.0).range, AlignmentRange::before_back_sta);
   EXPECT_EQ(segment_of(tangent, 2010.0).seg, kMainSeg);
-  EXPECT_EQ(segment_of(tangent, 2010.0).range_flag, kBeyondAheadSta);
+  EXPECT_EQ(segment_of(tangent, 2010.0).range, AlignmentRange::beyond_ahead_sta);
 }
 
 struct TangentCase {
@@ -80,11 +85,11 @@ TEST(SurveyLine, SingleTangentPointsAndKinds) {
     EXPECT_TRUE(model.segment(kMainSeg).is_tangent());
     EXPECT_EQ(model.segment(kMainSeg).form.kind, c.kind);
     const SurveyPoint p = eval_station(model, 1530.0);
-    EXPECT_NEAR(p.x, c.x, 1e-9);
-    EXPECT_NEAR(p.y, c.y, 1e-9);
+    EXPECT_NEAR(p.at.x, c.x, 1e-9);
+    EXPECT_NEAR(p.at.y, c.y, 1e-9);
     EXPECT_EQ(p.radial, c.ref_angle_deg * DEG2RAD);
     EXPECT_EQ(p.seg, kMainSeg);
-    EXPECT_EQ(p.range_flag, kWithinAlignment);
+    EXPECT_EQ(p.range, AlignmentRange::within_alignment);
   }
 }
 
@@ -96,14 +101,14 @@ TEST(SurveyLine, CurvePointsFollowTheArc) {
   const double radius = 5729.577951308231;
   const SurveyPoint ahead = eval_station(model, 1600.0);
   EXPECT_NEAR(ahead.radial, 89.0 * DEG2RAD, 1e-15);
-  EXPECT_NEAR(ahead.x, radius * std::sin(DEG2RAD), 1e-9);
-  EXPECT_NEAR(ahead.y, radius * std::cos(DEG2RAD), 1e-9);
+  EXPECT_NEAR(ahead.at.x, radius * std::sin(DEG2RAD), 1e-9);
+  EXPECT_NEAR(ahead.at.y, radius * std::cos(DEG2RAD), 1e-9);
   EXPECT_EQ(ahead.radial_cos, std::cos(ahead.radial));
   EXPECT_EQ(ahead.radial_sin, std::sin(ahead.radial));
   // 10 ft below BACK_STA: still evaluated on the formula, flagged.
   const SurveyPoint below = eval_station(model, 990.0);
   EXPECT_NEAR(below.radial, 95.1 * DEG2RAD, 1e-14);
-  EXPECT_EQ(below.range_flag, kBeforeBackSta);
+  EXPECT_EQ(below.range, AlignmentRange::before_back_sta);
 }
 
 TEST(SurveyLine, EndSegmentsJoinTheMainSegment) {
@@ -115,8 +120,8 @@ TEST(SurveyLine, EndSegmentsJoinTheMainSegment) {
     const SurveyPoint before = eval_station(model, junction - 1.0e-7);
     const SurveyPoint after = eval_station(model, junction + 1.0e-7);
     EXPECT_NE(before.seg, after.seg);
-    EXPECT_NEAR(before.x, after.x, 1e-6);
-    EXPECT_NEAR(before.y, after.y, 1e-6);
+    EXPECT_NEAR(before.at.x, after.at.x, 1e-6);
+    EXPECT_NEAR(before.at.y, after.at.y, 1e-6);
     EXPECT_NEAR(before.radial, after.radial, 1e-9);
   }
   // Back tangent: 100 ft before the P.C. the point is 100 ft back along the
@@ -124,8 +129,8 @@ TEST(SurveyLine, EndSegmentsJoinTheMainSegment) {
   const SurveyPoint pc = eval_station(model, 1200.0);
   const SurveyPoint back = eval_station(model, 1100.0);
   EXPECT_NEAR(back.radial, 125.0 * DEG2RAD, 1e-14);
-  EXPECT_NEAR(back.x, pc.x - 100.0 * std::cos(35.0 * DEG2RAD), 1e-9);
-  EXPECT_NEAR(back.y, pc.y - 100.0 * std::sin(35.0 * DEG2RAD), 1e-9);
+  EXPECT_NEAR(back.at.x, pc.at.x - 100.0 * std::cos(35.0 * DEG2RAD), 1e-9);
+  EXPECT_NEAR(back.at.y, pc.at.y - 100.0 * std::sin(35.0 * DEG2RAD), 1e-9);
 }
 
 TEST(SurveyLine, AbsentServingSegmentIsInternalError) {
@@ -150,7 +155,7 @@ TEST(SurveyLine, StationLineBySkewOrDirection) {
   // A 30 degree skew, 20 ft ahead: through (10000, -20) at 30 degrees.
   const StationLine skewed = station_line(model, 1520.0, SkewAngle{30.0 * DEG2RAD});
   EXPECT_EQ(skewed.direction, 30.0 * DEG2RAD);
-  EXPECT_NEAR(skewed.point.y, -20.0, 1e-9);
+  EXPECT_NEAR(skewed.point.at.y, -20.0, 1e-9);
   EXPECT_EQ(skewed.line.kind, PlanKind::line_y_of_x);
   EXPECT_NEAR(skewed.line.coef_a, std::tan(30.0 * DEG2RAD), 1e-15);
   EXPECT_NEAR(skewed.line.coef_b, -20.0 - std::tan(30.0 * DEG2RAD) * 10000.0, 1e-9);
@@ -207,8 +212,8 @@ TEST(SurveyLine, DeckAlignmentMatchesHandLayout) {
     for (double station : {1000.0, 1150.0, 1300.0, 1450.0, 1700.0}) {
       const SurveyPoint a = eval_station(read, station);
       const SurveyPoint b = eval_station(hand, station);
-      EXPECT_NEAR(a.x, b.x, 1e-9);
-      EXPECT_NEAR(a.y, b.y, 1e-9);
+      EXPECT_NEAR(a.at.x, b.at.x, 1e-9);
+      EXPECT_NEAR(a.at.y, b.at.y, 1e-9);
     }
   }
 }

@@ -3,6 +3,10 @@
 // padded to four characters).
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <optional>
+
 #include "cards/word.hpp"
 
 namespace deckgeom {
@@ -19,5 +23,32 @@ inline constexpr Word span{"SPAN"}, coor{"COOR"}, last{"LAST"}, parl{"PARL"}, sk
     same{"SAME"}, prev{"PREV"}, angl{"ANGL"}, ptpt{"PTPT"}, dist{"DIST"}, prop{"PROP"}, norm{"NORM"};
 inline constexpr Word b02{"B02"};
 }  // namespace kw
+
+// One keyword of a card field and what it means.
+template <class Meaning>
+struct KeywordRow {
+  Word word;
+  Meaning meaning;
+};
+
+// A keyword as a card gives it: the word as punched, which the echo and the
+// report print, and what it means, none when the word is none of the field's
+// keywords (the reader says so when the field is used, with the word).
+template <class Meaning>
+struct Keyword {
+  Word word;
+  std::optional<Meaning> meaning;
+
+  bool is(Meaning m) const { return meaning == m; }
+};
+
+// Reads the keyword of a field from the field's table of keywords.
+template <class Meaning, std::size_t N>
+constexpr Keyword<Meaning> parse_keyword(const Word& word, const std::array<KeywordRow<Meaning>, N>& rows) {
+  for (const KeywordRow<Meaning>& row : rows) {
+    if (row.word == word) return {word, row.meaning};
+  }
+  return {word, std::nullopt};
+}
 
 }  // namespace deckgeom

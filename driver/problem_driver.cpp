@@ -1,5 +1,6 @@
 #include "driver/problem_driver.hpp"
 
+#include <array>
 #include <vector>
 
 #include "cards/card_formats.hpp"
@@ -25,8 +26,17 @@ const EditLayout title_echo{R"("0" 24X 18A4)"};
 const EditLayout continuation_echo{R"("0" 24X A3 19A4)"};
 const EditLayout error_line{R"("0ERROR" I3 " PROB. NO. " A4)"};
 
-// Column 77-80 word that calls for another title card.
-bool calls_for_continuation(const Word& last_word) { return last_word == kw::cont; }
+// What column 1 of a card passed over after a failed problem says: "*" a
+// problem's first title card, "9" the end of the run. And the column 77-80
+// word of a title card that calls for another title card.
+enum class TitleMark { first_title, end_of_run, continuation };
+constexpr std::array<KeywordRow<TitleMark>, 2> kColumnOneMarks{
+    {{kw::star, TitleMark::first_title}, {kw::nine, TitleMark::end_of_run}}};
+constexpr std::array<KeywordRow<TitleMark>, 1> kLastWordMarks{{{kw::cont, TitleMark::continuation}}};
+
+bool calls_for_continuation(const Word& last_word) {
+  return parse_keyword(last_word, kLastWordMarks).is(TitleMark::continuation);
+}
 
 class Driver {
  public:
@@ -125,8 +135,9 @@ class Driver {
       auto card = cards_.read(skipped_card, EndOfCards::allowed);
       if (!card) return false;
       take_first_title(*card);
-      if (title_.card_code == kw::star) return true;
-      if (title_.card_code == kw::nine) return false;
+      const Keyword<TitleMark> mark = parse_keyword(title_.card_code, kColumnOneMarks);
+      if (mark.is(TitleMark::first_title)) return true;
+      if (mark.is(TitleMark::end_of_run)) return false;
     }
   }
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "alignment/table_entry.hpp"
-#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
 #include "plan/plan_line.hpp"
@@ -22,8 +21,8 @@ double chord(double x0, double y0, double x1, double y1) {
 
 // A line that is a circle of its own: a COS line, or an RLG line of one.
 bool is_own_circle(const SpanState& span, const LongLine& line) {
-  if (line.line_type == kw::cos) return true;
-  return line.line_type == kw::rlg && span.line(line.line_ref).line_type == kw::cos;
+  if (line.type == LineType::own_circle) return true;
+  return line.type == LineType::radial && span.line(line.line_ref).type == LineType::own_circle;
 }
 
 // The walk along a line that follows the survey line at its offset: from the
@@ -33,7 +32,7 @@ bool is_own_circle(const SpanState& span, const LongLine& line) {
 PlanPoint walk_survey_curve(const SpanContext& ctx, const LongLine& line, double dist_ft) {
   double remaining = dist_ft;  // length still to go along the line, ft
   double station = line.line_back.sta;
-  PlanPoint point{line.line_back.x, line.line_back.y};
+  PlanPoint point = line.line_back.at;
   const double d = line.line_dr;
   for (int i = line.line_back.seg; i <= line.line_ahead.seg; ++i) {
     const AlignSeg& seg = ctx.model.segment(i);
@@ -83,8 +82,8 @@ PlanPoint place_along(SpanContext& ctx, int n, double dist_ft) {
   const LongLine& line = ctx.span.line(n);
   PlanPoint point;
   if (line.form.is_straight()) {
-    point.x = line.line_back.x + dist_ft * line.form.dir_cos;
-    point.y = line.line_back.y + dist_ft * line.form.dir_sin;
+    point.x = line.line_back.at.x + dist_ft * line.form.dir_cos;
+    point.y = line.line_back.at.y + dist_ft * line.form.dir_sin;
   } else if (line.line_span_state == LineState::taper_spiral) {
     point = spiral_point(ctx, n, dist_ft);
   } else if (line.line_span_state == LineState::fixed_form) {
@@ -110,9 +109,8 @@ PlanPoint place_along(SpanContext& ctx, int n, double dist_ft) {
 
 SpanPoint located(SpanContext& ctx, PlanPoint xy) {
   SpanPoint point;
-  point.x = xy.x;
-  point.y = xy.y;
-  point.take(locate_point(ctx.model, point.x, point.y));
+  point.at = xy;
+  point.take(locate_point(ctx.model, point.at.x, point.at.y));
   return point;
 }
 
@@ -121,7 +119,7 @@ SpanPoint located(SpanContext& ctx, PlanPoint xy) {
 double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double line_offset_ft) {
   const LongLine& line = ctx.span.line(n);
   const LineBentPoint& back = line.line_back;
-  if (line.form.is_straight()) return chord(back.x, back.y, point.x, point.y);
+  if (line.form.is_straight()) return chord(back.at.x, back.at.y, point.at.x, point.at.y);
   // A circle of its own: the turn between the two radial directions along
   // the short arc (never across the wrap of the direction range) times the
   // signed radius.
@@ -130,7 +128,7 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
   // The line follows the survey line at line_offset_ft.
   if (point.seg == back.seg) {
     const AlignSeg& seg = ctx.model.segment(point.seg);
-    if (seg.is_tangent()) return chord(back.x, back.y, point.x, point.y);
+    if (seg.is_tangent()) return chord(back.at.x, back.at.y, point.at.x, point.at.y);
     if (!seg.present) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: the distance along line " +
                                                         std::to_string(n) + " is measured on alignment segment " +
@@ -173,25 +171,26 @@ SpanPoint point_along(SpanContext& ctx, int n, double dist_ft) {
   return point;
 }
 
-SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter) {
+SpanPoint point_at_distance(SpanContext& ctx, int n, double value, const Keyword<TLineCode>& code,
+                            const Keyword<Bent>& letter) {
   if (n < 1 || n > ctx.span.num_lines) {
     throw ProblemError(ErrorNo::tline, "the point is to lie on line " + std::to_string(n) +
                                            ", but the set has lines 1 to " + std::to_string(ctx.span.num_lines));
   }
   const double length = ctx.span.line(n).line_length;
   double dist = value;
-  if (!(word == kw::dist)) {
+  if (!code.is(TLineCode::distance)) {
     dist = value * length;
-    if (!(word == kw::prop)) {
+    if (!code.is(TLineCode::proportion)) {
       throw ProblemError(ErrorNo::tline, "the point on line " + std::to_string(n) + " is given by the word " +
-                                             quoted(word) + ", neither \"DIST\" nor \"PROP\"");
+                                             quoted(code.word) + ", neither \"DIST\" nor \"PROP\"");
     }
   }
-  if (!(letter == kw::b)) {
+  if (!letter.is(Bent::back)) {
     dist = dist + length;
-    if (!(letter == kw::a)) {
+    if (!letter.is(Bent::ahead)) {
       throw ProblemError(ErrorNo::tline, "the point on line " + std::to_string(n) + " is measured from the bent " +
-                                             quoted(letter) + ", but the bents are \"B\" and \"A\"");
+                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"");
     }
   }
   return point_along(ctx, n, dist);
@@ -215,8 +214,8 @@ SpanPoint radial_move(const SpanState& span, int n, const SpanPoint& ref_crossin
   const double theta_r = ref_crossing.radial;
   const double step = radial_step_ft(span, n);
   SpanPoint point;
-  point.x = ref_crossing.x + step * std::cos(theta_r);
-  point.y = ref_crossing.y + step * std::sin(theta_r);
+  point.at.x = ref_crossing.at.x + step * std::cos(theta_r);
+  point.at.y = ref_crossing.at.y + step * std::sin(theta_r);
   point.skew = 0.0;
   return point;
 }
@@ -227,7 +226,7 @@ SpanPoint radial_offset_plain(SpanContext& ctx, int n, const SpanPoint& ref_cros
   const LongLine& line = ctx.span.line(n);
   const double line_offset = ctx.span.line(line.line_ref).line_dr + line.line_dr;
   SpanPoint point = radial_move(ctx.span, n, ref_crossing);
-  point.take(locate_point(ctx.model, point.x, point.y));
+  point.take(locate_point(ctx.model, point.at.x, point.at.y));
   point.radial = ref_crossing.radial;
   point.dist = dist_along_line(ctx, n, point, line_offset);
   return point;
@@ -255,7 +254,7 @@ SpanPoint radial_offset_point(SpanContext& ctx, int n, const SpiralCrossing& ref
   }
   const double radius = ref_crossing.last_radius_ft + line.line_dr * a / std::fabs(a);
   SpanPoint point = radial_move(ctx.span, n, ref_crossing.point);
-  point.take(locate_point(ctx.model, point.x, point.y));
+  point.take(locate_point(ctx.model, point.at.x, point.at.y));
   point.dist = spiral_length(a, radius) - line.spiral.s0_ft;
   return point;
 }

@@ -6,6 +6,7 @@
 // its reference line. Feet and radians.
 #pragma once
 
+#include "cards/keywords.hpp"
 #include "cards/word.hpp"
 #include "geometry/span_point.hpp"
 #include "geometry/taper_spiral.hpp"
@@ -31,12 +32,13 @@ double dist_along_line(SpanContext& ctx, int n, const SpanPoint& point, double l
 // in the walk).
 SpanPoint point_along(SpanContext& ctx, int n, double dist_ft);
 
-// A point on line n as a card gives it: word "DIST" (value in feet) or "PROP"
+// A point on line n as a card gives it: code DIST (value in feet) or PROP
 // (value times the line's length between the bents), measured from the bent
 // named by letter "B" (back) or "A" (ahead, where value·length is added to the
 // line's length). Error 11 for a line number outside 1..num_lines, another
-// word or another letter.
-SpanPoint point_at_distance(SpanContext& ctx, int n, double value, Word word, Word letter);
+// code or another letter; the words are quoted as punched.
+SpanPoint point_at_distance(SpanContext& ctx, int n, double value, const Keyword<TLineCode>& code,
+                            const Keyword<Bent>& letter);
 
 // How far an RLG line n lies from its reference line r along r's radial
 // direction, in feet: line_dr(n) away from r's centre, except where r is a

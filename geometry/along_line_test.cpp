@@ -42,7 +42,7 @@ AlignmentModel tangent_curve_tangent() {
 // 1400 and its ahead-bent point at 1600.
 LongLine& straight_girder(SpanFixture& f, int n, double dir_rad) {
   LongLine& l = f.straight_line(n, -100.0, 10010.0, dir_rad);
-  l.line_back = {.x = -100.0, .y = 10010.0, .sta = 1400.0, .offset = 10.0, .skew = 0.0, .radial = HALFPI,
+  l.line_back = {.at = {-100.0, 10010.0}, .sta = 1400.0, .offset = 10.0, .skew = 0.0, .radial = HALFPI,
                  .seg = kMainSeg};
   l.line_length = 200.0;
   return l;
@@ -69,8 +69,8 @@ TEST(AlongLine, StraightLineGoesTowardGreaterStations) {
     SpanFixture f(tangent_toward_plus_x());
     straight_girder(f, 1, c.dir_rad);
     const SpanPoint p = point_along(f.ctx, 1, c.dist);
-    EXPECT_NEAR(p.x, c.x, 1e-9);
-    EXPECT_NEAR(p.y, 10010.0, 1e-9);
+    EXPECT_NEAR(p.at.x, c.x, 1e-9);
+    EXPECT_NEAR(p.at.y, 10010.0, 1e-9);
     EXPECT_NEAR(p.sta, 1500.0 + c.x, 1e-9);
     EXPECT_NEAR(p.offset, 10.0, 1e-9);
     EXPECT_EQ(p.dist, c.dist);
@@ -96,8 +96,8 @@ TEST(AlongLine, PointAtDistanceFromEitherBent) {
     SCOPED_TRACE(c.name);
     SpanFixture f(tangent_toward_plus_x());
     straight_girder(f, 2, 0.0);
-    const SpanPoint p = point_at_distance(f.ctx, 2, c.value, c.word, c.letter);
-    EXPECT_NEAR(p.x, -100.0 + c.dist, 1e-9);
+    const SpanPoint p = point_at_distance(f.ctx, 2, c.value, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters));
+    EXPECT_NEAR(p.at.x, -100.0 + c.dist, 1e-9);
     EXPECT_NEAR(p.sta, 1400.0 + c.dist, 1e-9);
     EXPECT_EQ(p.dist, c.dist);
   }
@@ -118,7 +118,7 @@ TEST(AlongLine, PointAtDistanceRejectsBadRequestsWithError11) {
     SpanFixture f(tangent_toward_plus_x());
     f.span.num_lines = 3;
     straight_girder(f, 2, 0.0);
-    EXPECT_EQ(error_of([&] { point_at_distance(f.ctx, c.n, 10.0, c.word, c.letter); }), 11);
+    EXPECT_EQ(error_of([&] { point_at_distance(f.ctx, c.n, 10.0, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters)); }), 11);
   }
 }
 
@@ -130,12 +130,12 @@ TEST(AlongLine, CircleOfItsOwn) {
   const double rc = kOneDegreeRadius + 10.0;
   LongLine& l = f.circle_line(1, 0.0, 0.0, rc);
   const double theta_b = 90.5 * DEG2RAD;
-  l.line_back = {.x = rc * std::cos(theta_b), .y = rc * std::sin(theta_b), .sta = 1450.0, .offset = 10.0,
+  l.line_back = {.at = {rc * std::cos(theta_b), rc * std::sin(theta_b)}, .sta = 1450.0, .offset = 10.0,
                  .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
   const SpanPoint p = point_along(f.ctx, 1, 100.0);
   const double beta = theta_b - 100.0 / rc;
-  EXPECT_NEAR(p.x, rc * std::cos(beta), 1e-9);
-  EXPECT_NEAR(p.y, rc * std::sin(beta), 1e-9);
+  EXPECT_NEAR(p.at.x, rc * std::cos(beta), 1e-9);
+  EXPECT_NEAR(p.at.y, rc * std::sin(beta), 1e-9);
   EXPECT_NEAR(p.sta, 1500.0 + (HALFPI - beta) * kOneDegreeRadius, 1e-8);
   EXPECT_NEAR(p.offset, 10.0, 1e-9);
   EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 10.0), 100.0, 1e-9);
@@ -155,18 +155,18 @@ TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
   const double cy = kOneDegreeRadius + 10.0 + 3000.0;
   LongLine& l = f.circle_line(1, 0.0, cy, -3000.0);
   const double theta_b = 269.6 * DEG2RAD;
-  l.line_back = {.x = 3000.0 * std::cos(theta_b), .y = cy + 3000.0 * std::sin(theta_b), .sta = 0.0, .offset = 0.0,
+  l.line_back = {.at = {3000.0 * std::cos(theta_b), cy + 3000.0 * std::sin(theta_b)}, .sta = 0.0, .offset = 0.0,
                  .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
-  l.line_back.sta = locate_point(f.model, l.line_back.x, l.line_back.y).sta;
+  l.line_back.sta = locate_point(f.model, l.line_back.at.x, l.line_back.at.y).sta;
   const SpanPoint p = point_along(f.ctx, 1, 40.0);
   const double beta = theta_b + 40.0 / 3000.0;
-  EXPECT_NEAR(p.x, 3000.0 * std::cos(beta), 1e-9);
-  EXPECT_NEAR(p.y, cy + 3000.0 * std::sin(beta), 1e-9);
+  EXPECT_NEAR(p.at.x, 3000.0 * std::cos(beta), 1e-9);
+  EXPECT_NEAR(p.at.y, cy + 3000.0 * std::sin(beta), 1e-9);
   EXPECT_GT(p.sta, l.line_back.sta);
   EXPECT_NEAR(p.offset, 10.0, 0.5);
 
   SpanPoint crossing = p;
-  crossing.radial = direction_of(0.0, cy, p.x, p.y).full;
+  crossing.radial = direction_of(0.0, cy, p.at.x, p.at.y).full;
   EXPECT_NEAR(crossing.radial, beta - 2.0 * PI, 1e-12);
   EXPECT_NEAR(dist_along_line(f.ctx, 1, crossing, 10.0), 40.0, 1e-9);
 }
@@ -199,12 +199,12 @@ TEST(AlongLine, DistanceAlongACircleOfItsOwnIsTheShortArc) {
     const double rho = std::fabs(c.radius);
     LongLine& l = f.circle_line(1, cx, cy, c.radius);
     const double tb = c.back_dir_deg * DEG2RAD, tp = c.point_dir_deg * DEG2RAD;
-    l.line_back = {.x = cx + rho * std::cos(tb), .y = cy + rho * std::sin(tb), .sta = 0.0, .offset = 0.0,
+    l.line_back = {.at = {cx + rho * std::cos(tb), cy + rho * std::sin(tb)}, .sta = 0.0, .offset = 0.0,
                    .skew = 0.0, .radial = tb, .seg = kMainSeg};
     SpanPoint p;
-    p.x = cx + rho * std::cos(tp);
-    p.y = cy + rho * std::sin(tp);
-    p.radial = direction_of(cx, cy, p.x, p.y).full;
+    p.at.x = cx + rho * std::cos(tp);
+    p.at.y = cy + rho * std::sin(tp);
+    p.radial = direction_of(cx, cy, p.at.x, p.at.y).full;
     p.seg = kMainSeg;
     ASSERT_NEAR(p.radial, tp, 1e-12);
     EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 0.0), c.turn_deg * DEG2RAD * c.radius, 1e-9);
@@ -225,22 +225,22 @@ TEST(AlongLine, CosLineBetweenRadialBentsAcrossTheWrap) {
   f.tline_through(kAheadBentEntry, -80.0, -10000.0, -HALFPI);
   const SpanPoint back = cross_line(f.ctx, kBackBentEntry, 1);
   const SpanPoint ahead = cross_line(f.ctx, kAheadBentEntry, 1);
-  EXPECT_NEAR(back.x, 80.0, 1e-9);
-  EXPECT_NEAR(back.y, cy - 60.0, 1e-9);
+  EXPECT_NEAR(back.at.x, 80.0, 1e-9);
+  EXPECT_NEAR(back.at.y, cy - 60.0, 1e-9);
   EXPECT_NEAR(back.sta, 1420.0, 1e-9);
-  EXPECT_NEAR(ahead.x, -80.0, 1e-9);
-  EXPECT_NEAR(ahead.y, cy - 60.0, 1e-9);
+  EXPECT_NEAR(ahead.at.x, -80.0, 1e-9);
+  EXPECT_NEAR(ahead.at.y, cy - 60.0, 1e-9);
   EXPECT_NEAR(ahead.sta, 1580.0, 1e-9);
-  l.line_back = {.x = back.x, .y = back.y, .sta = back.sta, .offset = back.offset, .skew = back.skew,
+  l.line_back = {.at = {back.at.x, back.at.y}, .sta = back.sta, .offset = back.offset, .skew = back.skew,
                  .radial = back.radial, .seg = back.seg};
   const double arc = 2.0 * std::atan2(80.0, 60.0) * 100.0;
   EXPECT_NEAR(arc, 185.4590, 5e-5);
   l.line_length = dist_along_line(f.ctx, 1, ahead, 0.0);
   EXPECT_NEAR(l.line_length, arc, 1e-9);
   // A CONS point at half the line's length.
-  const SpanPoint mid = point_at_distance(f.ctx, 1, 0.5, "PROP", "B");
-  EXPECT_NEAR(mid.x, 0.0, 1e-9);
-  EXPECT_NEAR(mid.y, -10000.0, 1e-9);
+  const SpanPoint mid = point_at_distance(f.ctx, 1, 0.5, parse_keyword(Word("PROP"), kTLineCodeWords), parse_keyword(Word("B"), kBentLetters));
+  EXPECT_NEAR(mid.at.x, 0.0, 1e-9);
+  EXPECT_NEAR(mid.at.y, -10000.0, 1e-9);
   EXPECT_NEAR(mid.sta, 1500.0, 1e-9);
 }
 
@@ -271,14 +271,15 @@ TEST(AlongLine, LineFollowingTheSurveyLineAcrossThePcAndPt) {
       ref.line_dr = 6.0;
       LongLine& l = f.span.line(2);
       l.line_type = own_dr == 6.0 ? "ARC" : "RLG";
+      l.type = own_dr == 6.0 ? LineType::arc : LineType::radial;
       l.line_ref = own_dr == 6.0 ? 0 : 1;
       l.line_dr = own_dr;
       l.line_span_state = LineState::follows_survey_line;
       l.form.kind = PlanKind::circle;
       const double theta = 93.0 * DEG2RAD;
       const double travel = 3.0 * DEG2RAD;
-      l.line_back = {.x = r * std::cos(theta) - 100.0 * std::cos(travel) + offset * std::cos(theta),
-                     .y = r * std::sin(theta) - 100.0 * std::sin(travel) + offset * std::sin(theta),
+      l.line_back = {.at = {r * std::cos(theta) - 100.0 * std::cos(travel) + offset * std::cos(theta),
+                     r * std::sin(theta) - 100.0 * std::sin(travel) + offset * std::sin(theta)},
                      .sta = 1100.0,
                      .offset = offset,
                      .skew = 0.0,
@@ -323,15 +324,16 @@ TEST(AlongLine, RadialOffsetFromAStraightReferenceLine) {
   straight_girder(f, 1, 0.0).line_dr = 10.0;
   LongLine& rlg = f.straight_line(2, -100.0, 10012.0, 0.0);
   rlg.line_type = "RLG";
+  rlg.type = LineType::radial;
   rlg.line_ref = 1;
   rlg.line_dr = 2.0;
-  rlg.line_back = {.x = -100.0, .y = 10012.0, .sta = 1400.0, .offset = 12.0, .skew = 0.0, .radial = HALFPI,
+  rlg.line_back = {.at = {-100.0, 10012.0}, .sta = 1400.0, .offset = 12.0, .skew = 0.0, .radial = HALFPI,
                    .seg = kMainSeg};
   f.tline_through(4, 20.0, 0.0, HALFPI);
   const SpanPoint ref = cross_line(f.ctx, 4, 1, 2);
   const SpanPoint p = radial_offset_point(f.ctx, 2, ref);
-  EXPECT_NEAR(p.x, 20.0, 1e-9);
-  EXPECT_NEAR(p.y, 10012.0, 1e-9);
+  EXPECT_NEAR(p.at.x, 20.0, 1e-9);
+  EXPECT_NEAR(p.at.y, 10012.0, 1e-9);
   EXPECT_NEAR(p.sta, 1520.0, 1e-9);
   EXPECT_NEAR(p.offset, 12.0, 1e-9);
   EXPECT_EQ(p.skew, 0.0);
@@ -355,6 +357,7 @@ TEST(AlongLine, RadialOffsetFromATaperSpiral) {
     LongLine& l = f.span.line(n);
     const double r0 = kOneDegreeRadius + (n == 1 ? 10.0 : 14.0);
     l.line_type = n == 1 ? "CTP" : "RLG";
+    l.type = n == 1 ? LineType::curve_taper : LineType::radial;
     l.line_ref = n == 1 ? 0 : 1;
     l.line_dr = n == 1 ? 10.0 : 4.0;
     l.line_span_state = LineState::taper_spiral;
@@ -367,8 +370,8 @@ TEST(AlongLine, RadialOffsetFromATaperSpiral) {
   const SpiralCrossing ref = cross_spiral(f.ctx, 5, 1);
   const SpanPoint p = radial_offset_point(f.ctx, 2, ref);
   const double rho = kOneDegreeRadius + 14.0 + a * (HALFPI - beta);
-  EXPECT_NEAR(p.x, rho * std::cos(beta), 1e-6);
-  EXPECT_NEAR(p.y, rho * std::sin(beta), 1e-6);
+  EXPECT_NEAR(p.at.x, rho * std::cos(beta), 1e-6);
+  EXPECT_NEAR(p.at.y, rho * std::sin(beta), 1e-6);
   EXPECT_EQ(p.skew, 0.0);
   EXPECT_NEAR(p.dist, length(rho) - length(kOneDegreeRadius + 14.0), 1e-6);
   // The form without the spiral's radius cannot place a spiral.

@@ -31,14 +31,13 @@ enum class Step { done, restart };
 
 // The point found on bent b, with the values found with it.
 void store_bent_point(LongLine& line, Bent b, const SpanPoint& point) {
-  LineBentPoint& at = line.on_bent(b);
-  at.x = point.x;
-  at.y = point.y;
-  at.skew = point.skew;
-  at.sta = point.sta;
-  at.offset = point.offset;
-  at.seg = point.seg;
-  at.radial = point.radial;
+  LineBentPoint& stored = line.on_bent(b);
+  stored.at = point.at;
+  stored.skew = point.skew;
+  stored.sta = point.sta;
+  stored.offset = point.offset;
+  stored.seg = point.seg;
+  stored.radial = point.radial;
 }
 
 // A taper spiral's constant divides by its magnitude; a constant of zero (or
@@ -55,8 +54,10 @@ void require_spiral_constant(double a_ft_per_rad) {
 // smaller stations; the points along it are placed by a rule that allows
 // for that.
 void chord_rule(SpanContext& ctx, LongLine& line, KeepSkew keep) {
-  const double psi = direction_of(line.line_back.x, line.line_back.y, line.line_ahead.x, line.line_ahead.y).principal;
-  line.form = make_line(line.line_back.x, line.line_back.y, psi);
+  const PlanPoint& back = line.line_back.at;
+  const PlanPoint& ahead = line.line_ahead.at;
+  const double psi = direction_of(back.x, back.y, ahead.x, ahead.y).principal;
+  line.form = make_line(back.x, back.y, psi);
   line.line_span_state = LineState::fixed_form;
   line.line_back.radial = psi + HALFPI;
   line.line_ahead.radial = psi + HALFPI;
@@ -71,10 +72,10 @@ void chord_rule(SpanContext& ctx, LongLine& line, KeepSkew keep) {
 // following the survey line for the whole span. Then its length.
 // `rule_type` is the line's own type, or for an RLG line of an unresolved
 // reference line the reference line's type.
-void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double line_offset_ft, Word rule_type,
+void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double line_offset_ft, LineType rule_type,
                       KeepSkew keep) {
   LongLine& line = ctx.span.line(n);
-  if (rule_type == kw::crd) {
+  if (rule_type == LineType::chord) {
     chord_rule(ctx, line, keep);
   } else if (line.line_back.seg == line.line_ahead.seg) {
     const AlignSeg& seg = ctx.model.segment(line.line_ahead.seg);
@@ -103,7 +104,7 @@ void finish_following(SpanContext& ctx, int n, const SpanPoint& ahead, double li
 }
 
 // A line following the survey line at line_offset_ft, located on both bents.
-void solve_following(SpanContext& ctx, int n, double line_offset_ft, Word rule_type) {
+void solve_following(SpanContext& ctx, int n, double line_offset_ft, LineType rule_type) {
   LongLine& line = ctx.span.line(n);
   const SpanPoint back = cross_align_offset(ctx, kBackBentEntry, line_offset_ft, CrossingMode::line, n);
   store_bent_point(line, Bent::back, back);
@@ -151,7 +152,7 @@ void solve_fixed(SpanContext& ctx, int n, double line_offset_ft) {
 
 // Line n by its own span state on both bents (an RLG line under C rules
 // greater than 0 on both bents is crossed as a line in its own right).
-void solve_by_own_state(SpanContext& ctx, int n, double line_offset_ft, Word rule_type) {
+void solve_by_own_state(SpanContext& ctx, int n, double line_offset_ft, LineType rule_type) {
   switch (ctx.span.line(n).line_span_state) {
     case LineState::taper_spiral:
       solve_spiral(ctx, n);
@@ -175,10 +176,10 @@ SpanPoint radial_point(SpanContext& ctx, int n, int r, Bent b) {
   const double d = radial_step_ft(ctx.span, n);
   const double theta = ref_at.radial;
   SpanPoint point;
-  point.x = ref_at.x + d * std::cos(theta);
-  point.y = ref_at.y + d * std::sin(theta);
+  point.at.x = ref_at.at.x + d * std::cos(theta);
+  point.at.y = ref_at.at.y + d * std::sin(theta);
   point.skew = 0.0;
-  point.take(locate_point(ctx.model, point.x, point.y));
+  point.take(locate_point(ctx.model, point.at.x, point.at.y));
   store_bent_point(ctx.span.line(n), b, point);
   return point;
 }
@@ -224,7 +225,7 @@ void radial_ahead(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSke
   if (line.line_span_state == LineState::fixed_form) {
     line.line_length = dist_along_line(ctx, n, point, line_offset_ft);
   } else {
-    finish_following(ctx, n, point, line_offset_ft, ref.line_type, keep);
+    finish_following(ctx, n, point, line_offset_ft, ref.type, keep);
   }
 }
 
@@ -246,7 +247,7 @@ void own_back(SpanContext& ctx, int n, double line_offset_ft) {
 }
 
 // RLG line n on the ahead bent as a line in its own right, and its length.
-void own_ahead(SpanContext& ctx, int n, double line_offset_ft, Word rule_type, KeepSkew keep) {
+void own_ahead(SpanContext& ctx, int n, double line_offset_ft, LineType rule_type, KeepSkew keep) {
   switch (ctx.span.line(n).line_span_state) {
     case LineState::taper_spiral:
       spiral_ahead(ctx, n);
@@ -282,7 +283,7 @@ void solve_rlg(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& 
   const int ahead_rule = ctx.span.tline(kAheadBentEntry).tl_rlg_rule;
   // An RLG line whose reference line still follows the survey line follows
   // it too, under the reference line's type.
-  const Word rule_type = ctx.span.line(r).line_type;
+  const LineType rule_type = ctx.span.line(r).type;
   if (back_rule < 0) throw rlg_rule_error(ctx, kBackBentEntry, back_rule, n);
   if (back_rule == 0) {
     radial_back(ctx, n, r, keep);
@@ -314,12 +315,12 @@ void solve_rlg(SpanContext& ctx, int n, int r, double line_offset_ft, KeepSkew& 
 void make_parallel(SpanContext& ctx, int n, int r, double line_offset_ft) {
   LongLine& line = ctx.span.line(n);
   const LongLine& ref = ctx.span.line(r);
-  if (line.line_type == kw::par) {
+  if (line.type == LineType::parallel) {
     line.form = parallel_form(ref.form, line.line_dr);
   } else {
-    const int t = line.line_type == kw::pia ? kAheadBentEntry : kBackBentEntry;
+    const int t = line.type == LineType::parallel_through_ahead ? kAheadBentEntry : kBackBentEntry;
     const SpanPoint p = cross_align_offset(ctx, t, line_offset_ft, CrossingMode::line, n);
-    line.form = parallel_through(ref.form, p.x, p.y);
+    line.form = parallel_through(ref.form, p.at.x, p.at.y);
   }
   line.line_span_state = LineState::fixed_form;
 }
@@ -347,7 +348,7 @@ Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& k
     return Step::restart;
   }
   line_offset_ft = line.line_dr + ref.line_dr;
-  if (line.line_type == kw::rlg) {
+  if (line.type == LineType::radial) {
     solve_rlg(ctx, n, r, line_offset_ft, keep);
     return Step::done;
   }
@@ -363,15 +364,15 @@ Step reference_path(SpanContext& ctx, int n, double& line_offset_ft, KeepSkew& k
 Step solve_pass(SpanContext& ctx, int n, double& line_offset_ft) {
   KeepSkew keep;
   const LongLine& line = ctx.span.line(n);
-  if (line.line_type == kw::rlg) return reference_path(ctx, n, line_offset_ft, keep);
+  if (line.type == LineType::radial) return reference_path(ctx, n, line_offset_ft, keep);
   const LineState state = line.line_span_state;
   if (state == LineState::taper_spiral) {
     solve_spiral(ctx, n);
   } else if (state == LineState::fixed_form) {
     solve_fixed(ctx, n, line_offset_ft);
-  } else if (line.line_type == kw::crd || line.line_type == kw::arc) {
-    solve_following(ctx, n, line_offset_ft, line.line_type);
-  } else if (line.line_type == kw::par || line.line_type == kw::pia || line.line_type == kw::pib) {
+  } else if (line.type == LineType::chord || line.type == LineType::arc) {
+    solve_following(ctx, n, line_offset_ft, line.type);
+  } else if (is_parallel(line.type)) {
     return reference_path(ctx, n, line_offset_ft, keep);
   } else {  // no line of this type depends on the bents
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the " + quoted(line.line_type) +

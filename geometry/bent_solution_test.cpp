@@ -93,8 +93,8 @@ struct BentPoint {
 };
 
 void expect_point(const LineBentPoint& got, const BentPoint& want) {
-  EXPECT_NEAR(got.x, want.x, kFt);
-  EXPECT_NEAR(got.y, want.y, kFt);
+  EXPECT_NEAR(got.at.x, want.x, kFt);
+  EXPECT_NEAR(got.at.y, want.y, kFt);
   EXPECT_NEAR(got.sta, want.sta, kFt);
   EXPECT_NEAR(got.offset, want.offset, kFt);
   EXPECT_NEAR(got.skew, want.skew_rad, kRad);
@@ -264,16 +264,16 @@ TEST(BentSolution, RlgLineBeforeItsReferenceUnderEachBentsRule) {
     ASSERT_EQ(solve(l), 0);
     const LongLine& rlg = l.span.line(1);
     const LongLine& ref = l.span.line(2);
-    EXPECT_NEAR(ref.line_back.x, ref_b.x, kFt);
-    EXPECT_NEAR(ref.line_back.y, ref_b.y, kFt);
+    EXPECT_NEAR(ref.line_back.at.x, ref_b.x, kFt);
+    EXPECT_NEAR(ref.line_back.at.y, ref_b.y, kFt);
     EXPECT_TRUE(ref.line_solved);
     EXPECT_TRUE(rlg.line_solved);
 
     // Line 1 becomes the chord through its own two points, like its reference.
-    EXPECT_NEAR(rlg.line_back.x, c.back.x, kFt);
-    EXPECT_NEAR(rlg.line_back.y, c.back.y, kFt);
-    EXPECT_NEAR(rlg.line_ahead.x, c.ahead.x, kFt);
-    EXPECT_NEAR(rlg.line_ahead.y, c.ahead.y, kFt);
+    EXPECT_NEAR(rlg.line_back.at.x, c.back.x, kFt);
+    EXPECT_NEAR(rlg.line_back.at.y, c.back.y, kFt);
+    EXPECT_NEAR(rlg.line_ahead.at.x, c.ahead.x, kFt);
+    EXPECT_NEAR(rlg.line_ahead.at.y, c.ahead.y, kFt);
     const double psi = std::atan((c.ahead.y - c.back.y) / (c.ahead.x - c.back.x));
     EXPECT_EQ(rlg.line_span_state, LineState::fixed_form);
     EXPECT_NEAR(rlg.form.dir_angle, psi, kRad);
@@ -327,12 +327,12 @@ TEST(BentSolution, LinesGivenByAStraightReferenceLine) {
   const XY n3 = polar(3.0, 92.0);
   const XY rb{t * std::cos(deg(91.0)) + n3.x, t * std::sin(deg(91.0)) + n3.y}, ra{n3.x, b2 + n3.y};
   const LongLine& rlg = l.span.line(5);
-  EXPECT_NEAR(rlg.line_back.x, rb.x, kFt);
-  EXPECT_NEAR(rlg.line_back.y, rb.y, kFt);
+  EXPECT_NEAR(rlg.line_back.at.x, rb.x, kFt);
+  EXPECT_NEAR(rlg.line_back.at.y, rb.y, kFt);
   EXPECT_NEAR(rlg.line_back.radial, deg(92.0), kRad);
   EXPECT_NEAR(rlg.line_back.skew, 0.0, kRad);
-  EXPECT_NEAR(rlg.line_ahead.x, ra.x, kFt);
-  EXPECT_NEAR(rlg.line_ahead.y, ra.y, kFt);
+  EXPECT_NEAR(rlg.line_ahead.at.x, ra.x, kFt);
+  EXPECT_NEAR(rlg.line_ahead.at.y, ra.y, kFt);
   EXPECT_NEAR(rlg.line_ahead.radial, deg(92.0), kRad);
   EXPECT_NEAR(rlg.line_ahead.skew, 0.0, kRad);
   EXPECT_NEAR(rlg.line_length, std::hypot(ra.x - rb.x, ra.y - rb.y), kFt);
@@ -370,20 +370,20 @@ TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
       const double s = std::fabs(cu - root - kR) < std::fabs(cu + root - kR) ? cu - root : cu + root;
       const XY q{s * std::cos(phi), s * std::sin(phi)};
       const LineBentPoint& on_cos = cos_line.on_bent(b);
-      EXPECT_NEAR(on_cos.x, q.x, kFt);
-      EXPECT_NEAR(on_cos.y, q.y, kFt);
+      EXPECT_NEAR(on_cos.at.x, q.x, kFt);
+      EXPECT_NEAR(on_cos.at.y, q.y, kFt);
       // The RLG point: on the line's own circle, on the same radial from the
       // centre as the COS point.
       const double ux = q.x / std::fabs(radius), uy = (q.y - cy) / std::fabs(radius);
       const LineBentPoint& on_rlg = rlg.on_bent(b);
-      EXPECT_NEAR(on_rlg.x, own * ux, kFt);
-      EXPECT_NEAR(on_rlg.y, cy + own * uy, kFt);
+      EXPECT_NEAR(on_rlg.at.x, own * ux, kFt);
+      EXPECT_NEAR(on_rlg.at.y, cy + own * uy, kFt);
       EXPECT_EQ(on_rlg.skew, 0.0);
     }
     // Its length: the turn from the ahead point's radial to the back point's,
     // the small angle between the two, times the signed radius R + 3.
-    const double ax = rlg.line_ahead.x, ay = rlg.line_ahead.y - cy;
-    const double bx = rlg.line_back.x, by = rlg.line_back.y - cy;
+    const double ax = rlg.line_ahead.at.x, ay = rlg.line_ahead.at.y - cy;
+    const double bx = rlg.line_back.at.x, by = rlg.line_back.at.y - cy;
     const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
     EXPECT_NEAR(rlg.line_length, turn * (radius + 3.0), kFt);
     EXPECT_GT(rlg.line_length, 0.0);
@@ -392,23 +392,23 @@ TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
     // it from the back bent is its ahead-bent point.
     SpanContext ctx{l.model, l.span};
     const SpanPoint end = point_along(ctx, 2, rlg.line_length);
-    EXPECT_NEAR(end.x, rlg.line_ahead.x, kFt);
-    EXPECT_NEAR(end.y, rlg.line_ahead.y, kFt);
+    EXPECT_NEAR(end.at.x, rlg.line_ahead.at.x, kFt);
+    EXPECT_NEAR(end.at.y, rlg.line_ahead.at.y, kFt);
 
     // A radial T-line at 1500 (the Y axis): the COS line touches the survey
     // curve there, and the RLG line's point lies 3 ft outside it whichever
     // way the COS circle bends, at its distance along the line.
     l.span.tline(1).form = make_line(0.0, 0.0, HALFPI);
     const SpanPoint ref = cross_line(ctx, 1, 1, 2);
-    EXPECT_NEAR(ref.y, kR, kFt);
+    EXPECT_NEAR(ref.at.y, kR, kFt);
     const SpanPoint p = radial_offset_point(ctx, 2, ref);
-    EXPECT_NEAR(p.x, 0.0, kFt);
-    EXPECT_NEAR(p.y, kR + 3.0, kFt);
+    EXPECT_NEAR(p.at.x, 0.0, kFt);
+    EXPECT_NEAR(p.at.y, kR + 3.0, kFt);
     EXPECT_NEAR(p.sta, 1500.0, kFt);
     EXPECT_NEAR(p.offset, 3.0, kFt);
     const SpanPoint along = point_along(ctx, 2, p.dist);
-    EXPECT_NEAR(along.x, p.x, kFt);
-    EXPECT_NEAR(along.y, p.y, kFt);
+    EXPECT_NEAR(along.at.x, p.at.x, kFt);
+    EXPECT_NEAR(along.at.y, p.at.y, kFt);
   }
 }
 
@@ -458,10 +458,10 @@ TEST(BentSolution, NextSpanStartsFromTheLinesAsRead) {
 
   const LongLine& crd = l.span.line(1);
   const XY b = polar(kR + 6.0, 90.0), f = polar(kR + 6.0, 89.0);
-  EXPECT_NEAR(crd.line_back.x, b.x, kFt);
-  EXPECT_NEAR(crd.line_back.y, b.y, kFt);
-  EXPECT_NEAR(crd.line_ahead.x, f.x, kFt);
-  EXPECT_NEAR(crd.line_ahead.y, f.y, kFt);
+  EXPECT_NEAR(crd.line_back.at.x, b.x, kFt);
+  EXPECT_NEAR(crd.line_back.at.y, b.y, kFt);
+  EXPECT_NEAR(crd.line_ahead.at.x, f.x, kFt);
+  EXPECT_NEAR(crd.line_ahead.at.y, f.y, kFt);
   EXPECT_NEAR(crd.form.dir_angle, -deg(0.5), kRad);
 
   const LongLine& ctp = l.span.line(2);

@@ -22,8 +22,8 @@ constexpr double kNearerCrossingMargin_ft = 100.0;
 // The point at (x, y) with its station, offset and segment.
 SpanPoint located_at(const PlanPoint& xy, const PointLocation& at) {
   SpanPoint point;
-  point.x = xy.x;
-  point.y = xy.y;
+  point.at.x = xy.x;
+  point.at.y = xy.y;
   point.take(at);
   return point;
 }
@@ -131,7 +131,7 @@ SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transvers
   // when its station lies beyond the alignment's ends, or when no segment of
   // the alignment places it at all.
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
-  if (!first_at || first_at->range_flag != kWithinAlignment) {
+  if (!first_at || first_at->range != AlignmentRange::within_alignment) {
     const PlanPoint second = intersect_form(transverse, element, CircleRoot::second);
     return located_at(second, locate_point(model, second.x, second.y));
   }
@@ -146,7 +146,7 @@ SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transvers
   // never replaced.
   const PlanPoint second = intersect_form(transverse, element, CircleRoot::second);
   const std::optional<PointLocation> second_at = try_locate_point(model, second.x, second.y);
-  if (second_at && second_at->range_flag == kWithinAlignment &&
+  if (second_at && second_at->range == AlignmentRange::within_alignment &&
       std::fabs(second_at->offset) < std::fabs(first_at->offset) - kNearerCrossingMargin_ft) {
     return located_at(second, *second_at);
   }
@@ -162,7 +162,7 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
     return;
   }
   if (element.is_circle()) {
-    point.radial = direction_of(element.coef_a, element.coef_b, point.x, point.y).full;
+    point.radial = direction_of(element.coef_a, element.coef_b, point.at.x, point.at.y).full;
     point.skew = alpha - point.radial;
     return;
   }

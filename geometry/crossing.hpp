@@ -8,7 +8,7 @@
 #include "plan/plan_form.hpp"
 #include "plan/plan_point.hpp"
 #include "geometry/span_point.hpp"
-#include "tables/span_tables.hpp"
+#include "tables/span_state.hpp"
 
 namespace deckgeom {
 

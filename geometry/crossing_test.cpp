@@ -44,8 +44,8 @@ TEST(Crossing, TransverseLineThroughACircleCentreTakesTheGreaterRoot) {
   f.circle_line(1, 0.0, 0.0, kOneDegreeRadius + 10.0);
   f.tline_through(1, 0.0, 0.0, HALFPI);
   const SpanPoint p = cross_line(f.ctx, 1, 1);
-  EXPECT_NEAR(p.x, 0.0, 1e-9);
-  EXPECT_NEAR(p.y, kOneDegreeRadius + 10.0, 1e-9);
+  EXPECT_NEAR(p.at.x, 0.0, 1e-9);
+  EXPECT_NEAR(p.at.y, kOneDegreeRadius + 10.0, 1e-9);
   EXPECT_NEAR(p.sta, 1500.0, 1e-9);
   EXPECT_NEAR(p.offset, 10.0, 1e-9);
   EXPECT_EQ(p.seg, kMainSeg);
@@ -66,11 +66,11 @@ TEST(Crossing, SecondRootWhenTheFirstLiesBeyondTheAlignment) {
   EXPECT_NEAR(intersect_form(t.form, circle, CircleRoot::second).x, -(kOneDegreeRadius + 10.0), 1e-9);
 
   const SpanPoint p = cross_line(f.ctx, 1, 1);
-  EXPECT_NEAR(p.x, -(kOneDegreeRadius + 10.0), 1e-9);
-  EXPECT_NEAR(p.y, 0.0, 1e-9);
+  EXPECT_NEAR(p.at.x, -(kOneDegreeRadius + 10.0), 1e-9);
+  EXPECT_NEAR(p.at.y, 0.0, 1e-9);
   EXPECT_NEAR(p.sta, 1500.0, 1e-9);
   EXPECT_NEAR(p.offset, 10.0, 1e-9);
-  EXPECT_EQ(p.range_flag, kWithinAlignment);
+  EXPECT_EQ(p.range, AlignmentRange::within_alignment);
   EXPECT_NEAR(p.radial, PI, 1e-12);
   EXPECT_NEAR(p.skew, 0.0, 1e-12);
 }
@@ -162,15 +162,15 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
       const PlanPoint first = intersect_form(t.form, circle);
       const std::optional<PointLocation> at = try_locate_point(f.model, first.x, first.y);
       ASSERT_TRUE(at.has_value());
-      EXPECT_EQ(at->range_flag, kWithinAlignment);
+      EXPECT_EQ(at->range, AlignmentRange::within_alignment);
       EXPECT_GT(std::fabs(at->offset), 5000.0);
     }
-    EXPECT_NEAR(p.x, c.x, 1e-8);
-    EXPECT_NEAR(p.y, 0.0, 1e-8);
+    EXPECT_NEAR(p.at.x, c.x, 1e-8);
+    EXPECT_NEAR(p.at.y, 0.0, 1e-8);
     EXPECT_NEAR(p.sta, 1500.0, 1e-8);
     EXPECT_NEAR(p.offset, c.offset, 1e-8);
     EXPECT_EQ(p.seg, kMainSeg);
-    EXPECT_EQ(p.range_flag, kWithinAlignment);
+    EXPECT_EQ(p.range, AlignmentRange::within_alignment);
     EXPECT_NEAR(p.radial, c.radial_deg * DEG2RAD, 1e-12);
     EXPECT_NEAR(p.skew, c.skew_deg * DEG2RAD, 1e-12);
   }
@@ -208,8 +208,8 @@ TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
   EXPECT_FALSE(try_locate_point(model, first.x, first.y).has_value());
 
   const SpanPoint p = cross_line(f.ctx, kAheadBentEntry, 1);
-  EXPECT_NEAR(p.x, nx, 1e-8);
-  EXPECT_NEAR(p.y, ny, 1e-8);
+  EXPECT_NEAR(p.at.x, nx, 1e-8);
+  EXPECT_NEAR(p.at.y, ny, 1e-8);
   EXPECT_NEAR(p.sta, 1200.0 + (PI - psi) * r, 1e-8);
   EXPECT_NEAR(p.offset, d, 1e-8);
   EXPECT_EQ(p.seg, kMainSeg);
@@ -252,8 +252,8 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
   EXPECT_NEAR(second.y, by, 1e-8);
 
   const SpanPoint p = cross_survey_line(f.ctx, kBackBentEntry);
-  EXPECT_NEAR(p.x, ax, 1e-8);
-  EXPECT_NEAR(p.y, ay, 1e-8);
+  EXPECT_NEAR(p.at.x, ax, 1e-8);
+  EXPECT_NEAR(p.at.y, ay, 1e-8);
   EXPECT_NEAR(p.sta, 1700.0, 1e-8);
   EXPECT_NEAR(p.offset, 0.0, 1e-8);
   EXPECT_EQ(p.seg, kAheadSeg);
@@ -300,14 +300,14 @@ TEST(Crossing, AFarCrossingItsOwnSegmentAcceptsGivesWayToTheNearOne) {
   const std::optional<PointLocation> first_at = try_locate_point(model, first.x, first.y);
   ASSERT_TRUE(first_at.has_value());
   EXPECT_EQ(first_at->seg, kMainSeg);
-  EXPECT_EQ(first_at->range_flag, kWithinAlignment);
+  EXPECT_EQ(first_at->range, AlignmentRange::within_alignment);
   EXPECT_NEAR(first_at->sta, 1150.0, 1e-7);
   EXPECT_NEAR(first_at->offset, rho - r3, 1e-7);
   EXPECT_LT(first_at->offset, -2000.0);
 
   const SpanPoint p = cross_align_offset(f.ctx, kAheadBentEntry, d, CrossingMode::line, 1);
-  EXPECT_NEAR(p.x, nx, 1e-8);
-  EXPECT_NEAR(p.y, ny, 1e-8);
+  EXPECT_NEAR(p.at.x, nx, 1e-8);
+  EXPECT_NEAR(p.at.y, ny, 1e-8);
   EXPECT_NEAR(p.sta, 1150.0, 1e-8);
   EXPECT_NEAR(p.offset, d, 1e-8);
   EXPECT_EQ(p.seg, kMainSeg);
@@ -382,8 +382,8 @@ TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
     f.straight_line(1, 0.0, 10010.0, 0.0);
     f.tline_through(1, 20.0, 0.0, dir);
     const SpanPoint p = cross_line(f.ctx, 1, 1);
-    EXPECT_NEAR(p.x, 20.0, 1e-9);
-    EXPECT_NEAR(p.y, 10010.0, 1e-9);
+    EXPECT_NEAR(p.at.x, 20.0, 1e-9);
+    EXPECT_NEAR(p.at.y, 10010.0, 1e-9);
     EXPECT_NEAR(p.sta, 1520.0, 1e-9);
     EXPECT_NEAR(p.offset, 10.0, 1e-9);
     EXPECT_EQ(p.skew, dir);
@@ -393,7 +393,7 @@ TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
     // measured from the tangent's direction of travel.
     f.span.line(2).line_span_state = LineState::follows_survey_line;
     const SpanPoint q = cross_align_offset(f.ctx, 1, 10.0, CrossingMode::line, 2);
-    EXPECT_NEAR(q.y, 10010.0, 1e-9);
+    EXPECT_NEAR(q.at.y, 10010.0, 1e-9);
     EXPECT_NEAR(q.sta, 1520.0, 1e-9);
     EXPECT_NEAR(q.skew, dir, 1e-12);
     EXPECT_NEAR(q.radial, HALFPI, 1e-12);

@@ -7,18 +7,18 @@
 
 #include "alignment/alignment_model.hpp"
 #include "alignment/point_location.hpp"
-#include "tables/span_tables.hpp"
+#include "plan/plan_point.hpp"
+#include "tables/span_state.hpp"
 
 namespace deckgeom {
 
 struct SpanPoint {
-  double x = 0.0;       // ft
-  double y = 0.0;       // ft
+  PlanPoint at;         // ft
   double sta = 0.0;     // station, ft (locate_point)
   double offset = 0.0;  // offset from the survey line, ft (locate_point)
   double radial = 0.0;  // radial direction, rad: after a crossing, the crossed line's own
   int seg = kMainSeg;   // alignment segment of the station
-  int range_flag = kWithinAlignment;
+  AlignmentRange range = AlignmentRange::within_alignment;
   double skew = 0.0;  // crossing angle, rad (not reduced)
   double dist = 0.0;  // distance along the longitudinal line from its back-bent point, ft
 
@@ -27,7 +27,7 @@ struct SpanPoint {
     offset = loc.offset;
     radial = loc.radial;
     seg = loc.seg;
-    range_flag = loc.range_flag;
+    range = loc.range;
   }
 };
 

@@ -9,7 +9,7 @@
 #include "problem/problem_error.hpp"
 #include "plan/plan_line.hpp"
 #include "geometry/span_point.hpp"
-#include "tables/span_tables.hpp"
+#include "tables/span_state.hpp"
 
 namespace deckgeom::test_span {
 
@@ -43,6 +43,7 @@ struct SpanFixture {
   LongLine& circle_line(int n, double xc, double yc, double radius) {
     LongLine& l = span.line(n);
     l.line_type = "COS";
+    l.type = LineType::own_circle;
     l.line_state = l.line_span_state = LineState::fixed_form;
     l.form = circle_form(xc, yc, radius);
     l.line_kind = l.form.kind;

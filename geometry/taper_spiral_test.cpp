@@ -53,6 +53,7 @@ AlignmentModel single_curve() {
 LongLine& spiral_line(SpanFixture& f, int n, double a, double r0, double theta0) {
   LongLine& l = f.span.line(n);
   l.line_type = "CTP";
+  l.type = LineType::curve_taper;
   l.line_state = l.line_span_state = LineState::taper_spiral;
   l.line_kind = l.form.kind = PlanKind::circle;
   l.spiral = {.seg = kMainSeg, .a_ft_per_rad = a, .s0_ft = hand_length(a, r0), .r0_ft = r0, .theta0_rad = theta0};
@@ -93,12 +94,12 @@ TEST(TaperSpiral, CrossSpiralLandsOnTheTransverseLineAndTheSpiral) {
 
     const SpiralCrossing sc = cross_spiral(f.ctx, 5, 1);
     const SpanPoint& p = sc.point;
-    const double u = t.form.kind == PlanKind::line_y_of_x ? p.x : p.y;
-    const double v = t.form.kind == PlanKind::line_y_of_x ? p.y : p.x;
+    const double u = t.form.kind == PlanKind::line_y_of_x ? p.at.x : p.at.y;
+    const double v = t.form.kind == PlanKind::line_y_of_x ? p.at.y : p.at.x;
     EXPECT_NEAR((v - t.form.coef_a * u - t.form.coef_b) / std::sqrt(t.form.coef_a * t.form.coef_a + 1.0), 0.0, 1e-4);
-    const double beta = std::atan2(p.y, p.x);
-    EXPECT_NEAR(std::hypot(p.x, p.y), std::fabs(r0 + std::fabs(a) * (HALFPI - beta)), 1e-4);
-    EXPECT_NEAR(std::fabs(sc.last_radius_ft), std::hypot(p.x, p.y), 1e-9);
+    const double beta = std::atan2(p.at.y, p.at.x);
+    EXPECT_NEAR(std::hypot(p.at.x, p.at.y), std::fabs(r0 + std::fabs(a) * (HALFPI - beta)), 1e-4);
+    EXPECT_NEAR(std::fabs(sc.last_radius_ft), std::hypot(p.at.x, p.at.y), 1e-9);
     EXPECT_NEAR(p.radial, beta, 1e-12);
     EXPECT_NEAR(p.skew, t.form.dir_angle - beta, 1e-12);
     EXPECT_GT(p.sta, 1590.0);
@@ -129,8 +130,8 @@ TEST(TaperSpiral, EveryPassTakesTheNearCrossing) {
 
       const SpanPoint p = cross_spiral(f.ctx, 5, 1).point;
       const double rho = kOneDegreeRadius + 10.0 + 0.5 * c.taper_pct;
-      EXPECT_NEAR(p.x, std::cos(theta) * rho, 1e-6);
-      EXPECT_NEAR(p.y, 0.0, 1e-6);
+      EXPECT_NEAR(p.at.x, std::cos(theta) * rho, 1e-6);
+      EXPECT_NEAR(p.at.y, 0.0, 1e-6);
       EXPECT_NEAR(p.sta, 1500.0, 1e-6);
       EXPECT_NEAR(p.offset, 10.0 + 0.5 * c.taper_pct, 1e-6);
       EXPECT_NEAR(p.radial, theta, 1e-12);
@@ -158,8 +159,8 @@ TEST(TaperSpiral, SpiralPointInvertsTheArcLength) {
       // Crossing the spiral there with a radial T-line gives the distance back.
       f.tline_through(5, p.x, p.y, beta);
       const SpiralCrossing sc = cross_spiral(f.ctx, 5, 1);
-      EXPECT_NEAR(sc.point.x, p.x, 1e-4);
-      EXPECT_NEAR(sc.point.y, p.y, 1e-4);
+      EXPECT_NEAR(sc.point.at.x, p.x, 1e-4);
+      EXPECT_NEAR(sc.point.at.y, p.y, 1e-4);
       EXPECT_NEAR(sc.point.dist, dist, 1e-4);
     }
   }

@@ -327,10 +327,10 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
     } catch (const ProblemError&) {
       return;
     }
-    if (!drawable(p.x, p.y)) return;
-    dxf_.line(dxf_layer::survey, {p.x - half * p.radial_cos, p.y - half * p.radial_sin, 0.0},
-              {p.x + half * p.radial_cos, p.y + half * p.radial_sin, 0.0});
-    dxf_.text(dxf_layer::label, {p.x + (half + 0.5) * p.radial_cos, p.y + (half + 0.5) * p.radial_sin, 0.0}, height,
+    if (!drawable(p.at.x, p.at.y)) return;
+    dxf_.line(dxf_layer::survey, {p.at.x - half * p.radial_cos, p.at.y - half * p.radial_sin, 0.0},
+              {p.at.x + half * p.radial_cos, p.at.y + half * p.radial_sin, 0.0});
+    dxf_.text(dxf_layer::label, {p.at.x + (half + 0.5) * p.radial_cos, p.at.y + (half + 0.5) * p.radial_sin, 0.0}, height,
               label);
   };
   double step = kTickStep_ft;

@@ -88,7 +88,7 @@ class AdjustedPhases : public Phases {
     start_span_phase(ctx);
     read_lines(problem, ctx);
     read_span_header(problem, span_.header);
-    if (span_.header.span_key == kw::coor) {
+    if (span_.header.request == SpanRequest::coordinates) {
       if (before_output) before_output(tables);
       report_coordinate_rows(problem, ctx);
       return;
@@ -596,6 +596,7 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
 void spiral(test_span::SpanFixture& f, int n, double a, double r0, double theta0) {
   LongLine& l = f.span.line(n);
   l.line_type = "CTP";
+  l.type = LineType::curve_taper;
   l.line_state = l.line_span_state = LineState::taper_spiral;
   l.line_kind = l.form.kind = PlanKind::circle;
   const double u = r0 / a;
@@ -644,6 +645,7 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   tangent.span.line(1).spiral.seg = kMainSeg;
   LongLine& par = tangent.span.line(2);
   par.line_type = "PAR";
+  par.type = LineType::parallel;
   par.line_ref = 1;
   par.line_state = LineState::follows_survey_line;
   par.line_card_line = 8;

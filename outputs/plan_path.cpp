@@ -28,7 +28,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 PlanPoint survey_xy(const AlignmentModel& model, double station_ft) {
   const SurveyPoint p = eval_station(model, station_ft);
-  return {p.x, p.y};
+  return {p.at.x, p.at.y};
 }
 
 // Points inside the stretch from a to b of a line that is a circle of its
@@ -94,11 +94,11 @@ bool drawable(const ResultRecord& rec) { return drawable(rec.x_ft, rec.y_ft); }
 PlanPoint offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
   const SurveyPoint p = eval_station(model, station_ft);
   const AlignSeg& seg = model.segment(p.seg);
-  if (seg.is_curve()) return {p.x + offset_ft * p.radial_cos, p.y + offset_ft * p.radial_sin};
+  if (seg.is_curve()) return {p.at.x + offset_ft * p.radial_cos, p.at.y + offset_ft * p.radial_sin};
   const double a = seg.form.coef_a;
   const double norm = seg.form.slope_norm;
-  if (seg.form.kind == PlanKind::line_y_of_x) return {p.x - offset_ft * a / norm, p.y + offset_ft / norm};
-  return {p.x + offset_ft / norm, p.y - offset_ft * a / norm};
+  if (seg.form.kind == PlanKind::line_y_of_x) return {p.at.x - offset_ft * a / norm, p.at.y + offset_ft / norm};
+  return {p.at.x + offset_ft / norm, p.at.y - offset_ft * a / norm};
 }
 
 std::optional<StationRange> survey_range_around(const AlignmentModel& model, double lo_ft, double hi_ft) {

@@ -102,7 +102,7 @@ PlanFrame fit_frame(const Extent& e, double& plan_height_px) {
 std::optional<SurveyPoint> survey_point(const AlignmentModel& model, double station_ft) {
   try {
     const SurveyPoint p = eval_station(model, station_ft);
-    if (!drawable(p.x, p.y)) return std::nullopt;
+    if (!drawable(p.at.x, p.at.y)) return std::nullopt;
     return p;
   } catch (const ProblemError&) {
     return std::nullopt;  // a segment the model lacks: nothing to draw there
@@ -145,7 +145,7 @@ std::vector<std::vector<FtXY>> survey_runs(const AlignmentModel& model, StationR
   for (double s : stations) {
     const std::optional<SurveyPoint> p = survey_point(model, s);
     if (p) {
-      runs.back().push_back({p->x, p->y});
+      runs.back().push_back({p->at.x, p->at.y});
     } else if (!runs.back().empty()) {
       runs.emplace_back();
     }
@@ -317,7 +317,7 @@ void write_ticks(std::string& out, LabelPlacer& placer, std::vector<LabelRequest
     const double station = static_cast<double>(i) * step;
     const std::optional<SurveyPoint> p = survey_point(d.model, station);
     if (!p) continue;
-    const Px at = frame.to_px(p->x, p->y);
+    const Px at = frame.to_px(p->at.x, p->at.y);
     const Px normal{p->radial_cos, -p->radial_sin};  // pixels run down the page
     const bool labelled = i % label_every == 0;
     const double half = labelled ? 8.0 : 5.0;
@@ -338,7 +338,7 @@ void write_pc_pt(std::string& out, LabelPlacer& placer, std::vector<LabelRequest
     if (!(station >= range.lo_ft && station <= range.hi_ft)) return;
     const std::optional<SurveyPoint> p = survey_point(d.model, station);
     if (!p) return;
-    const Px at = frame.to_px(p->x, p->y);
+    const Px at = frame.to_px(p->at.x, p->at.y);
     const Px normal{p->radial_cos, -p->radial_sin};
     const Px a{at.x - normal.x * 14.0, at.y - normal.y * 14.0};
     const Px b{at.x + normal.x * 14.0, at.y + normal.y * 14.0};

@@ -1,5 +1,6 @@
 #include "span/bents.hpp"
 
+#include <array>
 #include <vector>
 
 #include "cards/card_formats.hpp"
@@ -62,6 +63,23 @@ void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewD
   if (card.integer(kSkew) < 0 && skew.deg == 0) problem.report.write(skew_sign_overprint);
 }
 
+// The type of a bent, from the TYPE word of its card.
+enum class BentType {
+  skew,            // SKEW: through the survey-line point at a station, at a skew to the radial
+  second_station,  // PSTA: the direction of a skew line at one station, through a second station
+  parallel,        // PARL: parallel to a skew line at a normal distance
+  previous,        // PREV: parallel to this span's back bent (the ahead bent only)
+  same,            // SAME: the previous span's ahead bent
+};
+
+constexpr std::array<KeywordRow<BentType>, 5> kBentTypeWords{{
+    {kw::skew, BentType::skew},
+    {kw::psta, BentType::second_station},
+    {kw::parl, BentType::parallel},
+    {kw::prev, BentType::previous},
+    {kw::same, BentType::same},
+}};
+
 // The card of bent b, just read into its transverse line entry t: checked,
 // printed and built into the bent line.
 void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const CardValues& card) {
@@ -80,7 +98,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
   const SkewDms skew_dms = split_skew_angle(card.integer(kSkew));
   write_bent_row(problem, card, skew_dms);
 
-  const Word type = card.word(kType);
+  const Keyword<BentType> type = parse_keyword(card.word(kType), kBentTypeWords);
   const double station_ft = card.real(kStation);
   const double sta_norm = card.real(kStaNorm);  // second station, or normal distance, ft
   const double card_skew_rad = skew_angle_rad(skew_dms);
@@ -88,24 +106,24 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
   Word number = card.word(kNumber);
 
   BuiltBent bent;
-  if (type == kw::skew) {
+  if (type.is(BentType::skew)) {
     bent.line = station_line(model, station_ft, SkewAngle{card_skew_rad}).line;
     bent.sta = station_ft;
     bent.skew = card_skew_rad;
-  } else if (type == kw::psta) {
+  } else if (type.is(BentType::second_station)) {
     // The direction of the skew line at STATION, carried to the second station.
     const double az = station_line(model, station_ft, SkewAngle{card_skew_rad}).direction;
     const StationLine line = station_line(model, sta_norm, LineDirection{az});
     bent.line = line.line;
     bent.sta = sta_norm;
     bent.skew = az - line.point.radial;
-  } else if (type == kw::parl) {
+  } else if (type.is(BentType::parallel)) {
     bent.line = station_line(model, station_ft, SkewAngle{card_skew_rad}).line;
     bent.line.coef_b = bent.line.coef_b + sta_norm * bent.line.slope_norm;
     bent.parallel = true;
     bent.ref_sta = station_ft;
     bent.normal_dist = sta_norm;
-  } else if (type == kw::prev) {
+  } else if (type.is(BentType::previous)) {
     // Parallel to the back bent of this span, which is already stored.
     if (b != Bent::ahead) {
       throw ProblemError(ErrorNo::bent, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
@@ -126,7 +144,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
       throw ProblemError(ErrorNo::bent, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
                                         "station: both are zero");
     }
-  } else if (type == kw::same) {
+  } else if (type.is(BentType::same)) {
     // The previous span's ahead bent, as it was stored. Nothing to take over
     // in the problem's first span; nor when no span of this problem has built
     // an ahead bent yet (only coordinate requests so far): entry 22 then holds
@@ -154,14 +172,14 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
     // stored above, and the back bent's remarks are left alone.
     if (t != kAheadBentEntry) entry.tl_remarks = previous.tl_remarks;
   } else {
-    throw ProblemError(ErrorNo::bent, "the bent type " + quoted(type) +
+    throw ProblemError(ErrorNo::bent, "the bent type " + quoted(type.word) +
                                           " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"");
   }
 
   entry.tl_rlg_rule = rlg_rule;
   entry.tl_word2 = number;
   entry.form = bent.line;
-  entry.tl_code = type;
+  entry.tl_code = type.word;
   BentCrossing& crossing = span.bent(b);
   crossing.bent_slope_norm = bent.line.slope_norm;
   if (bent.parallel) {

@@ -55,7 +55,7 @@ void report_coordinate_rows(ProblemContext& problem, const SpanContext& ctx) {
     rec.point_no = card.integer(kPointNo);
     rec.station_ft = where.sta;
     rec.elevation_ft = elevation.elev;
-    rec.elev_flag = elevation.elev_flag;
+    rec.elev_flag = section_mark(elevation);
     rec.offset_ft = where.offset;
     rec.x_ft = x_ft;
     rec.y_ft = y_ft;

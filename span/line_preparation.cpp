@@ -4,12 +4,11 @@
 
 #include "alignment/table_entry.hpp"
 #include "plan/angle_constants.hpp"
-#include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
 #include "problem/problem_error.hpp"
 #include "plan/plan_line.hpp"
 #include "alignment/survey_line.hpp"
-#include "tables/span_tables.hpp"
+#include "tables/long_line.hpp"
 
 namespace deckgeom {
 namespace {
@@ -63,8 +62,8 @@ PreparedLine prepare_cor(const LineCard& card) {
 // (counter-clockwise for a positive TR).
 PreparedLine prepare_stp(const SurveyPoint& p, const LineCard& card) {
   const double dr = card.dr_x1;
-  const double qx = p.x + dr * p.radial_cos;
-  const double qy = p.y + dr * p.radial_sin;
+  const double qx = p.at.x + dr * p.radial_cos;
+  const double qy = p.at.y + dr * p.radial_sin;
   const double phi = p.radial - HALFPI + std::atan(card.tr_r_x2 / 100.0);
   PreparedLine line;
   line.state = LineState::fixed_form;
@@ -111,7 +110,7 @@ PreparedLine prepare_cos(const SurveyPoint& p, const LineCard& card) {
   const double toward_centre = card.dr_x1 - r;
   PreparedLine line;
   line.state = LineState::fixed_form;
-  line.form = circle_form(p.x + toward_centre * p.radial_cos, p.y + toward_centre * p.radial_sin, r);
+  line.form = circle_form(p.at.x + toward_centre * p.radial_cos, p.at.y + toward_centre * p.radial_sin, r);
   line.form.dir_angle = p.radial;
   return line;
 }
@@ -139,29 +138,38 @@ double taper_anchor_length_ft(double a_ft_per_rad, double u_rad) {
 PreparedLine prepare_line(const AlignmentModel& model, int side_segs, int n, const LineCard& card) {
   const Word type = card.type;
   PreparedLine line;  // solved per span, a circle of zeros
-  if (type == kw::crd) {
-    line.form.kind = PlanKind::line_y_of_x;
-    return line;
+  if (card.line_type) {
+    switch (*card.line_type) {
+      case LineType::chord:
+        line.form.kind = PlanKind::line_y_of_x;
+        return line;
+      case LineType::arc:
+        return prepare_arc(model, side_segs, card.dr_x1);
+      case LineType::radial:
+        check_reference(n, type, card.ref);
+        line.form.kind = PlanKind::circle;
+        return line;
+      case LineType::parallel:
+      case LineType::parallel_through_ahead:
+      case LineType::parallel_through_back:
+        check_reference(n, type, card.ref);
+        line.form.kind = PlanKind::line_y_of_x;
+        return line;
+      case LineType::two_points:
+        return prepare_cor(card);
+      case LineType::station_taper:
+      case LineType::curve_taper:
+      case LineType::own_circle:
+        break;
+    }
   }
-  if (type == kw::arc) return prepare_arc(model, side_segs, card.dr_x1);
-  if (type == kw::rlg) {
-    check_reference(n, type, card.ref);
-    line.form.kind = PlanKind::circle;
-    return line;
-  }
-  if (type == kw::par || type == kw::pia || type == kw::pib) {
-    check_reference(n, type, card.ref);
-    line.form.kind = PlanKind::line_y_of_x;
-    return line;
-  }
-  if (type == kw::cor) return prepare_cor(card);
 
   // Every other type is placed from the survey line at its station; the
   // station is evaluated before the type itself is known to be good.
   const SurveyPoint p = eval_station(model, card.sta_y1);
-  if (type == kw::stp) return prepare_stp(p, card);
-  if (type == kw::ctp) return prepare_ctp(model, p, card);
-  if (type == kw::cos) return prepare_cos(p, card);
+  if (card.line_type == LineType::station_taper) return prepare_stp(p, card);
+  if (card.line_type == LineType::curve_taper) return prepare_ctp(model, p, card);
+  if (card.line_type == LineType::own_circle) return prepare_cos(p, card);
   throw ProblemError(ErrorNo::long_line, "the type " + quoted(type) +
                                              " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS");
 }

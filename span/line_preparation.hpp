@@ -7,10 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "alignment/alignment_model.hpp"
 #include "cards/word.hpp"
-#include "tables/span_tables.hpp"
+#include "tables/long_line.hpp"
 
 namespace deckgeom {
 
@@ -19,6 +20,7 @@ struct LineCard {
   Word code;                // column 1, "7"
   std::int32_t number = 0;  // NO.: the card's position in the set
   Word type;                // TYPE, three characters and a blank: "CRD", ..., or "END"
+  std::optional<LineType> line_type;  // what TYPE says; none for END or an unknown word
   std::int32_t ref = 0;     // REF.: reference line number
   double dr_x1 = 0.0;       // DR / X1: offset DR, or X of the first point (COR), ft
   double sta_y1 = 0.0;      // STA./ Y1: station STA, or Y of the first point (COR), ft

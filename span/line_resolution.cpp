@@ -55,9 +55,9 @@ void resolve_rlg(LongLine& n, const LongLine& r) {
 void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
   const PlanForm& main = ctx.model.segment(kMainSeg).form;
   const double d = n.line_dr;
-  if (n.line_type == kw::crd || n.line_type == kw::arc) {
+  if (n.type == LineType::chord || n.type == LineType::arc) {
     take_form(n, parallel_form(main, d));
-  } else if (n.line_type == kw::par) {
+  } else if (n.type == LineType::parallel) {
     const LongLine& r = ctx.span.line(n.line_ref);
     if (r.line_state == LineState::taper_spiral) {  // a parallel to a spiral has no meaning
       throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
@@ -72,7 +72,7 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
                                              ", a circle, which has no direction to run parallel to");
     }
     take_form(n, parallel_form(r.form, d));
-  } else if (n.line_type == kw::pia || n.line_type == kw::pib) {
+  } else if (n.type == LineType::parallel_through_ahead || n.type == LineType::parallel_through_back) {
     // Whatever the reference's state: the offsets add up along the main tangent.
     take_form(n, parallel_form(main, d + ctx.span.line(n.line_ref).line_dr));
   }
@@ -85,7 +85,7 @@ void examine(SpanContext& ctx, int number) {
     throw ProblemError(ErrorNo::long_line, "the line refers to line " + std::to_string(n.line_ref) +
                                                ", but the set has " + std::to_string(ctx.span.num_lines) + " lines");
   }
-  if (n.line_type == kw::rlg) {
+  if (n.type == LineType::radial) {
     resolve_rlg(n, ctx.span.line(n.line_ref));
     return;
   }

@@ -189,6 +189,7 @@ TEST(LineResolution, ReferencesThatCannotBeResolved) {
   const auto set_line = [&](int n, const char* type, int ref, LineState state, PlanKind kind, double taper) {
     LongLine& l = span.line(n);
     l.line_type = type;
+    l.type = *parse_keyword(Word(type), kLineTypeWords).meaning;
     l.line_ref = ref;
     l.line_dr = 3.0;
     l.line_state = state;

@@ -33,6 +33,7 @@ LineCard line_card_of(const CardValues& v) {
   c.code = v.word(0);
   c.number = v.integer(1);
   c.type = v.word(2);
+  c.line_type = parse_keyword(c.type, kLineTypeWords).meaning;
   c.ref = v.integer(3);
   c.dr_x1 = v.real(4);
   c.sta_y1 = v.real(5);
@@ -103,6 +104,7 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
     }
     line.line_skip = c.skip;
     line.line_type = c.type;
+    if (c.line_type) line.type = *c.line_type;
     write_line_row(problem.report, c);
     const PreparedLine prepared = on_card(
         card_line, [n] { return line_card_name(n); }, [&] { return prepare_line(ctx.model, ctx.span.side_segs, n, c); });

@@ -5,6 +5,8 @@
 
 #include "cards/card_formats.hpp"
 #include "cards/keywords.hpp"
+#include "problem/problem_error.hpp"
+#include "tables/transverse_line.hpp"
 #include "problem/cause_text.hpp"
 
 namespace deckgeom {
@@ -29,7 +31,7 @@ const EditLayout span_input_page(
 SpanHeading span_heading(const TitleState& title, const SpanHeader& header) {
   SpanHeading heading;
   heading.problem_no = title.problem_no;
-  heading.coordinate_request = header.span_key == kw::coor;
+  heading.coordinate_request = header.request == SpanRequest::coordinates;
   heading.span_id = header.span_id;
   heading.span_title = header.span_title;
   return heading;
@@ -48,10 +50,14 @@ void read_span_header(ProblemContext& problem, SpanHeader& header) {
   header.span_mode = card.word(4);
   for (std::size_t i = 0; i < header.span_title.size(); ++i) header.span_title[i] = card.word(5 + i);
   header.span_repeat = card.word(19);
-  if (header.span_key != kw::span && header.span_key != kw::coor) {
+  header.last_span = header.span_mode == kw::last;
+  header.new_lines_follow = header.span_repeat == kw::yes;
+  const Keyword<SpanRequest> request = parse_keyword(header.span_key, kSpanRequestWords);
+  if (!request.meaning) {
     throw ProblemError(ErrorNo::span_request, "span header card: the keyword " + quoted(header.span_key) +
                                                   " is neither \"SPAN\" nor \"COOR\"");
   }
+  header.request = *request.meaning;
 }
 
 void write_span_input_page(ProblemContext& problem, const SpanHeader& header) {

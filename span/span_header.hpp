@@ -8,7 +8,7 @@
 
 #include "problem/problem_context.hpp"
 #include "problem/span_heading.hpp"
-#include "tables/span_tables.hpp"
+#include "tables/span_header.hpp"
 
 namespace deckgeom {
 

@@ -24,7 +24,7 @@ HeaderRun run_header(const Card& card) {
   AlignmentModel model;
   run.step = run_step(card.str() + "\nB\n", model, [&](ProblemContext& p, AlignmentModel&) {
     read_span_header(p, run.header);
-    if (run.header.span_key == kw::span) write_span_input_page(p, run.header);
+    if (run.header.request == SpanRequest::span) write_span_input_page(p, run.header);
   });
   return run;
 }

@@ -19,8 +19,8 @@ enum class AfterSpan { end_of_phase, new_lines, next_header };
 // header with the same lines. From now on a SAME bent may refer back.
 AfterSpan end_of_span(SpanState& span) {
   span.span_ordinal = 2;
-  if (span.header.span_mode == kw::last) return AfterSpan::end_of_phase;
-  if (span.header.span_repeat == kw::yes) return AfterSpan::new_lines;
+  if (span.header.last_span) return AfterSpan::end_of_phase;
+  if (span.header.new_lines_follow) return AfterSpan::new_lines;
   return AfterSpan::next_header;
 }
 

@@ -57,11 +57,11 @@ double dist_to_prev(SpanState& span, int n, int t, const SpanPoint& point) {
   double dist_pp = 0.0;
   if (n > 1 && !skipped_on(span.tline(t), n - 1)) {
     const PrevPoint& prev = span.prev_point(t);
-    const double dx = point.x - prev.prev_x;
-    const double dy = point.y - prev.prev_y;
+    const double dx = point.at.x - prev.at.x;
+    const double dy = point.at.y - prev.at.y;
     dist_pp = std::sqrt(dx * dx + dy * dy);
   }
-  span.prev_point(t) = PrevPoint{point.x, point.y};
+  span.prev_point(t) = PrevPoint{point.at};
   return dist_pp;
 }
 
@@ -87,13 +87,13 @@ ResultRecord point_record(const ProblemContext& problem, const SpanContext& ctx,
   rec.line_type = ctx.span.line(n).line_type;
   rec.station_ft = point.sta;
   rec.elevation_ft = elevation.elev;
-  rec.elev_flag = elevation.elev_flag;
+  rec.elev_flag = section_mark(elevation);
   rec.offset_ft = point.offset;
   rec.dist_back_ft = point.dist;
   rec.dist_prev_ft = dist_pp;
   rec.angle = format_angle(point.skew);
-  rec.x_ft = point.x;
-  rec.y_ft = point.y;
+  rec.x_ft = point.at.x;
+  rec.y_ft = point.at.y;
   // Remarks print as three words and the first two characters of the fourth.
   for (std::size_t k = 0; k < tl.tl_remarks.size(); ++k) {
     rec.remarks.append(tl.tl_remarks[k].chars.data(), k + 1 < tl.tl_remarks.size() ? 4 : 2);
@@ -120,15 +120,14 @@ void report_measured_point(ProblemContext& problem, SpanContext& ctx, int n, int
 }
 
 // Line n's point on one of the bents, as the bent solution stored it.
-SpanPoint bent_point(const LineBentPoint& at, double dist_ft) {
+SpanPoint bent_point(const LineBentPoint& stored, double dist_ft) {
   SpanPoint point;
-  point.x = at.x;
-  point.y = at.y;
-  point.sta = at.sta;
-  point.offset = at.offset;
-  point.radial = at.radial;
-  point.seg = at.seg;
-  point.skew = at.skew;
+  point.at = stored.at;
+  point.sta = stored.sta;
+  point.offset = stored.offset;
+  point.radial = stored.radial;
+  point.seg = stored.seg;
+  point.skew = stored.skew;
   point.dist = dist_ft;
   return point;
 }
@@ -170,7 +169,7 @@ SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
   const LongLine& line = ctx.span.line(n);
   if (line.line_span_state == LineState::taper_spiral) return cross_spiral(ctx, t, n).point;
   double line_offset = line.line_dr;  // offset of the curve the line follows, ft
-  if (line.line_type == kw::rlg) line_offset = line_offset + ctx.span.line(line.line_ref).line_dr;
+  if (line.type == LineType::radial) line_offset = line_offset + ctx.span.line(line.line_ref).line_dr;
   SpanPoint point = line.line_span_state == LineState::fixed_form
                         ? cross_line(ctx, t, n)
                         : cross_align_offset(ctx, t, line_offset, CrossingMode::line, n);
@@ -188,7 +187,7 @@ void report_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t)
     return;
   }
   const LongLine& line = ctx.span.line(n);
-  if (line.line_type == kw::rlg) {
+  if (line.type == LineType::radial) {
     if (tl.tl_rlg_rule < 0) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: the C column " +
                                                         std::to_string(tl.tl_rlg_rule) + " for the RLG line " +

@@ -1,5 +1,6 @@
 #include "span/tlines.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -58,6 +59,37 @@ const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
 constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
                       kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
 
+// The kind of T-line, from the LINE word of its card.
+enum class TLineKind {
+  skew,      // SKEW: through the survey-line point at a station, at a skew to the radial
+  angle,     // ANGL: through a point of a straight longitudinal line, at an angle to it
+  parallel,  // PARL: parallel to a bent
+  constant,  // CONS: no line, a point at the same distance or proportion on every line
+  points,    // PTPT: through two points
+};
+
+constexpr std::array<KeywordRow<TLineKind>, 5> kTLineKindWords{{
+    {kw::skew, TLineKind::skew},
+    {kw::angl, TLineKind::angle},
+    {kw::parl, TLineKind::parallel},
+    {kw::cons, TLineKind::constant},
+    {kw::ptpt, TLineKind::points},
+}};
+
+// The keywords of a T card, each read once: the kind, the second word and
+// the two bent letters.
+struct TLineWords {
+  Keyword<TLineKind> kind;
+  Keyword<TLineCode> code;
+  Keyword<Bent> bent1;
+  Keyword<Bent> bent2;
+};
+
+TLineWords words_of(const CardValues& card) {
+  return {parse_keyword(card.word(kLine), kTLineKindWords), parse_keyword(card.word(kWord2), kTLineCodeWords),
+          parse_keyword(card.word(kBent1), kBentLetters), parse_keyword(card.word(kBent2), kBentLetters)};
+}
+
 // Degrees beyond this cannot be held as a 32-bit integer, as every integer of
 // a card is; the angle is then refused.
 constexpr double kAngleDegreesLimit = 2147483648.0;
@@ -72,10 +104,9 @@ struct BuiltTLine {
 };
 
 // The bent that a letter on a PARL T card names: back ("B") or ahead ("A").
-Bent bent_of_letter(Word letter) {
-  if (letter == kw::b) return Bent::back;
-  if (letter == kw::a) return Bent::ahead;
-  throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter) +
+Bent bent_of_letter(const Keyword<Bent>& letter) {
+  if (letter.meaning) return *letter.meaning;
+  throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter.word) +
                                           ", but the bents are \"B\" and \"A\"");
 }
 
@@ -118,9 +149,10 @@ void build_skew(SpanContext& ctx, double station_ft, double skew_rad, BuiltTLine
 
 // ANGL: the line through a point of a straight longitudinal line, at the
 // card's angle to that line.
-void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, BuiltTLine& built) {
+void build_angle(SpanContext& ctx, const CardValues& card, const TLineWords& words, double skew_rad,
+                 BuiltTLine& built) {
   const int n = card.integer(kLine1);
-  const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), card.word(kWord2), card.word(kBent1));
+  const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), words.code, words.bent1);
   const LongLine& line = ctx.span.line(n);
   if (line.form.is_circle()) {  // no direction to measure from
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
@@ -131,14 +163,15 @@ void build_angle(SpanContext& ctx, const CardValues& card, double skew_rad, Buil
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is zero: it would run along line " +
                                            std::to_string(n) + " instead of across it");
   }
-  built.line = make_line(p.x, p.y, az);
+  built.line = make_line(p.at.x, p.at.y, az);
 }
 
 // PARL NORM: the named bent moved parallel by the normal distance d (ahead of
 // the bent for a positive d). The line is stored at once, since settling its
 // side of the bent crosses it with the survey line.
-void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, BuiltTLine& built) {
-  const Bent b = bent_of_letter(card.word(kBent1));
+void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, const TLineWords& words,
+                           BuiltTLine& built) {
+  const Bent b = bent_of_letter(words.bent1);
   const TLine& bent = ctx.span.tline(bent_entry(b));
   const BentCrossing& crossing = ctx.span.bent(b);
   const double d = card.real(kValue1);
@@ -152,45 +185,44 @@ void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, Buil
 
 // PARL DIST or PROP: parallel to the named bent, through the point of a
 // longitudinal line at a distance or proportion from that bent.
-void build_parallel_through_point(SpanContext& ctx, const CardValues& card, BuiltTLine& built) {
-  const Bent b = bent_of_letter(card.word(kBent1));
-  const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), card.word(kWord2),
-                                        card.word(kBent1));
+void build_parallel_through_point(SpanContext& ctx, const CardValues& card, const TLineWords& words,
+                                  BuiltTLine& built) {
+  const Bent b = bent_of_letter(words.bent1);
+  const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), words.code, words.bent1);
   const double az = ctx.span.tline(bent_entry(b)).form.dir_angle;
-  built.line = make_line(p.x, p.y, az);
+  built.line = make_line(p.at.x, p.at.y, az);
 }
 
 // CONS: no plan line; every longitudinal line gets its point at the distance
 // or proportion from the named bent. A proportion from the ahead bent is kept
 // as measured from the back bent (0 at the back bent, 1 at the ahead bent); a
 // distance from the ahead bent is kept as entered.
-void build_constant(const CardValues& card, BuiltTLine& built) {
-  const Word code = card.word(kWord2);
-  const Word letter = card.word(kBent1);
+void build_constant(const CardValues& card, const TLineWords& words, BuiltTLine& built) {
+  const Keyword<Bent>& letter = words.bent1;
   const double value = card.real(kValue1);
-  if (code == kw::dist) {
+  if (words.code.is(TLineCode::distance)) {
     built.cons_value = value;
-    if (letter == kw::b) {
+    if (letter.is(Bent::back)) {
       built.cons_kind = ConsKind::distance_from_back;
-    } else if (letter == kw::a) {
+    } else if (letter.is(Bent::ahead)) {
       built.cons_kind = ConsKind::distance_from_ahead;
     } else {
-      throw ProblemError(ErrorNo::tline, "the CONS DIST distance is measured from the bent " + quoted(letter) +
+      throw ProblemError(ErrorNo::tline, "the CONS DIST distance is measured from the bent " + quoted(letter.word) +
                                              ", but the bents are \"B\" and \"A\"");
     }
-  } else if (code == kw::prop) {
-    if (letter == kw::b) {
+  } else if (words.code.is(TLineCode::proportion)) {
+    if (letter.is(Bent::back)) {
       built.cons_value = value;
-    } else if (letter == kw::a) {
+    } else if (letter.is(Bent::ahead)) {
       built.cons_value = 1.0 + value;
     } else {
-      throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " + quoted(letter) +
-                                             ", but the bents are \"B\" and \"A\"");
+      throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " +
+                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"");
     }
     built.cons_kind = ConsKind::proportion_from_back;
   } else {
     throw ProblemError(ErrorNo::tline,
-                       "the CONS T-line's code " + quoted(code) + " is neither \"DIST\" nor \"PROP\"");
+                       "the CONS T-line's code " + quoted(words.code.word) + " is neither \"DIST\" nor \"PROP\"");
   }
 }
 
@@ -212,11 +244,10 @@ void build_points_by_coordinates(ProblemContext& problem, const CardValues& card
 
 // PTPT DIST or PROP: each point on its own longitudinal line, from its own
 // bent, both by the same word.
-void build_points_on_lines(SpanContext& ctx, const CardValues& card, BuiltTLine& built) {
-  const Word word = card.word(kWord2);
-  const SpanPoint p1 = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), word, card.word(kBent1));
-  const SpanPoint p2 = point_at_distance(ctx, card.integer(kLine2), card.real(kValue2), word, card.word(kBent2));
-  build_through_points(p1.x, p1.y, p2.x, p2.y, built);
+void build_points_on_lines(SpanContext& ctx, const CardValues& card, const TLineWords& words, BuiltTLine& built) {
+  const SpanPoint p1 = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), words.code, words.bent1);
+  const SpanPoint p2 = point_at_distance(ctx, card.integer(kLine2), card.real(kValue2), words.code, words.bent2);
+  build_through_points(p1.at.x, p1.at.y, p2.at.x, p2.at.y, built);
 }
 
 // T card t, just read: checked, printed and built into T-line t.
@@ -235,10 +266,10 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
   entry.tl_rlg_rule = card.integer(kRlgRule);
   BuiltTLine built;
 
-  const Word line = card.word(kLine);
-  const Word code = card.word(kWord2);
+  const TLineWords words = words_of(card);
+  const Keyword<TLineKind>& kind = words.kind;
   double skew_rad = 0.0;  // the card's angle, SKEW and ANGL
-  if (line == kw::skew || line == kw::angl) {
+  if (kind.is(TLineKind::skew) || kind.is(TLineKind::angle)) {
     const double v = card.real(kValue2);
     const std::optional<SkewDms> angle = split_tline_angle(v);
     write_tline_row(problem, card, true, angle);
@@ -252,33 +283,40 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
     write_tline_row(problem, card, false, std::nullopt);
   }
 
-  if (line == kw::skew) {
-    build_skew(ctx, card.real(kValue1), skew_rad, built);
-  } else if (line == kw::angl) {
-    build_angle(ctx, card, skew_rad, built);
-  } else if (line == kw::parl) {
-    if (code == kw::norm) {
-      build_parallel_normal(ctx, t, card, built);
-    } else {
-      build_parallel_through_point(ctx, card, built);
-    }
-  } else if (line == kw::cons) {
-    build_constant(card, built);
-  } else if (line == kw::ptpt) {
-    if (code == kw::coor) {
-      build_points_by_coordinates(problem, card, built);
-    } else {
-      build_points_on_lines(ctx, card, built);
-    }
-  } else {
-    throw ProblemError(ErrorNo::tline, "the LINE word " + quoted(line) +
+  if (!kind.meaning) {
+    throw ProblemError(ErrorNo::tline, "the LINE word " + quoted(kind.word) +
                                            " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"");
+  }
+  switch (*kind.meaning) {
+    case TLineKind::skew:
+      build_skew(ctx, card.real(kValue1), skew_rad, built);
+      break;
+    case TLineKind::angle:
+      build_angle(ctx, card, words, skew_rad, built);
+      break;
+    case TLineKind::parallel:
+      if (words.code.is(TLineCode::normal)) {
+        build_parallel_normal(ctx, t, card, words, built);
+      } else {
+        build_parallel_through_point(ctx, card, words, built);
+      }
+      break;
+    case TLineKind::constant:
+      build_constant(card, words, built);
+      break;
+    case TLineKind::points:
+      if (words.code.is(TLineCode::coordinates)) {
+        build_points_by_coordinates(problem, card, built);
+      } else {
+        build_points_on_lines(ctx, card, words, built);
+      }
+      break;
   }
 
   TLine& stored = ctx.span.tline(t);
   if (!built.line_stored) stored.form = built.line;
-  stored.tl_code = line;
-  stored.tl_word2 = code;
+  stored.tl_code = kind.word;
+  stored.tl_word2 = words.code.word;
   stored.tl_cons_kind = built.cons_kind;
   stored.tl_cons_value = built.cons_value;
 }

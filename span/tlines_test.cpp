@@ -47,8 +47,8 @@ const double kLength2 = 100.0 + 10.0 / kRoot3;
 
 LineBentPoint bent_point(double x, double y, double radial) {
   LineBentPoint p;
-  p.x = x;
-  p.y = y;
+  p.at.x = x;
+  p.at.y = y;
   p.sta = 1500.0 + x;
   p.offset = y - 10000.0;
   p.radial = radial;
@@ -59,6 +59,7 @@ LineBentPoint bent_point(double x, double y, double radial) {
 LongLine straight_girder(double y, double ahead_x) {
   LongLine line;
   line.line_type = kw::cor;
+  line.type = LineType::two_points;
   line.line_state = LineState::fixed_form;
   line.line_kind = PlanKind::line_y_of_x;
   line.form = PlanForm{.kind = PlanKind::line_y_of_x,
@@ -79,6 +80,7 @@ LongLine straight_girder(double y, double ahead_x) {
 LongLine circular_girder() {
   LongLine line;
   line.line_type = kw::cos;
+  line.type = LineType::own_circle;
   line.line_state = LineState::fixed_form;
   line.line_kind = PlanKind::circle;
   line.form = PlanForm{.coef_a = -250.0, .coef_b = 9510.0, .radius = 500.0, .radius_sq = 250000.0};
