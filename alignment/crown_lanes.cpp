@@ -14,6 +14,11 @@ namespace {
 // Card "5": the crown code, then S.R.INS., S.R. 1, INS.PIV., S.R. 2, S.R. 3
 // (F8.4) and S.R.OUTS., S.R. 4, OUTS.PIV., S.R. 5, S.R. 6 (F7.4).
 const CardFormat& crown_card = card_format(CardKind::crown_lanes);
+
+// Positions of the values on a crown card in the order crown_card reads them
+// (field indices, not card columns), named as the card's rows name them.
+constexpr std::size_t kCardCode = 0, kCode = 1, kSrIns = 2, kSr1 = 3, kInsPiv = 4, kSr2 = 5, kSr3 = 6, kSrOuts = 7,
+                      kSr4 = 8, kOutsPiv = 9, kSr5 = 10, kSr6 = 11;
 const EditLayout crown_echo(
     R"("0" / / 40X "CROWN AND LANE DEFINITIONS" / /)"
     R"( " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6")"
@@ -64,27 +69,29 @@ void build_lane_group(Crown& crown, int e0, int j0, double pivot_ft) {
 
 bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   const CardValues card = *problem.cards.read(crown_card, EndOfCards::not_allowed);
-  if (card.word(0) != kw::five) {
-    throw ProblemError(ErrorNo::crown_card, "crown card \"5\" expected, but column 1 holds " + quoted(card.word(0)));
+  if (card.word(kCardCode) != kw::five) {
+    throw ProblemError(ErrorNo::crown_card,
+                       "crown card \"5\" expected, but column 1 holds " + quoted(card.word(kCardCode)));
   }
 
   Crown& cr = model.crown;
-  cr.crown_code = card.word(1);
+  cr.crown_code = card.word(kCode);
   auto& edge = cr.lane_edge;
   auto& pivot = cr.pivot;
   // Card order: INS. edges 1, 2, pivot 1, edges 3, 4; OUTS. edges 5, 6, pivot 2, edges 7, 8.
-  entry(edge, 1) = card.real(2);
-  entry(edge, 2) = card.real(3);
-  entry(pivot, 1) = card.real(4);
-  entry(edge, 3) = card.real(5);
-  entry(edge, 4) = card.real(6);
-  entry(edge, 5) = card.real(7);
-  entry(edge, 6) = card.real(8);
-  entry(pivot, 2) = card.real(9);
-  entry(edge, 7) = card.real(10);
-  entry(edge, 8) = card.real(11);
-  problem.report.write(crown_echo, {cr.crown_code, card.real(2), card.real(3), card.real(4), card.real(5), card.real(6),
-                                    card.real(7), card.real(8), card.real(9), card.real(10), card.real(11)});
+  entry(edge, 1) = card.real(kSrIns);
+  entry(edge, 2) = card.real(kSr1);
+  entry(pivot, 1) = card.real(kInsPiv);
+  entry(edge, 3) = card.real(kSr2);
+  entry(edge, 4) = card.real(kSr3);
+  entry(edge, 5) = card.real(kSrOuts);
+  entry(edge, 6) = card.real(kSr4);
+  entry(pivot, 2) = card.real(kOutsPiv);
+  entry(edge, 7) = card.real(kSr5);
+  entry(edge, 8) = card.real(kSr6);
+  problem.report.write(crown_echo, {cr.crown_code, card.real(kSrIns), card.real(kSr1), card.real(kInsPiv),
+                                    card.real(kSr2), card.real(kSr3), card.real(kSrOuts), card.real(kSr4),
+                                    card.real(kOutsPiv), card.real(kSr5), card.real(kSr6)});
 
   const Keyword<CrownCode> code = parse_keyword(cr.crown_code, kCrownCodes);
   if (code.is(CrownCode::level)) {

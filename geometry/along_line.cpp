@@ -85,7 +85,7 @@ PlanPoint place_along(SpanContext& ctx, int n, double dist_ft) {
     point.x = line.line_back.at.x + dist_ft * line.form.dir_cos;
     point.y = line.line_back.at.y + dist_ft * line.form.dir_sin;
   } else if (line.line_span_state == LineState::taper_spiral) {
-    point = spiral_point(ctx, n, dist_ft);
+    point = spiral_point(ctx.model, NumberedLine{n, line}, dist_ft);
   } else if (line.line_span_state == LineState::fixed_form) {
     // A circle of its own: beta is the direction from its centre, turned by
     // the arc over the signed radius (a COS circle bending against the

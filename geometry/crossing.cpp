@@ -153,14 +153,13 @@ SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transvers
   return located_at(first, *first_at);
 }
 
-void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
-                    const PlanForm& element, SpanPoint& point) {
-  const TLine& tl = ctx.span.tline(t);
-  const double alpha = tl.form.dir_angle;
-  if (mode == CrossingMode::survey) {
-    point.skew = alpha - point.radial;
-    return;
-  }
+void survey_crossing_angle(const Transverse& transverse, SpanPoint& point) {
+  point.skew = transverse.form.dir_angle - point.radial;
+}
+
+void line_crossing_angle(const AlignmentModel& model, const Transverse& transverse, const LongLine& placed,
+                         const LongLine& crossed, const PlanForm& element, SpanPoint& point) {
+  const double alpha = transverse.form.dir_angle;
   if (element.is_circle()) {
     point.radial = direction_of(element.coef_a, element.coef_b, point.at.x, point.at.y).full;
     point.skew = alpha - point.radial;
@@ -168,36 +167,46 @@ void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line,
   }
   // A straight line: measured from its direction. A placed line that follows
   // the survey line takes the survey line's direction at the point.
-  const double delta = ctx.span.line(placed_line).line_span_state != LineState::follows_survey_line
-                           ? ctx.span.line(crossed_line).form.dir_angle
-                           : survey_direction_at(ctx.model, point);
+  const double delta = placed.line_span_state != LineState::follows_survey_line ? crossed.form.dir_angle
+                                                                                 : survey_direction_at(model, point);
   point.radial = delta + HALFPI;
   point.skew = alpha - delta;
 }
 
-SpanPoint cross_form(SpanContext& ctx, int t, const PlanForm& element, CrossingMode mode, int placed_line,
-                     int crossed_line, int trial_seg) {
+namespace {
+
+// The lines a crossing measures its angle against: both in line mode, none
+// in survey mode.
+struct CrossingLines {
+  const NumberedLine* placed = nullptr;
+  const NumberedLine* crossed = nullptr;
+
+  CrossingMode mode() const { return placed ? CrossingMode::line : CrossingMode::survey; }
+  int placed_number() const { return placed ? placed->number : 0; }
+  int crossed_number() const { return crossed ? crossed->number : 0; }
+};
+
+std::string crossing_card(const Transverse& transverse, const CrossingLines& lines) {
+  return crossing_card(transverse.entry, lines.mode(), lines.placed_number(), lines.crossed_number());
+}
+
+SpanPoint cross_element(const AlignmentModel& model, const Transverse& transverse, const PlanForm& element,
+                        const CrossingLines& lines, int trial_seg) {
   return on_card(
-      ctx.span.tline(t).tl_card_line, [&] { return crossing_card(t, mode, placed_line, crossed_line); },
+      transverse.card_line, [&] { return crossing_card(transverse, lines); },
       [&] {
-        SpanPoint point = locate_crossing(ctx.model, ctx.span.tline(t).form, element, trial_seg);
-        crossing_angle(ctx, mode, t, placed_line, crossed_line, element, point);
+        SpanPoint point = locate_crossing(model, transverse.form, element, trial_seg);
+        if (lines.mode() == CrossingMode::survey) {
+          survey_crossing_angle(transverse, point);
+        } else {
+          line_crossing_angle(model, transverse, lines.placed->line, lines.crossed->line, element, point);
+        }
         return point;
       });
 }
 
-SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t, n, n); }
-
-SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
-  return cross_form(ctx, t, ctx.span.line(n).form, CrossingMode::line, placed_line, n);
-}
-
-SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line) {
-  return cross_align_offset(ctx, t, line_offset_ft, mode, placed_line, placed_line);
-}
-
-SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
-                             int crossed_line) {
+SpanPoint cross_offset_curve(const AlignmentModel& model, const Transverse& transverse, double line_offset_ft,
+                             const CrossingLines& lines) {
   const double d = line_offset_ft;
   // The main segment first: most bents and T-lines lie on it. A skewed
   // transverse line can cross a curve at an offset twice near the bridge, on
@@ -209,12 +218,11 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
   // the nearer crossing wherever the first is the far one.
   for (const bool own_first_only : {true, false}) {
     for (const int g : {kMainSeg, kBackSeg, kAheadSeg}) {
-      const AlignSeg& seg = ctx.model.segment(g);
+      const AlignSeg& seg = model.segment(g);
       if (!seg.present) continue;
       const PlanForm element =
           seg.is_curve() ? circle_form(seg.center_x, seg.center_y, seg.radius() + d) : parallel_form(seg.form, d);
-      const SpanPoint point =
-          cross_form(ctx, t, element, mode, placed_line, crossed_line, own_first_only ? g : kAnySegment);
+      const SpanPoint point = cross_element(model, transverse, element, lines, own_first_only ? g : kAnySegment);
       if (point.seg == g) return point;
     }
   }
@@ -222,22 +230,40 @@ SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, Cro
   throw ProblemError(ErrorNo::no_crossing,
                      "the transverse line meets " + curve +
                          " on none of the alignment segments (each crossing falls on another one)")
-      .at_card(crossing_card(t, mode, placed_line, crossed_line), ctx.span.tline(t).tl_card_line);
+      .at_card(crossing_card(transverse, lines), transverse.card_line);
 }
 
-SpanPoint cross_survey_line(SpanContext& ctx, int t) {
-  return cross_align_offset(ctx, t, 0.0, CrossingMode::survey, 0);
+}  // namespace
+
+SpanPoint cross_form(const AlignmentModel& model, const Transverse& transverse, const PlanForm& element,
+                     NumberedLine placed, NumberedLine crossed, int trial_seg) {
+  return cross_element(model, transverse, element, {&placed, &crossed}, trial_seg);
 }
 
-SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b,
-                              double slope_norm) {
-  const SpanPoint first = cross_survey_line(ctx, t);
+SpanPoint cross_line(const AlignmentModel& model, const Transverse& transverse, NumberedLine crossed,
+                     NumberedLine placed) {
+  return cross_form(model, transverse, crossed.line.form, placed, crossed);
+}
+
+SpanPoint cross_align_offset(const AlignmentModel& model, const Transverse& transverse, double line_offset_ft,
+                             NumberedLine placed, NumberedLine crossed) {
+  return cross_offset_curve(model, transverse, line_offset_ft, {&placed, &crossed});
+}
+
+SpanPoint cross_survey_line(const AlignmentModel& model, const Transverse& transverse) {
+  return cross_offset_curve(model, transverse, 0.0, {});
+}
+
+ParallelSide parallel_side_check(const AlignmentModel& model, const Transverse& transverse, double ref_sta_ft,
+                                 double e_ft, double b, double slope_norm) {
+  const SpanPoint first = cross_survey_line(model, transverse);
   const double delta = first.sta - ref_sta_ft;
-  if ((delta > 0.0 && e_ft > 0.0) || (delta < 0.0 && e_ft < 0.0)) return first;
+  if ((delta > 0.0 && e_ft > 0.0) || (delta < 0.0 && e_ft < 0.0)) return {first, std::nullopt};
   if ((delta > 0.0 && e_ft < 0.0) || (delta < 0.0 && e_ft > 0.0)) {
     // On the wrong side of the reference line: mirror it across.
-    ctx.span.tline(t).form.coef_b = b - 2.0 * e_ft * slope_norm;
-    return cross_survey_line(ctx, t);
+    Transverse mirrored = transverse;
+    mirrored.form.coef_b = b - 2.0 * e_ft * slope_norm;
+    return {cross_survey_line(model, mirrored), mirrored.form.coef_b};
   }
   // No distance, or a crossing right at the reference station (or a value
   // that is not a number): the side cannot be told.
@@ -250,6 +276,45 @@ SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double
                      "the parallel line at the normal distance " + fixed(e_ft) + " crosses the survey line at station " +
                          fixed(first.sta) + ", not off the station " + fixed(ref_sta_ft) +
                          " of the line it runs parallel to: its side cannot be told");
+}
+
+// By numbers in the span tables.
+
+namespace {
+
+NumberedLine numbered(const SpanState& span, int n) { return NumberedLine{n, span.line(n)}; }
+
+}  // namespace
+
+SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t, n, n); }
+
+SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
+  return cross_line(ctx.model, transverse_of(ctx.span.tline(t), t), numbered(ctx.span, n),
+                    numbered(ctx.span, placed_line));
+}
+
+SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line) {
+  return cross_align_offset(ctx, t, line_offset_ft, mode, placed_line, placed_line);
+}
+
+SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
+                             int crossed_line) {
+  const Transverse transverse = transverse_of(ctx.span.tline(t), t);
+  if (mode == CrossingMode::survey) return cross_offset_curve(ctx.model, transverse, line_offset_ft, {});
+  return cross_align_offset(ctx.model, transverse, line_offset_ft, numbered(ctx.span, placed_line),
+                            numbered(ctx.span, crossed_line));
+}
+
+SpanPoint cross_survey_line(SpanContext& ctx, int t) {
+  return cross_survey_line(ctx.model, transverse_of(ctx.span.tline(t), t));
+}
+
+SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b,
+                              double slope_norm) {
+  TLine& tl = ctx.span.tline(t);
+  const ParallelSide side = parallel_side_check(ctx.model, transverse_of(tl, t), ref_sta_ft, e_ft, b, slope_norm);
+  if (side.mirrored_coef_b) tl.form.coef_b = *side.mirrored_coef_b;
+  return side.crossing;
 }
 
 }  // namespace deckgeom

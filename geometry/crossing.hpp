@@ -5,6 +5,8 @@
 // which the transverse line crosses. Feet and radians, from +X toward +Y.
 #pragma once
 
+#include <optional>
+
 #include "plan/plan_form.hpp"
 #include "plan/plan_point.hpp"
 #include "geometry/span_point.hpp"
@@ -55,18 +57,80 @@ constexpr int kAnySegment = 0;
 SpanPoint locate_crossing(const AlignmentModel& model, const PlanForm& transverse, const PlanForm& element,
                           int trial_seg = kAnySegment);
 
-// The crossing angle (SKEW) and the crossed line's radial direction (RADIAL)
-// at `point`, a crossing of t with the element found by locate_crossing. In
-// line mode `placed_line` is the line being put on t and `crossed_line` the
-// line whose crossing was found (the same line except for an RLG line placed
-// through its reference line); in survey mode both are ignored.
-void crossing_angle(SpanContext& ctx, CrossingMode mode, int t, int placed_line, int crossed_line,
-                    const PlanForm& element, SpanPoint& point);
+// A transverse line as its crossings take it: its line in plan, and the
+// entry it stands in (21 the back bent, 22 the ahead bent, 1..20 a T-line)
+// with the line of its card in the card file, which name its card in error
+// causes.
+struct Transverse {
+  PlanForm form;
+  int entry = 0;
+  long card_line = 0;
+};
 
-// locate_crossing and crossing_angle in one: the crossing of t
-// with the element, located, with SKEW and RADIAL.
-SpanPoint cross_form(SpanContext& ctx, int t, const PlanForm& element, CrossingMode mode, int placed_line,
-                     int crossed_line, int trial_seg = kAnySegment);
+// Transverse line t of the span tables as its crossings take it.
+inline Transverse transverse_of(const TLine& tl, int t) { return Transverse{tl.form, t, tl.tl_card_line}; }
+
+// A longitudinal line with the number error causes quote it by.
+struct NumberedLine {
+  int number = 0;
+  const LongLine& line;
+};
+
+// The crossing angle (SKEW) and the crossed line's radial direction (RADIAL)
+// at `point`, a crossing of the transverse line with the element found by
+// locate_crossing, measured against the survey line.
+void survey_crossing_angle(const Transverse& transverse, SpanPoint& point);
+
+// The same measured against the line crossed: `placed` is the line being put
+// on the transverse line and `crossed` the line whose crossing was found (the
+// same line except for an RLG line placed through its reference line).
+void line_crossing_angle(const AlignmentModel& model, const Transverse& transverse, const LongLine& placed,
+                         const LongLine& crossed, const PlanForm& element, SpanPoint& point);
+
+// locate_crossing and line_crossing_angle in one: the crossing of the
+// transverse line with the element, located, with SKEW and RADIAL. Errors
+// name the transverse line's card and both lines.
+SpanPoint cross_form(const AlignmentModel& model, const Transverse& transverse, const PlanForm& element,
+                     NumberedLine placed, NumberedLine crossed, int trial_seg = kAnySegment);
+
+// Crossing of the transverse line with longitudinal line `crossed` held in
+// its plan form for the span (straight line or circle), line mode, placing
+// `placed` (the crossed line itself, or an RLG line placed through it).
+SpanPoint cross_line(const AlignmentModel& model, const Transverse& transverse, NumberedLine crossed,
+                     NumberedLine placed);
+
+// Crossing of the transverse line with the curve at line_offset_ft from the
+// survey line, line mode, as cross_align_offset below.
+SpanPoint cross_align_offset(const AlignmentModel& model, const Transverse& transverse, double line_offset_ft,
+                             NumberedLine placed, NumberedLine crossed);
+
+// Where the transverse line crosses the survey line: STA of the crossing,
+// SKEW = its direction minus the survey line's radial direction there.
+SpanPoint cross_survey_line(const AlignmentModel& model, const Transverse& transverse);
+
+// The side a parallel transverse line settles on: its crossing with the
+// survey line and, when it was mirrored across its reference line, the
+// intercept B it takes instead of the one it was built with.
+struct ParallelSide {
+  SpanPoint crossing;
+  std::optional<double> mirrored_coef_b;
+};
+
+// For a transverse line built parallel to another at the signed normal
+// distance e_ft (positive toward greater stations), whose intercept b
+// (already moved by e·slope_norm, and already its form.coef_b) may have put
+// it on the wrong side: crosses it with the survey line and, when the
+// crossing lies on the other side of ref_sta_ft than e calls for, mirrors it
+// across the reference line (B := b − 2·e·slope_norm) and crosses again.
+// Returns the final crossing (STA, SKEW) and the mirrored B, which the caller
+// stores. Error 16 when e is zero or the first crossing falls exactly on
+// ref_sta_ft.
+ParallelSide parallel_side_check(const AlignmentModel& model, const Transverse& transverse, double ref_sta_ft,
+                                 double e_ft, double b, double slope_norm);
+
+// The same operations on transverse line t and longitudinal lines by their
+// numbers in the span tables, for the bent solution and the points along a
+// line, which work on the tables themselves.
 
 // Crossing of transverse line t with longitudinal line n held in its plan form
 // for the span (straight line or circle); line mode with n as both the placed
@@ -82,25 +146,19 @@ SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line);
 // whose own segment serves the point's station is taken; a trial takes the
 // nearer of its circle's crossings only when it places the first itself.
 // When none accepts its crossing, the segments are tried again with the
-// nearer rule for every first crossing. Error 15 when none does then either, or as soon as one trial misses. In
-// line mode `placed_line` is the line being placed (also the crossed line in
-// the first form).
+// nearer rule for every first crossing. Error 15 when none does then either,
+// or as soon as one trial misses. In line mode `placed_line` is the line
+// being placed (also the crossed line in the first form); in survey mode the
+// line numbers are not used.
 SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line);
 SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
                              int crossed_line);
 
-// Where t crosses the survey line: STA of the crossing, SKEW = direction of t
-// minus the survey line's radial direction there.
+// Where t crosses the survey line.
 SpanPoint cross_survey_line(SpanContext& ctx, int t);
 
-// For a transverse line t built parallel to another at the signed normal
-// distance e_ft (positive toward greater stations), whose intercept b
-// (already moved by e·slope_norm, and already stored as form.coef_b of t) may
-// have put it on the wrong side: crosses t with the survey line and, when the
-// crossing lies on the other side of ref_sta_ft than e calls for, mirrors t
-// across the reference line (tline(t).form.coef_b := b − 2·e·slope_norm) and
-// crosses again. Returns the final crossing (STA, SKEW). Error 16 when e is
-// zero or the first crossing falls exactly on ref_sta_ft.
+// parallel_side_check on transverse line t, storing the mirrored B as
+// tline(t).form.coef_b; returns the final crossing.
 SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b, double slope_norm);
 
 }  // namespace deckgeom

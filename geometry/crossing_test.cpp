@@ -492,6 +492,15 @@ TEST(Crossing, ParallelSideCheckPutsTheLineOnTheSideItsDistanceCallsFor) {
     const double norm = std::sqrt(t.form.coef_a * t.form.coef_a + 1.0);
     const double b = t.form.coef_b + c.e * norm;
     t.form.coef_b = b;
+    // By value: the mirrored intercept comes back, the T-line is left as it is.
+    const ParallelSide side = parallel_side_check(f.model, transverse_of(t, 3), 1500.0, c.e, b, norm);
+    EXPECT_NEAR(side.crossing.sta, c.station, 1e-9);
+    EXPECT_EQ(side.mirrored_coef_b.has_value(), c.mirrored);
+    if (c.mirrored) {
+      EXPECT_EQ(*side.mirrored_coef_b, b - 2.0 * c.e * norm);
+    }
+    EXPECT_EQ(t.form.coef_b, b);
+    // On the span tables: the T-line takes the mirrored intercept.
     const SpanPoint p = parallel_side_check(f.ctx, 3, 1500.0, c.e, b, norm);
     EXPECT_NEAR(p.sta, c.station, 1e-9);
     EXPECT_EQ(t.form.coef_b, c.mirrored ? b - 2.0 * c.e * norm : b);

@@ -24,13 +24,14 @@ struct SpiralOf {
   double a;
 };
 
-SpiralOf spiral_of(SpanContext& ctx, int n) {
-  const LongLine& line = ctx.span.line(n);
+SpiralOf spiral_of(const AlignmentModel& model, NumberedLine spiral) {
+  const int n = spiral.number;
+  const LongLine& line = spiral.line;
   if (line.line_span_state != LineState::taper_spiral) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
                                                       " is no taper spiral in this span");
   }
-  const AlignSeg& seg = ctx.model.segment(line.spiral.seg);
+  const AlignSeg& seg = model.segment(line.spiral.seg);
   const double a = line.spiral.a_ft_per_rad;
   if (a == 0.0 || !std::isfinite(a)) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the taper spiral of line " +
@@ -47,8 +48,8 @@ bool converged(double correction) { return std::fabs(correction) < kSpiralTolera
 
 double spiral_length(double a_ft_per_rad, double r_ft) { return length_at(a_ft_per_rad, r_ft / a_ft_per_rad); }
 
-SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
-  const SpiralOf sp = spiral_of(ctx, n);
+SpiralCrossing cross_spiral(const AlignmentModel& model, const Transverse& transverse, NumberedLine spiral) {
+  const SpiralOf sp = spiral_of(model, spiral);
   const double a = sp.a;
   double r = sp.line.spiral.r0_ft;             // signed radius of the circle in use
   double theta_p = sp.line.spiral.theta0_rad;  // radial direction of the previous crossing
@@ -61,22 +62,24 @@ SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
   SpanPoint point;
   for (int pass = 1;; ++pass) {
     r = r + dr;
-    point = cross_form(ctx, t, circle_form(sp.seg.center_x, sp.seg.center_y, r), CrossingMode::line, n, n);
+    point = cross_form(model, transverse, circle_form(sp.seg.center_x, sp.seg.center_y, r), spiral, spiral);
     dr = (theta_p - point.radial) * a * sign_a;
     theta_p = point.radial;
     if (converged(dr)) break;
     if (pass >= kMaxSpiralPasses) {
       throw ProblemError(ErrorNo::no_crossing, "the crossing with the taper spiral does not settle within " +
                                                    std::to_string(kMaxSpiralPasses) + " passes")
-          .at_card(transverse_card_name(t) + ", crossing line " + std::to_string(n), ctx.span.tline(t).tl_card_line);
+          .at_card(transverse_card_name(transverse.entry) + ", crossing line " + std::to_string(spiral.number),
+                   transverse.card_line);
     }
   }
   point.dist = spiral_length(a, r) - sp.line.spiral.s0_ft;
   return SpiralCrossing{point, r};
 }
 
-PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft) {
-  const SpiralOf sp = spiral_of(ctx, n);
+PlanPoint spiral_point(const AlignmentModel& model, NumberedLine spiral, double dist_ft) {
+  const int n = spiral.number;
+  const SpiralOf sp = spiral_of(model, spiral);
   const double a = sp.a;
   const double target = sp.line.spiral.s0_ft + dist_ft;  // arc-length parameter of the point
   double residual = dist_ft;
@@ -102,6 +105,14 @@ PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft) {
   const double beta = sp.line.line_back.radial - phi * a / std::fabs(a);
   rho = std::fabs(rho);
   return PlanPoint{sp.seg.center_x + rho * std::cos(beta), sp.seg.center_y + rho * std::sin(beta)};
+}
+
+SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
+  return cross_spiral(ctx.model, transverse_of(ctx.span.tline(t), t), NumberedLine{n, ctx.span.line(n)});
+}
+
+PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft) {
+  return spiral_point(ctx.model, NumberedLine{n, ctx.span.line(n)}, dist_ft);
 }
 
 }  // namespace deckgeom

@@ -33,19 +33,23 @@ struct SpiralCrossing {
                                 // by its last change): the spiral's radius at the point
 };
 
-// Crossing of transverse line t with taper spiral line n (about the centre of
+// Crossing of the transverse line with taper spiral line n (about the centre of
 // alignment segment spiral.seg): the spiral is replaced by
 // the circle of its current radius, crossed, and the radius moved by the
 // turning between successive crossings until the move is below the tolerance.
 // DIST = spiral_length(a, last radius) − s0 of n. Errors: 15 (a circle
 // is missed, a point is not located, or no convergence within
 // kMaxSpiralPasses); 16 (n is not a spiral, or its constant is zero).
+SpiralCrossing cross_spiral(const AlignmentModel& model, const Transverse& transverse, NumberedLine spiral);
+// The same on transverse line t and line n of the span tables.
 SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n);
 
 // The point at arc length dist_ft along taper spiral n from its back-bent
 // point (the anchor the bent solution moved there), found by stepping the
 // turning angle until the arc length matches. Error 15 without convergence
 // within kMaxSpiralPasses; 16 when n is not a spiral or its constant is zero.
+PlanPoint spiral_point(const AlignmentModel& model, NumberedLine spiral, double dist_ft);
+// The same on line n of the span tables.
 PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft);
 
 }  // namespace deckgeom

@@ -183,11 +183,13 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
   BentCrossing& crossing = span.bent(b);
   crossing.bent_slope_norm = bent.line.slope_norm;
   if (bent.parallel) {
-    // Settles the side of the reference line (it may rewrite form.coef_b).
-    const SpanPoint p =
-        parallel_side_check(ctx, t, bent.ref_sta, bent.normal_dist, bent.line.coef_b, bent.line.slope_norm);
-    bent.sta = p.sta;
-    bent.skew = p.skew;
+    // Settles the side of the reference line: mirrored across it, the bent
+    // takes the mirrored intercept.
+    const ParallelSide side = parallel_side_check(ctx.model, transverse_of(entry, t), bent.ref_sta,
+                                                  bent.normal_dist, bent.line.coef_b, bent.line.slope_norm);
+    if (side.mirrored_coef_b) entry.form.coef_b = *side.mirrored_coef_b;
+    bent.sta = side.crossing.sta;
+    bent.skew = side.crossing.skew;
   }
   crossing.bent_skew = bent.skew;
   crossing.bent_sta = bent.sta;

@@ -156,23 +156,30 @@ SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
 SpanPoint radial_point(SpanContext& ctx, int n, int t) {
   const int r = ctx.span.line(n).line_ref;
   const LongLine& ref = ctx.span.line(r);
-  if (ref.line_span_state == LineState::taper_spiral) return radial_offset_point(ctx, n, cross_spiral(ctx, t, r));
-  if (ref.line_span_state == LineState::follows_survey_line) {
-    return radial_offset_point(ctx, n, cross_align_offset(ctx, t, ref.line_dr, CrossingMode::line, n, r));
+  const Transverse transverse = transverse_of(ctx.span.tline(t), t);
+  const NumberedLine placed{n, ctx.span.line(n)};
+  const NumberedLine crossed{r, ref};
+  if (ref.line_span_state == LineState::taper_spiral) {
+    return radial_offset_point(ctx, n, cross_spiral(ctx.model, transverse, crossed));
   }
-  return radial_offset_point(ctx, n, cross_line(ctx, t, r, n));
+  if (ref.line_span_state == LineState::follows_survey_line) {
+    return radial_offset_point(ctx, n, cross_align_offset(ctx.model, transverse, ref.line_dr, placed, crossed));
+  }
+  return radial_offset_point(ctx, n, cross_line(ctx.model, transverse, crossed, placed));
 }
 
 // Line n's own crossing with T-line t, by its plan form in this span, with
 // the distance along it from its back-bent point.
 SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
   const LongLine& line = ctx.span.line(n);
-  if (line.line_span_state == LineState::taper_spiral) return cross_spiral(ctx, t, n).point;
+  const Transverse transverse = transverse_of(ctx.span.tline(t), t);
+  const NumberedLine own{n, line};
+  if (line.line_span_state == LineState::taper_spiral) return cross_spiral(ctx.model, transverse, own).point;
   double line_offset = line.line_dr;  // offset of the curve the line follows, ft
   if (line.type == LineType::radial) line_offset = line_offset + ctx.span.line(line.line_ref).line_dr;
   SpanPoint point = line.line_span_state == LineState::fixed_form
-                        ? cross_line(ctx, t, n)
-                        : cross_align_offset(ctx, t, line_offset, CrossingMode::line, n);
+                        ? cross_line(ctx.model, transverse, own, own)
+                        : cross_align_offset(ctx.model, transverse, line_offset, own, own);
   point.dist = dist_along_line(ctx, n, point, line_offset);
   return point;
 }

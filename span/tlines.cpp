@@ -179,7 +179,9 @@ void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, cons
   TLine& entry = ctx.span.tline(t);
   entry.form = bent.form;
   entry.form.coef_b = coef_b;
-  parallel_side_check(ctx, t, crossing.bent_sta, d, coef_b, crossing.bent_slope_norm);
+  const ParallelSide side =
+      parallel_side_check(ctx.model, transverse_of(entry, t), crossing.bent_sta, d, coef_b, crossing.bent_slope_norm);
+  if (side.mirrored_coef_b) entry.form.coef_b = *side.mirrored_coef_b;
   built.line_stored = true;
 }
 
