@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "cards/keywords.hpp"
-#include "text/report_writer.hpp"
+#include "text/field_edit.hpp"
 #include "problem/problem_error.hpp"
 #include "alignment/survey_line.hpp"
 #include "outputs/label_placement.hpp"
