@@ -8,8 +8,8 @@
 #include "driver/diagnostic.hpp"
 #include "driver/output_table.hpp"
 #include "driver/problem_driver.hpp"
+#include "driver/run_outputs.hpp"
 #include "driver/run_stamp.hpp"
-#include "outputs/output_events.hpp"
 
 namespace deckgeom {
 namespace {
@@ -39,43 +39,13 @@ void close_after_failure(Platform& platform, ReportWriter& report) {
   }
 }
 
-// Counts the problems of a run and those that ended with an error line.
-class ProblemTally : public Output {
- public:
-  void problem_done(const ProblemDone& event) override {
-    ++problems;
-    if (event.failure != nullptr) ++failed;
-  }
-  int problems = 0;
-  int failed = 0;
-};
-
-// The outputs beside the report that a run was asked for, open for writing,
-// and the tally of its problems, told of the run's events.
-class OpenedOutputs {
- public:
-  OpenedOutputs(const DeckPhases& phases, std::span<const OutputRequest> requests, const OutputOpening& opening)
-      : events_(phases.alignment_model(), phases.span_state()), opened_(open_outputs(requests, opening)) {
-    events_.add(tally_);
-    for (OpenedOutput& o : opened_) events_.add(*o.output);
-  }
-
-  OutputEvents& events() { return events_; }
-  const ProblemTally& tally() const { return tally_; }
-
- private:
-  ProblemTally tally_;
-  OutputEvents events_;
-  std::vector<OpenedOutput> opened_;
-};
-
 // Completes the outputs after a run that stopped; a write error there is
 // reported too.
-void finish_after_failure(Platform& platform, std::optional<OpenedOutputs>& outputs, const RunStopped& stop) {
+void finish_after_failure(Platform& platform, std::optional<RunOutputs>& outputs, const RunStopped& stop) {
   if (!outputs) return;
   try {
-    outputs->events().run_stopped(stop);
-    outputs->events().finish();
+    outputs->run_stopped(stop);
+    outputs->finish();
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
   }
@@ -103,7 +73,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   const std::tm now = platform.clock.local_now();
   const RunStamp stamp = make_run_stamp(now);
   const XmlDateTime written = xml_date_time(platform.clock.source_date().value_or(now));
-  std::optional<OpenedOutputs> outputs;
+  std::optional<RunOutputs> outputs;
   try {
     outputs.emplace(phases, extra.outputs,
                     OutputOpening{platform.files, platform.errors, files->card_name, stamp, written, WriteMode::behind});
@@ -113,12 +83,12 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   }
 
   CardReader cards(*files->cards, files->card_path);
-  cards.set_watcher(outputs->events().card_watcher());
+  cards.set_watcher(outputs->card_watcher());
   ReportWriter report(*files->report, WriteMode::behind);
   try {
-    run_deck(cards, report, stamp, phases, outputs->events());
+    run_deck(cards, report, stamp, phases, outputs->observer());
     report.close();
-    outputs->events().finish();
+    outputs->finish();
     // A clean run stays silent; otherwise one line says how many problems
     // ended with an error line, which a glance at the status would miss.
     const ProblemTally& tally = outputs->tally();

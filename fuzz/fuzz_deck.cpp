@@ -17,8 +17,8 @@
 #include "cards/line_source.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/output_table.hpp"
-#include "outputs/output_events.hpp"
 #include "driver/problem_driver.hpp"
+#include "driver/run_outputs.hpp"
 #include "driver/run_stamp.hpp"
 #include "text/report_writer.hpp"
 
@@ -59,13 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const OutputRow& row : output_table()) {
     requests.push_back(OutputRequest{&row, row.value == OptionValue::none ? "" : std::string("/fuzz/out") + row.flag});
   }
-  OutputEvents outputs(phases.alignment_model(), phases.span_state());
-  std::vector<OpenedOutput> opened =
-      open_outputs(requests, OutputOpening{files, errors, "deck.cards", stamp, XmlDateTime{}, WriteMode::in_line});
-  for (OpenedOutput& o : opened) outputs.add(*o.output);
+  RunOutputs outputs(phases, requests,
+                     OutputOpening{files, errors, "deck.cards", stamp, XmlDateTime{}, WriteMode::in_line});
   cards.set_watcher(outputs.card_watcher());
   try {
-    run_deck(cards, report, stamp, phases, outputs);
+    run_deck(cards, report, stamp, phases, outputs.observer());
   } catch (const FatalCardError& e) {
     // The run stops here, as a real run would with its exit status.
     outputs.run_stopped(RunStopped{exit_code(e.status()), e.what(), RunStopped::CardAtFault{e.what(), e.place()}});

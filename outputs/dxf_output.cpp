@@ -311,13 +311,9 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
 
   // A mark across the survey line at a station, with its label beyond it.
   const auto mark = [&](double station, double half, const std::string& label, double height) {
-    SurveyPoint p;
-    try {
-      p = eval_station(model, station);
-    } catch (const ProblemError&) {
-      return;
-    }
-    if (!drawable(p.x, p.y)) return;
+    const std::optional<SurveyPoint> at = try_eval_station(model, station);
+    if (!at || !drawable(at->x, at->y)) return;
+    const SurveyPoint& p = *at;
     dxf_.line(dxf_layer::survey, {p.x - half * p.radial_cos, p.y - half * p.radial_sin, 0.0},
               {p.x + half * p.radial_cos, p.y + half * p.radial_sin, 0.0});
     dxf_.text(dxf_layer::label, {p.x + (half + 0.5) * p.radial_cos, p.y + (half + 0.5) * p.radial_sin, 0.0}, height,

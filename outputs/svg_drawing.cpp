@@ -12,6 +12,7 @@
 #include "cards/keywords.hpp"
 #include "text/field_edit.hpp"
 #include "problem/problem_error.hpp"
+#include "alignment/point_location.hpp"
 #include "alignment/survey_line.hpp"
 #include "outputs/label_placement.hpp"
 #include "outputs/printed_values.hpp"
@@ -99,14 +100,12 @@ PlanFrame fit_frame(const Extent& e, double& plan_height_px) {
 
 // ---- The survey line ----------------------------------------------------
 
+// The survey-line point at a station; none where the model lacks the
+// segment or the point falls off the page.
 std::optional<SurveyPoint> survey_point(const AlignmentModel& model, double station_ft) {
-  try {
-    const SurveyPoint p = eval_station(model, station_ft);
-    if (!drawable(p.x, p.y)) return std::nullopt;
-    return p;
-  } catch (const ProblemError&) {
-    return std::nullopt;  // a segment the model lacks: nothing to draw there
-  }
+  const std::optional<SurveyPoint> p = try_eval_station(model, station_ft);
+  if (!p || !drawable(p->x, p->y)) return std::nullopt;
+  return p;
 }
 
 // The stations the survey line is drawn over: the points' stations with a
