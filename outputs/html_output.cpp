@@ -6,6 +6,7 @@
 #include "outputs/explain_output.hpp"
 #include "outputs/html_alignment.hpp"
 #include "outputs/html_card.hpp"
+#include "outputs/line_remarks.hpp"
 #include "outputs/plan_path.hpp"
 #include "outputs/printed_values.hpp"
 #include "outputs/profile_strip.hpp"
@@ -119,14 +120,6 @@ std::string inline_drawing(std::string svg, const std::string& anchor) {
 std::string words_text(const Word* words, std::size_t count) {
   std::string text;
   for (std::size_t k = 0; k < count; ++k) text += words[k].str();
-  return trim(text);
-}
-
-// A longitudinal line's remarks as its card holds them: one word of three
-// characters, then seven of four (columns 50-80).
-std::string line_remarks_text(const LongLine& line) {
-  std::string text(line.line_remarks[0].chars.data(), 3);
-  for (std::size_t k = 1; k < line.line_remarks.size(); ++k) text += line.line_remarks[k].str();
   return trim(text);
 }
 
