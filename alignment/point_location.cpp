@@ -85,4 +85,9 @@ PointLocation locate_point(const AlignmentModel& model, double x_ft, double y_ft
                                                "on another one");
 }
 
+std::optional<SurveyPoint> try_eval_station(const AlignmentModel& model, double station_ft) {
+  if (!model.segment(segment_of(model, station_ft).seg).present) return std::nullopt;
+  return eval_station(model, station_ft);
+}
+
 }  // namespace deckgeom

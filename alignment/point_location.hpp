@@ -31,4 +31,9 @@ PointLocation locate_point(const AlignmentModel& model, double x_ft, double y_ft
 // The same, with no value instead of the error when no trial is accepted.
 std::optional<PointLocation> try_locate_point(const AlignmentModel& model, double x_ft, double y_ft);
 
+// The survey-line point at a station, as eval_station gives it; no value
+// where the model cannot place the station (a segment serving it has no plan
+// form), so that a drawing leaves that stretch out.
+std::optional<SurveyPoint> try_eval_station(const AlignmentModel& model, double station_ft);
+
 }  // namespace deckgeom

@@ -100,7 +100,7 @@ std::vector<std::pair<double, double>> points_near(const AlignmentModel& model) 
   for (double sta = 2010.0; sta < 2590.0; sta += 7.3) {
     const SurveyPoint p = eval_station(model, sta);
     const double offset = (static_cast<int>(sta) % 41) - 20.0;
-    points.emplace_back(p.x + offset * p.radial_cos, p.y + offset * p.radial_sin);
+    points.emplace_back(p.at.x + offset * p.radial_cos, p.at.y + offset * p.radial_sin);
   }
   return points;
 }

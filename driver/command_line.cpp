@@ -3,29 +3,48 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace deckgeom {
 namespace {
 
-// Options that take no value.
-constexpr std::string_view kFlags[] = {"-h",      "--help",  "--version", "--explain", "--strict",
-                                       "--check", "--card-formats", "--yes", "--force"};
-
-const OutputPathOption* path_option(std::string_view flag) {
-  for (const OutputPathOption& o : output_path_options()) {
+const OutputRow* output_option(std::string_view flag) {
+  for (const OutputRow& o : output_table()) {
     if (flag == o.flag) return &o;
   }
   return nullptr;
 }
 
-bool is_flag(std::string_view flag) { return std::find(std::begin(kFlags), std::end(kFlags), flag) != std::end(kFlags); }
+// The names of a flag row, one by one: "-h,--help" is "-h" and "--help".
+std::vector<std::string_view> flag_names(const FlagRow& row) {
+  std::vector<std::string_view> names;
+  std::string_view rest = row.names;
+  for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1)) {
+    names.push_back(rest.substr(0, comma));
+  }
+  names.push_back(rest);
+  return names;
+}
+
+// An option that takes no value: a flag row's name, or an output that is a flag.
+bool is_flag(std::string_view flag) {
+  for (const FlagRow& row : command_flags()) {
+    for (std::string_view name : flag_names(row)) {
+      if (flag == name) return true;
+    }
+  }
+  const OutputRow* output = output_option(flag);
+  return output != nullptr && output->value == OptionValue::none;
+}
 
 // A word the option parser takes for an option rather than a value.
 bool looks_like_option(std::string_view arg) { return arg.size() > 1 && arg[0] == '-'; }
 
-const char* value_word(OutputKind kind) { return kind == OutputKind::folder ? "folder name" : "file name"; }
+const char* value_word(OptionValue value) { return value == OptionValue::folder ? "folder name" : "file name"; }
 
 // What is wrong with the words of the command line as words, before they are
 // read for their meaning: an option nobody knows, an option without its name
@@ -56,7 +75,7 @@ std::string lexical_error(int argc, const char* const* argv) {
       if (equals != std::string_view::npos) return "option " + flag + " takes no value";
       continue;
     }
-    const OutputPathOption* option = path_option(flag);
+    const OutputRow* option = output_option(flag);
     if (option == nullptr) return "unknown option " + flag;
     if (++seen[flag] > 1) return "option " + flag + " is given twice";
     std::string_view value;
@@ -65,9 +84,9 @@ std::string lexical_error(int argc, const char* const* argv) {
     } else if (i + 1 < argc && !looks_like_option(argv[i + 1])) {
       value = argv[++i];
     } else {
-      return "option " + flag + " needs a " + value_word(option->kind);
+      return "option " + flag + " needs a " + value_word(option->value);
     }
-    if (value.empty()) return "option " + flag + " is given an empty " + value_word(option->kind);
+    if (value.empty()) return "option " + flag + " is given an empty " + value_word(option->value);
   }
   return {};
 }
@@ -79,33 +98,36 @@ CommandLine usage_error(std::string error) {
   return result;
 }
 
-}  // namespace
-
-const std::vector<OutputPathOption>& output_path_options() {
-  static const std::vector<OutputPathOption> options = {
-      {"--csv", OutputKind::file, &ExtraOutputs::csv, "every computed point as a CSV table (RFC 4180, header row)"},
-      {"--pnezd", OutputKind::file, &ExtraOutputs::pnezd,
-       "every computed point as a P,N,E,Z,D point file for CAD and survey import"},
-      {"--landxml", OutputKind::file, &ExtraOutputs::landxml,
-       "every computed point as a LandXML 1.2 CgPoint, each problem's alignment and profile"},
-      {"--svg", OutputKind::folder, &ExtraOutputs::svg_dir,
-       "a plan drawing of each span and coordinate request, one SVG file each"},
-      {"--dxf", OutputKind::file, &ExtraOutputs::dxf, "the plan of the whole run as a CAD drawing (DXF R12), with elevations"},
-      {"--html", OutputKind::file, &ExtraOutputs::html,
-       "the whole run as one self-contained web page: plans, point tables, profiles, errors"},
-      {"--listing", OutputKind::file, &ExtraOutputs::listing,
-       "every card as read, each field with its columns, name and the value taken"},
-  };
-  return options;
+// The text of one option in --help: its name and value, then from column 20
+// its explanation, each further line of it indented as far.
+void add_help_line(std::string& text, std::string head, std::string_view help) {
+  constexpr std::size_t kHelpColumn = 17;  // where the explanations begin, after two blanks
+  head.resize(std::max(kHelpColumn, head.size() + 1), ' ');
+  text += "  " + head;
+  for (std::size_t line_break; (line_break = help.find('\n')) != std::string_view::npos;
+       help.remove_prefix(line_break + 1)) {
+    text.append(help.substr(0, line_break + 1));
+    text.append(kHelpColumn + 2, ' ');
+  }
+  text.append(help);
+  text += "\n";
 }
 
-std::vector<OutputPath> output_paths(const ExtraOutputs& extra) {
-  std::vector<OutputPath> paths;
-  for (const OutputPathOption& o : output_path_options()) {
-    const std::string& name = extra.*o.name;
-    if (!name.empty()) paths.push_back(OutputPath{o.flag, name, o.kind});
-  }
-  return paths;
+}  // namespace
+
+std::span<const FlagRow> command_flags() {
+  static constexpr FlagRow flags[] = {
+      {"--strict", "exit with status 1 when any problem ended with an error line", &CommandFlags::strict},
+      {"--yes,--force", "replace an existing report file without asking", &CommandFlags::yes},
+      {"--check",
+       "read and compute the deck without writing anything; print errors and likely\n"
+       "mis-punches as FILE:LINE:COLUMN lines; status 1 when there is any",
+       &CommandFlags::check},
+      {"--card-formats", "the columns, edits and meaning of every card's fields (Markdown)", &CommandFlags::card_formats},
+      {"-h,--help", "this text", &CommandFlags::help},
+      {"--version", "the program's version", &CommandFlags::version},
+  };
+  return flags;
 }
 
 std::string usage_text() {
@@ -120,21 +142,15 @@ std::string usage_text() {
       "(or with --yes).\n"
       "\n"
       "Options (each output is written beside the report; none changes it):\n";
-  constexpr std::size_t kHelpColumn = 17;  // where the explanations begin, after two blanks
-  for (const OutputPathOption& o : output_path_options()) {
-    std::string head = std::string(o.flag) + (o.kind == OutputKind::folder ? " DIR" : " FILE");
-    head.resize(std::max(kHelpColumn, head.size() + 1), ' ');
-    text += "  " + head + o.help + "\n";
+  for (const OutputRow& o : output_table()) {
+    const char* value = o.value == OptionValue::folder ? " DIR" : o.value == OptionValue::file ? " FILE" : "";
+    add_help_line(text, std::string(o.flag) + value, o.help);
   }
-  text +=
-      "  --explain        one line on standard error, in plain words, for each problem ending in an error\n"
-      "  --strict         exit with status 1 when any problem ended with an error line\n"
-      "  --yes, --force   replace an existing report file without asking\n"
-      "  --check          read and compute the deck without writing anything; print errors and likely\n"
-      "                   mis-punches as FILE:LINE:COLUMN lines; status 1 when there is any\n"
-      "  --card-formats   the columns, edits and meaning of every card's fields (Markdown)\n"
-      "  -h, --help       this text\n"
-      "  --version        the program's version\n";
+  for (const FlagRow& f : command_flags()) {
+    std::string names;
+    for (std::string_view name : flag_names(f)) names += (names.empty() ? "" : ", ") + std::string(name);
+    add_help_line(text, names, f.help);
+  }
   return text;
 }
 
@@ -144,19 +160,19 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine result;
   CLI::App app{"deckgeom"};
   app.set_help_flag();  // help is ours, with the usage above
-  bool help = false;
-  bool version = false;
-  bool check = false;
-  bool card_formats = false;
+  CommandFlags flags;
   std::vector<std::string> files;
-  app.add_flag("-h,--help", help);
-  app.add_flag("--version", version);
-  for (const OutputPathOption& o : output_path_options()) app.add_option(o.flag, result.extra.*o.name);
-  app.add_flag("--explain", result.extra.explain);
-  app.add_flag("--strict", result.extra.strict);
-  app.add_flag("--yes,--force", result.extra.yes);
-  app.add_flag("--check", check);
-  app.add_flag("--card-formats", card_formats);
+  for (const FlagRow& f : command_flags()) app.add_flag(f.names, flags.*f.set);
+  const std::span<const OutputRow> outputs = output_table();
+  std::vector<std::string> values(outputs.size());
+  std::deque<bool> asked(outputs.size(), false);  // an output that is a flag: given
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (outputs[k].value == OptionValue::none) {
+      app.add_flag(outputs[k].flag, asked[k]);
+    } else {
+      app.add_option(outputs[k].flag, values[k]);
+    }
+  }
   app.add_option("files", files);
   try {
     app.parse(argc, argv);
@@ -164,8 +180,16 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     // The words were checked above; what is left is no command line at all.
     return usage_error("the command line cannot be read");
   }
-  const bool any_option =
-      !output_paths(result.extra).empty() || result.extra.explain || result.extra.strict || result.extra.yes;
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (asked[k] || !values[k].empty()) result.extra.outputs.push_back(OutputRequest{&outputs[k], values[k]});
+  }
+  result.extra.strict = flags.strict;
+  result.extra.yes = flags.yes;
+  const bool help = flags.help;
+  const bool version = flags.version;
+  const bool check = flags.check;
+  const bool card_formats = flags.card_formats;
+  const bool any_option = !result.extra.outputs.empty() || flags.strict || flags.yes;
   if (check || card_formats) {
     if (check && card_formats) return usage_error("--check and --card-formats go alone");
     if (card_formats && (!files.empty() || any_option || help || version)) {

@@ -3,42 +3,39 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "driver/output_table.hpp"
 #include "driver/setio.hpp"
 
 namespace deckgeom {
 
-// Outputs beside the report and choices for the run; an empty name asks for
-// no such output.
+// The options that take no value and are no output: each is one row of
+// command_flags(), which the command line reads and the help lists.
+struct CommandFlags {
+  bool help = false;          // -h, --help
+  bool version = false;       // --version
+  bool check = false;         // --check: check a deck instead of running it
+  bool card_formats = false;  // --card-formats
+  bool strict = false;        // --strict: a problem ending in an error makes the run's status 1
+  bool yes = false;           // --yes, --force: an existing report is replaced without asking
+};
+struct FlagRow {
+  const char* names;        // as the parser takes them: "-h,--help"
+  const char* help;         // its line in --help; a line break goes on under the explanations
+  bool CommandFlags::*set;  // what it sets
+};
+std::span<const FlagRow> command_flags();
+
+// The outputs beside the report asked for, in the order of output_table(),
+// and the choices for the run.
 struct ExtraOutputs {
-  std::string csv;      // --csv FILE
-  std::string pnezd;    // --pnezd FILE
-  std::string landxml;  // --landxml FILE
-  std::string svg_dir;  // --svg DIR
-  std::string dxf;      // --dxf FILE
-  std::string html;     // --html FILE: the whole run as one page
-  bool explain = false;  // --explain
-  std::string listing;   // --listing FILE: every card and the values its fields were read as
-  bool strict = false;   // --strict: a problem ending in an error makes the run's status 1
-  bool yes = false;      // --yes, --force: an existing report is replaced without asking
+  std::vector<OutputRequest> outputs;
+  bool strict = false;  // --strict
+  bool yes = false;     // --yes, --force
 };
-
-// An option that names where an output beside the report goes. Every such
-// option is one row of output_path_options(): the command line reads it, the
-// help lists it, and the run checks its path before the report is touched.
-struct OutputPathOption {
-  const char* flag;                    // "--csv"
-  OutputKind kind;                     // a file, or a folder of files
-  std::string ExtraOutputs::*name;     // where the command line puts the name
-  const char* help;                    // its line in --help
-};
-const std::vector<OutputPathOption>& output_path_options();
-
-// The outputs of `extra` that were asked for, with their options and names,
-// in the order of output_path_options().
-std::vector<OutputPath> output_paths(const ExtraOutputs& extra);
 
 struct CommandLine {
   enum class Action { run, check, card_formats, help, version, usage_error };

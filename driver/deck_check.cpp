@@ -7,6 +7,7 @@
 #include "check/finding.hpp"
 #include "check/plausibility.hpp"
 #include "check/punch_habits.hpp"
+#include "driver/diagnostic.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
 
@@ -53,7 +54,7 @@ Finding fatal_finding(const FatalCardError& e) {
   f.line = place.line;
   f.column = place.first_column > 0 ? place.first_column : 1;
   f.severity = Severity::error;
-  f.message = "error " + std::to_string(exit_code(e.status())) + ": " + place_message(e);
+  f.message = error_text(e.status(), place_message(e));
   return f;
 }
 
@@ -64,12 +65,12 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   try {
     source = platform.files.open_cards(card_file);
   } catch (const FileError& e) {
-    platform.errors.write("deckgeom: error " + std::to_string(exit_code(ExitStatus::io_error)) + ": " + e.what() + "\n");
+    diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
   }
   if (!source) {
-    platform.errors.write("deckgeom: error " + std::to_string(exit_code(ExitStatus::file_not_found)) + ": file not found, unit " +
-                          std::to_string(card_unit) + ", file " + card_file + "\n");
+    diagnose(platform.errors, ExitStatus::file_not_found,
+             "file not found, unit " + std::to_string(card_unit) + ", file " + card_file);
     return ExitStatus::file_not_found;
   }
   CardReader cards(*source, platform.files.full_path(card_file));
@@ -84,7 +85,7 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   } catch (const FatalCardError& e) {
     findings.push_back(fatal_finding(e));
   } catch (const FileError& e) {
-    platform.errors.write("deckgeom: error " + std::to_string(exit_code(ExitStatus::io_error)) + ": " + e.what() + "\n");
+    diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
   }
   findings.insert(findings.end(), watcher.findings.begin(), watcher.findings.end());

@@ -11,7 +11,7 @@
 
 #include "cards/line_source.hpp"
 #include "cards/console.hpp"
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
 
 namespace deckgeom {
 
@@ -19,9 +19,19 @@ namespace deckgeom {
 // takes a file per drawing.
 enum class OutputKind { file, folder };
 
-class FileSystem {
+// Where the outputs beside the report create their files and folders.
+class OutputFiles {
  public:
-  virtual ~FileSystem() = default;
+  virtual ~OutputFiles() = default;
+  // Creates (or empties) a file named on the command line for an output
+  // beside the report; failures throw FileError.
+  virtual std::unique_ptr<ByteSink> open_output(const std::string& name) = 0;
+  // Creates a folder for outputs unless it exists; failures throw FileError.
+  virtual void make_directory(const std::string& name) = 0;
+};
+
+class FileSystem : public OutputFiles {
+ public:
   // Opens the card file for reading; nullptr when it does not exist. Other
   // failures (no permission, a directory) throw FileError.
   virtual std::unique_ptr<LineSource> open_cards(const std::string& name) = 0;
@@ -33,11 +43,6 @@ class FileSystem {
   virtual std::unique_ptr<ByteSink> open_report(const std::string& name, bool existing) = 0;
   // The full path name of a file, for diagnostics.
   virtual std::string full_path(const std::string& name) = 0;
-  // Creates (or empties) a file named on the command line for an output
-  // beside the report; failures throw FileError.
-  virtual std::unique_ptr<ByteSink> open_output(const std::string& name) = 0;
-  // Creates a folder for outputs unless it exists; failures throw FileError.
-  virtual void make_directory(const std::string& name) = 0;
   // Why a file (or a folder, created when missing) could not be written at
   // `name`, in the system's words ("No such file or directory", "Is a
   // directory", "Not a directory", "Permission denied"); empty when nothing

@@ -2,6 +2,7 @@
 
 #include "cards/edit_layout.hpp"
 #include "cards/fatal_error.hpp"
+#include "text/layout_lines.hpp"
 
 namespace deckgeom {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cards/line_source.hpp"
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
 #include "driver/platform.hpp"
 #include "errors/error_numbers.hpp"
 

@@ -2,30 +2,25 @@
 // same card reader, problem driver and report writer as a real run. A fatal
 // card error (a field that does not convert, the deck ending early) is a normal
 // way for a run to end; anything else escaping, a crash or a sanitizer report
-// is a fault. Every output beside the report runs too, on the same records.
+// is a fault. Every output of the table of outputs runs too, on the same
+// records, each writing into memory.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cards/card_reader.hpp"
 #include "cards/fatal_error.hpp"
 #include "cards/line_source.hpp"
-#include "text/report_writer.hpp"
 #include "driver/deck_phases.hpp"
+#include "driver/output_table.hpp"
 #include "driver/problem_driver.hpp"
+#include "driver/run_outputs.hpp"
 #include "driver/run_stamp.hpp"
-#include "outputs/csv_output.hpp"
-#include "outputs/dxf_output.hpp"
-#include "outputs/explain_output.hpp"
-#include "outputs/html_output.hpp"
-#include "outputs/landxml_output.hpp"
-#include "outputs/output_set.hpp"
-#include "outputs/pnezd_output.hpp"
-#include "outputs/svg_output.hpp"
+#include "text/report_writer.hpp"
 
 namespace {
 
@@ -39,6 +34,15 @@ class MemoryConsole : public deckgeom::Console {
   std::string text_;
 };
 
+// Every output file and folder, in memory: what is written is dropped.
+class MemoryFiles : public deckgeom::OutputFiles {
+ public:
+  std::unique_ptr<deckgeom::ByteSink> open_output(const std::string&) override {
+    return std::make_unique<deckgeom::StringSink>();
+  }
+  void make_directory(const std::string&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,33 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSink sink;
   ReportWriter report(sink);
   DeckPhases phases;
-  StringSink csv_sink, pnezd_sink, landxml_sink, dxf_sink;
-  CsvOutput csv(csv_sink);
-  PnezdOutput pnezd(pnezd_sink);
-  LandXmlOutput landxml(landxml_sink, phases.alignment_model());
-  DxfOutput dxf(dxf_sink, phases.alignment_model(), phases.span_state());
-  SvgOutput svg([](const std::string&) { return std::make_unique<StringSink>(); }, phases.alignment_model(),
-                phases.span_state());
-  StringSink html_sink;
-  HtmlOutput html(html_sink, phases.alignment_model(), phases.span_state(),
-                  HtmlRunInfo{"deck.cards", stamp.date, stamp.time});
-  cards.set_watcher(&html);
   MemoryConsole errors;
-  ExplainOutput explain(errors, "deck.cards");
-  OutputSet outputs;
-  for (RunObserver* o : std::initializer_list<RunObserver*>{&csv, &pnezd, &landxml, &svg, &dxf, &html, &explain}) outputs.add(*o);
+  MemoryFiles files;
+  std::vector<OutputRequest> requests;
+  for (const OutputRow& row : output_table()) {
+    requests.push_back(OutputRequest{&row, row.value == OptionValue::none ? "" : std::string("/fuzz/out") + row.flag});
+  }
+  RunOutputs outputs(phases, requests,
+                     OutputOpening{files, errors, "deck.cards", stamp, XmlDateTime{}, WriteMode::in_line});
+  cards.set_watcher(outputs.card_watcher());
   try {
-    run_deck(cards, report, stamp, phases, outputs);
+    run_deck(cards, report, stamp, phases, outputs.observer());
   } catch (const FatalCardError& e) {
     // The run stops here, as a real run would with its exit status.
-    html.run_stopped(e.what(), e.place());
+    outputs.run_stopped(RunStopped{exit_code(e.status()), e.what(), RunStopped::CardAtFault{e.what(), e.place()}});
   }
   report.close();
-  csv.finish();
-  pnezd.finish();
-  landxml.finish();
-  svg.finish();
-  dxf.finish();
-  html.finish();
+  outputs.finish();
   return 0;
 }

@@ -5,15 +5,17 @@
 #pragma once
 
 #include "cards/card_trace.hpp"
-#include "text/report_writer.hpp"
+#include "outputs/output.hpp"
+#include "text/byte_sink.hpp"
 
 namespace deckgeom {
 
-class CardListing : public CardWatcher {
+class CardListing : public Output {
  public:
   explicit CardListing(ByteSink& sink) : sink_(sink) {}
+  bool reads_cards() const override { return true; }
   void card_read(const CardTrace& card) override;
-  void finish() { sink_.finish(); }
+  void finish() override { sink_.finish(); }
 
  private:
   ByteSink& sink_;

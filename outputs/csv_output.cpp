@@ -76,7 +76,9 @@ void CsvOutput::end_row() {
   sink_.write(line_);
 }
 
-void CsvOutput::printed_row(const ResultRecord& rec, const PrintedPoint& p) {
+void CsvOutput::row(const RowEvent& event) {
+  const ResultRecord& rec = event.record();
+  const PrintedPoint& p = event.printed();
   write_header_once();
   line_.clear();
   first_field_ = true;

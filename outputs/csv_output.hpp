@@ -8,19 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
+#include "outputs/output.hpp"
 #include "outputs/point_numbering.hpp"
-#include "outputs/printed_row_observer.hpp"
-#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 
-class CsvOutput : public PrintedRowObserver {
+class CsvOutput : public Output {
  public:
   explicit CsvOutput(ByteSink& sink);
-  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
+  void row(const RowEvent& event) override;
   // Writes the header row when no point came, and flushes the sink.
-  void finish();
+  void finish() override;
 
   // The header row, CRLF included.
   static const std::string& header();

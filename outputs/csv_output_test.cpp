@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "outputs/output_test_support.hpp"
 #include "outputs/result_record_test_support.hpp"
 
 namespace deckgeom {
@@ -27,9 +28,9 @@ TEST(CsvField, QuotedOnlyWhenRfc4180NeedsIt) {
 TEST(CsvOutput, OneRowPerPointWithThePrintedValues) {
   StringSink sink;
   CsvOutput csv(sink);
-  csv.row(testing::bent_record());
-  csv.row(testing::tline_record());
-  csv.row(testing::coordinate_record());
+  testing::feed_row(csv, testing::bent_record());
+  testing::feed_row(csv, testing::tline_record());
+  testing::feed_row(csv, testing::coordinate_record());
   csv.finish();
   EXPECT_EQ(sink.bytes(),
             "problem,span,row_kind,transverse_line,long_line,line_type,station_ft,elevation_ft,outside_section,"

@@ -117,8 +117,7 @@ std::vector<DxfLayer> dxf_layers() {
   return layers;
 }
 
-DxfOutput::DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, WriteMode mode)
-    : dxf_(sink, dxf_layers()), model_(model), span_(span) {
+DxfOutput::DxfOutput(ByteSink& sink, WriteMode mode) : dxf_(sink, dxf_layers()) {
   if (mode == WriteMode::behind) jobs_ = std::make_unique<JobThread>();
 }
 
@@ -128,16 +127,14 @@ void DxfOutput::run(std::function<void()> job) {
 }
 
 void DxfOutput::hand_span(const std::string& incomplete_mark) {
-  last_row_count_ = open_->points.size();
-  auto span = std::make_shared<DxfSpan>(std::move(*open_));
-  open_.reset();
+  auto span = std::make_shared<DxfSpan>(spans_.take());
   run([this, span, incomplete_mark] { write_span(*span, incomplete_mark); });
 }
 
 void DxfOutput::hand_survey(const std::string& problem_no) {
   if (!problem_has_points_) return;
   problem_has_points_ = false;
-  auto survey = std::make_shared<DxfSurvey>(DxfSurvey{problem_no, model_, problem_lo_sta_, problem_hi_sta_});
+  auto survey = std::make_shared<DxfSurvey>(DxfSurvey{problem_no, spans_.model(), problem_lo_sta_, problem_hi_sta_});
   run([this, survey] { write_survey(*survey); });
 }
 
@@ -149,23 +146,14 @@ std::string DxfOutput::block_name(const std::string& problem_no, const std::stri
 }
 
 void DxfOutput::span_begins(const SpanHeading& heading) {
-  open_.emplace();
-  open_->heading = heading;
-  open_->model = model_;
-  // Spans of a run are alike: room for as many rows as the last one had.
-  open_->points.reserve(last_row_count_);
-  open_->printed_at.reserve(last_row_count_);
+  spans_.begin(heading).printed_at.reserve(spans_.last_row_count());
 }
 
-void DxfOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
-  if (!open_) return;
-  if (!open_->lines_known) {
-    // The rows come after the bent solution: the lines' forms are final for the span.
-    open_->lines = span_.lines;
-    open_->lines_known = true;
-  }
-  open_->points.push_back(rec);
-  open_->printed_at.push_back(printed_xyz(printed));
+void DxfOutput::row(const RowEvent& event) {
+  DxfSpan* span = spans_.add(event);
+  if (span == nullptr) return;
+  const ResultRecord& rec = event.record();
+  span->printed_at.push_back(printed_xyz(event.printed()));
   if (drawable(rec) && std::isfinite(rec.station_ft) && drawable(rec.station_ft, 0.0)) {
     problem_lo_sta_ = problem_has_points_ ? std::min(problem_lo_sta_, rec.station_ft) : rec.station_ft;
     problem_hi_sta_ = problem_has_points_ ? std::max(problem_hi_sta_, rec.station_ft) : rec.station_ft;
@@ -173,26 +161,28 @@ void DxfOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed
   }
 }
 
-void DxfOutput::span_done() {
-  if (!open_) return;
+void DxfOutput::span_done(const SpanDone&) {
+  if (!spans_.is_open()) return;
   hand_span("");
 }
 
-void DxfOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
-  if (open_) {
+void DxfOutput::problem_done(const ProblemDone& event) {
+  const ProblemFailure* failure = event.failure;
+  if (spans_.is_open()) {
     std::string mark = "INCOMPLETE";
     if (failure != nullptr) mark += " - ERROR " + std::to_string(failure->error_no);
     hand_span(mark);
   }
-  hand_survey(problem_no.str());
+  hand_survey(event.problem_no.str());
 }
 
-void DxfOutput::finish(const std::optional<RunStop>& stop) {
+void DxfOutput::finish() {
+  const std::optional<RunStopped>& stop = stop_;
   if (finished_) return;
   finished_ = true;
   std::string problem_no = "____";
-  if (open_) {
-    problem_no = open_->heading.problem_no.str();
+  if (spans_.is_open()) {
+    problem_no = spans_.open_span().heading.problem_no.str();
     std::string mark = "INCOMPLETE";
     if (stop) mark += " - ERROR " + std::to_string(stop->error_no);
     hand_span(mark);
@@ -321,13 +311,9 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
 
   // A mark across the survey line at a station, with its label beyond it.
   const auto mark = [&](double station, double half, const std::string& label, double height) {
-    SurveyPoint p;
-    try {
-      p = eval_station(model, station);
-    } catch (const ProblemError&) {
-      return;
-    }
-    if (!drawable(p.at.x, p.at.y)) return;
+    const std::optional<SurveyPoint> at = try_eval_station(model, station);
+    if (!at || !drawable(at->at.x, at->at.y)) return;
+    const SurveyPoint& p = *at;
     dxf_.line(dxf_layer::survey, {p.at.x - half * p.radial_cos, p.at.y - half * p.radial_sin, 0.0},
               {p.at.x + half * p.radial_cos, p.at.y + half * p.radial_sin, 0.0});
     dxf_.text(dxf_layer::label, {p.at.x + (half + 0.5) * p.radial_cos, p.at.y + (half + 0.5) * p.radial_sin, 0.0}, height,

@@ -22,13 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "alignment/alignment_model.hpp"
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
+#include "text/write_mode.hpp"
 #include "outputs/dxf_writer.hpp"
 #include "outputs/job_thread.hpp"
-#include "outputs/printed_row_observer.hpp"
-#include "problem/run_observer.hpp"
-#include "tables/span_tables.hpp"
+#include "outputs/output.hpp"
+#include "outputs/span_collector.hpp"
 
 namespace deckgeom {
 
@@ -50,12 +49,7 @@ std::vector<DxfLayer> dxf_layers();
 // The span (or coordinate request) whose block is being gathered: its
 // heading, its problem's alignment, the lines' plan forms once its rows
 // began, and its rows.
-struct DxfSpan {
-  SpanHeading heading;
-  AlignmentModel model;
-  std::array<LongLine, kMaxLines> lines{};
-  bool lines_known = false;
-  std::vector<ResultRecord> points;
+struct DxfSpan : CollectedSpan {
   // Each point's X, Y and elevation as printed; none when X or Y is not printed.
   std::vector<std::optional<XYZ>> printed_at;
 };
@@ -68,23 +62,24 @@ struct DxfSurvey {
   double lo_sta = 0.0, hi_sta = 0.0;
 };
 
-class DxfOutput : public PrintedRowObserver {
+class DxfOutput : public Output {
  public:
-  // `model` and `span` are the run's alignment model and span tables, which
-  // the span phase fills: a span's block reads the lines' plan forms when its
-  // rows begin, once the bent solution has finished them. Writing behind,
-  // the blocks are drawn and written on a thread of their own, and a write
-  // error comes back from a later span's end or from finish().
-  DxfOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, WriteMode mode = WriteMode::in_line);
+  // A span's block takes the lines' plan forms when its rows begin, once
+  // the bent solution has finished them. Writing behind, the blocks are
+  // drawn and written on a thread of their own, and a write error comes back
+  // from a later span's end or from finish().
+  explicit DxfOutput(ByteSink& sink, WriteMode mode = WriteMode::in_line);
 
+  void alignment_read(const AlignmentRead& event) override { spans_.alignment_read(event); }
   void span_begins(const SpanHeading& heading) override;
-  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
-  void span_done() override;
-  void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
+  void row(const RowEvent& event) override;
+  void span_done(const SpanDone& event) override;
+  void problem_done(const ProblemDone& event) override;
+  void run_stopped(const RunStopped& event) override { stop_ = event; }
 
   // Writes what is still open, marked incomplete (with the error that
-  // stopped the run, when given), and closes the drawing.
-  void finish(const std::optional<RunStop>& stop = std::nullopt);
+  // stopped the run, when there is one), and closes the drawing.
+  void finish() override;
 
  private:
   // Runs a job of writing the drawing: behind, or here and now.
@@ -98,9 +93,8 @@ class DxfOutput : public PrintedRowObserver {
   std::string block_name(const std::string& problem_no, const std::string& kind);
 
   DxfWriter dxf_;
-  const AlignmentModel& model_;
-  const SpanState& span_;
-  std::optional<DxfSpan> open_;
+  SpanCollector<DxfSpan> spans_;  // the span being gathered
+  std::optional<RunStopped> stop_;
   // The problem's computed stations so far, for its survey line, and the last
   // point drawn (where a mark goes when a span has none of its own).
   double problem_lo_sta_ = 0.0;
@@ -110,7 +104,6 @@ class DxfOutput : public PrintedRowObserver {
   std::vector<std::string> blocks_;  // every block written, in order, to be inserted
   std::map<std::string, int> names_used_;
   bool finished_ = false;
-  std::size_t last_row_count_ = 0;  // rows of the span handed over last
   std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };
 

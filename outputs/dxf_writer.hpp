@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
 
 class DL_Dxf;
 

@@ -16,9 +16,9 @@ std::string explain_line(const std::string& card_file, const Word& problem_no, c
          ": error " + std::to_string(failure.error_no) + ": " + printable(cause) + "\n";
 }
 
-void ExplainOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
-  if (failure == nullptr) return;
-  errors_.write(explain_line(card_file_, problem_no, *failure));
+void ExplainOutput::problem_done(const ProblemDone& event) {
+  if (event.failure == nullptr) return;
+  errors_.write(explain_line(card_file_, event.problem_no, *event.failure));
 }
 
 }  // namespace deckgeom

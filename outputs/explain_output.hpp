@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cards/console.hpp"
-#include "problem/run_observer.hpp"
+#include "outputs/output.hpp"
 
 namespace deckgeom {
 
@@ -14,11 +14,11 @@ namespace deckgeom {
 // "bridge.cards:37: problem 0012: error 8: line card 5: ...".
 std::string explain_line(const std::string& card_file, const Word& problem_no, const ProblemFailure& failure);
 
-class ExplainOutput : public RunObserver {
+class ExplainOutput : public Output {
  public:
   // `card_file` as the designer named it.
   ExplainOutput(Console& errors, std::string card_file);
-  void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
+  void problem_done(const ProblemDone& event) override;
 
  private:
   Console& errors_;

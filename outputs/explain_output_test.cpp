@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "alignment/alignment_phase.hpp"
+#include "outputs/output_events.hpp"
+#include "outputs/output_test_support.hpp"
 #include "alignment/alignment_test_support.hpp"
 #include "plan/angle_constants.hpp"
 #include "cards/keywords.hpp"
@@ -58,7 +60,12 @@ std::string explain(const Deck& deck, Phases& phases) {
   ReportWriter report(sink);
   CollectedConsole errors;
   ExplainOutput output(errors, "bridge.cards");
-  run_deck(cards, report, RunStamp{"14-DEC-26", "13:05:09"}, phases, output);
+  // The line needs no table of the phases.
+  const AlignmentModel model;
+  const SpanState span;
+  OutputEvents events(model, span);
+  events.add(output);
+  run_deck(cards, report, RunStamp{"14-DEC-26", "13:05:09"}, phases, events);
   return errors.text();
 }
 
@@ -669,8 +676,8 @@ TEST(Explain, WordsWithoutACauseAndCharactersThatDoNotPrint) {
   CollectedConsole errors;
   ExplainOutput output(errors, "deck.cards");
   const ProblemFailure failure{Word("0007"), 13, 42, ""};
-  output.problem_done(Word("0007"), &failure);
-  output.problem_done(Word("0008"), nullptr);
+  testing::feed_problem_done(output, Word("0007"), &failure);
+  testing::feed_problem_done(output, Word("0008"));
   EXPECT_EQ(errors.text(),
             "deck.cards:42: problem 0007: error 13: a station lies outside the profile or the superelevation "
             "table\n");

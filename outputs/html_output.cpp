@@ -6,6 +6,7 @@
 #include "outputs/explain_output.hpp"
 #include "outputs/html_alignment.hpp"
 #include "outputs/html_card.hpp"
+#include "outputs/line_remarks.hpp"
 #include "outputs/plan_path.hpp"
 #include "outputs/printed_values.hpp"
 #include "outputs/profile_strip.hpp"
@@ -122,14 +123,6 @@ std::string words_text(const Word* words, std::size_t count) {
   return trim(text);
 }
 
-// A longitudinal line's remarks as its card holds them: one word of three
-// characters, then seven of four (columns 50-80).
-std::string line_remarks_text(const LongLine& line) {
-  std::string text(line.line_remarks[0].chars.data(), 3);
-  for (std::size_t k = 1; k < line.line_remarks.size(); ++k) text += line.line_remarks[k].str();
-  return trim(text);
-}
-
 std::string on_name(const ResultRecord& p) {
   return p.kind == RowKind::bent ? "B" + trim(p.bent_no.str()) : "T" + std::to_string(p.tline_no);
 }
@@ -152,8 +145,8 @@ std::string plural(long count, const char* one, const char* many) {
 
 }  // namespace
 
-HtmlOutput::HtmlOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, HtmlRunInfo run)
-    : sink_(sink), model_(model), span_(span), run_(std::move(run)) {
+HtmlOutput::HtmlOutput(ByteSink& sink, HtmlRunInfo run)
+    : sink_(sink), run_(std::move(run)) {
   const std::string deck = xml_text(run_.card_file);
   text_ = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -197,36 +190,27 @@ void HtmlOutput::close_problem() {
   write("</section>\n");
 }
 
-void HtmlOutput::alignment_read(const TitleState& title) {
+void HtmlOutput::alignment_read(const AlignmentRead& event) {
+  collector_.alignment_read(event);
+  const TitleState& title = event.title;
   open_problem(title.problem_no, title.title_text());
-  write("<div class=\"alignment\">\n<h3>Alignment</h3>\n" + alignment_html(model_) + "</div>\n");
+  write("<div class=\"alignment\">\n<h3>Alignment</h3>\n" + alignment_html(event.model) + "</div>\n");
 }
 
 void HtmlOutput::span_begins(const SpanHeading& heading) {
   open_problem(heading.problem_no, "");
-  if (open_) write_span(true, 0);
-  open_.emplace();
-  open_->heading = heading;
-  open_->model = model_;
+  if (collector_.is_open()) write_span(true, 0);
+  collector_.begin(heading);
 }
 
-void HtmlOutput::row(const ResultRecord& rec) {
-  if (!open_) return;
-  if (!open_->lines_known) {
-    // The rows come after the bent solution: the lines' forms are final for the span.
-    open_->lines = span_.lines;
-    open_->lines_known = true;
-  }
-  open_->points.push_back(rec);
-}
+void HtmlOutput::row(const RowEvent& event) { collector_.add(event); }
 
-void HtmlOutput::span_done() {
-  if (open_) write_span(false, 0);
+void HtmlOutput::span_done(const SpanDone&) {
+  if (collector_.is_open()) write_span(false, 0);
 }
 
 void HtmlOutput::write_span(bool incomplete, int error_no) {
-  SpanDrawing d = std::move(*open_);
-  open_.reset();
+  SpanDrawing d = collector_.take();
   d.incomplete = incomplete;
   d.error_no = error_no;
   HtmlOpenProblem& problem = *problem_;
@@ -354,10 +338,12 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
   out.clear();
 }
 
-void HtmlOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
+void HtmlOutput::problem_done(const ProblemDone& event) {
+  const Word& problem_no = event.problem_no;
+  const ProblemFailure* failure = event.failure;
   // A problem that failed before its alignment was read has only its title card to name it.
   open_problem(problem_no, begun_problem_ ? plain_characters(begun_problem_->title) : std::string());
-  if (open_) write_span(true, failure != nullptr ? failure->error_no : 0);
+  if (collector_.is_open()) write_span(true, failure != nullptr ? failure->error_no : 0);
   if (failure != nullptr) {
     ++failed_;
     problem_->error_no = failure->error_no;
@@ -423,9 +409,11 @@ void HtmlOutput::card_read(const CardTrace& card) {
   while (cards_.size() > kMaxCardsKept) cards_.erase(cards_.begin());
 }
 
-void HtmlOutput::run_stopped(const std::string& message, const CardPlace& place) {
-  stop_message_ = message;
-  stop_place_ = place;
+void HtmlOutput::run_stopped(const RunStopped& event) {
+  // A file that could not be written is no card at fault: the page says nothing of it.
+  if (!event.card) return;
+  stop_message_ = event.card->message;
+  stop_place_ = event.card->place;
 }
 
 void HtmlOutput::write_stop() {
@@ -449,7 +437,7 @@ void HtmlOutput::write_stop() {
 void HtmlOutput::finish() {
   if (finished_) return;
   finished_ = true;
-  if (open_) write_span(true, 0);
+  if (collector_.is_open()) write_span(true, 0);
   if (stop_message_ && !problem_ && begun_problem_) {
     open_problem(begun_problem_->problem_no, plain_characters(begun_problem_->title));
   }

@@ -22,13 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "alignment/alignment_model.hpp"
 #include "cards/card_trace.hpp"
 #include "cards/fatal_error.hpp"
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
+#include "outputs/output.hpp"
+#include "outputs/span_collector.hpp"
 #include "outputs/svg_drawing.hpp"
-#include "problem/run_observer.hpp"
-#include "tables/span_tables.hpp"
 
 namespace deckgeom {
 
@@ -48,28 +47,27 @@ struct HtmlOpenProblem {
   std::string links;   // a link to each of them by its identifier
 };
 
-class HtmlOutput : public RunObserver, public CardWatcher {
+class HtmlOutput : public Output {
  public:
-  // `model` and `span` are the run's alignment model and span tables, which
-  // the phases fill: a problem's alignment is described when it is read, and
-  // a span's lines are taken at its first row, as the drawings take them.
-  // The top of the page is written at once.
-  HtmlOutput(ByteSink& sink, const AlignmentModel& model, const SpanState& span, HtmlRunInfo run);
+  // A problem's alignment is described when it is read, and a span's lines
+  // are taken at its first row, as the drawings take them. The top of the
+  // page is written at once.
+  HtmlOutput(ByteSink& sink, HtmlRunInfo run);
 
-  void alignment_read(const TitleState& title) override;
+  void alignment_read(const AlignmentRead& event) override;
   void span_begins(const SpanHeading& heading) override;
-  void row(const ResultRecord& rec) override;
-  void span_done() override;
-  void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
+  void row(const RowEvent& event) override;
+  void span_done(const SpanDone& event) override;
+  void problem_done(const ProblemDone& event) override;
+  bool reads_cards() const override { return true; }
   void card_read(const CardTrace& card) override;
-
-  // The run stopped at a fatal card error: `message` as the diagnostic says
-  // it, `place` where. Shown where the run stopped, and in the summary.
-  void run_stopped(const std::string& message, const CardPlace& place);
+  // A run stopped at a fatal card error is shown where it stopped, with the
+  // diagnostic and the card, and in the summary.
+  void run_stopped(const RunStopped& event) override;
 
   // Writes what is still open (marked incomplete), the summary, the table of
   // contents and the script, and completes the page.
-  void finish();
+  void finish() override;
 
  private:
   void write(const std::string& html);
@@ -82,14 +80,12 @@ class HtmlOutput : public RunObserver, public CardWatcher {
   void write_summary();
 
   ByteSink& sink_;
-  const AlignmentModel& model_;
-  const SpanState& span_;
   HtmlRunInfo run_;
   std::string text_;  // the section being written
 
   std::optional<HtmlOpenProblem> problem_;
   int problems_opened_ = 0;
-  std::optional<SpanDrawing> open_;  // the span being computed
+  SpanCollector<SpanDrawing> collector_;  // the span being computed
   // The table of contents so far: a line per problem, its spans as links by
   // their identifiers (their titles head their sections), a few dozen bytes
   // per span.

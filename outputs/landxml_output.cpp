@@ -81,8 +81,7 @@ XmlDateTime xml_date_time(const std::tm& t) {
   return {date, time};
 }
 
-LandXmlOutput::LandXmlOutput(ByteSink& sink, const AlignmentModel& model, const XmlDateTime& written)
-    : sink_(sink), model_(model) {
+LandXmlOutput::LandXmlOutput(ByteSink& sink, const XmlDateTime& written) : sink_(sink) {
   // The whole document without its problems, written by pugixml and cut
   // where they go into the part before them and the part after them.
   pugi::xml_document doc;
@@ -126,26 +125,27 @@ void LandXmlOutput::close_points() {
   sink_.write(kPointsEndTag);
 }
 
-void LandXmlOutput::alignment_read(const TitleState& title) {
+void LandXmlOutput::alignment_read(const AlignmentRead& event) {
+  const TitleState& title = event.title;
   write_head_once();
   close_points();
   points_name_ = xml_safe_text(trim(title.problem_no.str()));
   part_.reset();
-  append_alignment(part_, model_, title);
+  append_alignment(part_, event.model, title);
   text_.clear();
   StringWriter writer(text_);
   part_.first_child().print(writer, kIndent, pugi::format_indent, pugi::encoding_utf8, kAlignmentsDepth);
   sink_.write(text_);
 }
 
-void LandXmlOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
+void LandXmlOutput::row(const RowEvent& event) {
   write_head_once();
-  numbering_.row(rec, printed, &settled_);
+  numbering_.row(event.record(), event.printed(), &settled_);
   for (const SettledPoint& settled : settled_) write_point(settled);
   settled_.clear();
 }
 
-void LandXmlOutput::problem_done(const Word&, const ProblemFailure*) {
+void LandXmlOutput::problem_done(const ProblemDone&) {
   // No later problem shares a bent with this one: its points all go into
   // its own CgPoints element.
   write_waiting_points();

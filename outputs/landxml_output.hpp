@@ -20,11 +20,9 @@
 
 #include <pugixml.hpp>
 
-#include "alignment/alignment_model.hpp"
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
+#include "outputs/output.hpp"
 #include "outputs/point_numbering.hpp"
-#include "outputs/printed_row_observer.hpp"
-#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 
@@ -35,16 +33,15 @@ struct XmlDateTime {
 };
 XmlDateTime xml_date_time(const std::tm& t);
 
-class LandXmlOutput : public PrintedRowObserver {
+class LandXmlOutput : public Output {
  public:
-  // `model` is the run's alignment model, which the alignment phase fills.
-  LandXmlOutput(ByteSink& sink, const AlignmentModel& model, const XmlDateTime& written = {});
-  void alignment_read(const TitleState& title) override;
-  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
-  void problem_done(const Word& problem_no, const ProblemFailure* failure) override;
+  explicit LandXmlOutput(ByteSink& sink, const XmlDateTime& written = {});
+  void alignment_read(const AlignmentRead& event) override;
+  void row(const RowEvent& event) override;
+  void problem_done(const ProblemDone& event) override;
   // Writes the closing tags (the head too when no point came) and flushes
   // the sink: also after a run that stopped, the document is complete.
-  void finish();
+  void finish() override;
 
  private:
   void write_head_once();
@@ -53,7 +50,6 @@ class LandXmlOutput : public PrintedRowObserver {
   void write_waiting_points();
 
   ByteSink& sink_;
-  const AlignmentModel& model_;
   std::string head_;  // declaration, root start tag, units
   std::string tail_;  // closing tag of the root
   bool head_written_ = false;

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "outputs/output_test_support.hpp"
 #include "outputs/result_record_test_support.hpp"
 
 namespace deckgeom {
@@ -24,13 +25,12 @@ pugi::xml_document parsed(const std::string& bytes) {
 
 TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
   StringSink sink;
-  const AlignmentModel model;
-  LandXmlOutput xml(sink, model, XmlDateTime{"2026-12-15", "01:02:03"});
-  xml.row(testing::bent_record());
-  xml.row(testing::tline_record());  // no X to print: left out, its number stays taken
+  LandXmlOutput xml(sink, XmlDateTime{"2026-12-15", "01:02:03"});
+  testing::feed_row(xml, testing::bent_record());
+  testing::feed_row(xml, testing::tline_record());  // no X to print: left out, its number stays taken
   ResultRecord point = testing::coordinate_record();
   point.elevation_ft = 1.0e12;  // asterisks: a point in plan only
-  xml.row(point);
+  testing::feed_row(xml, point);
   xml.finish();
 
   const pugi::xml_document doc = parsed(sink.bytes());
@@ -65,16 +65,15 @@ TEST(LandXmlOutput, CgPointsNamedAndDescribedAsInThePointFile) {
 
 TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
   StringSink sink;
-  const AlignmentModel model;
-  LandXmlOutput xml(sink, model);
+  LandXmlOutput xml(sink);
   ResultRecord point = testing::coordinate_record();
   // A control character, a byte that begins no UTF-8 character, a cut
   // two-byte character, markup characters, and a valid degree sign.
   point.type = "A\x01\xff<";
   point.problem_no = "&\"\xC2";
-  xml.row(point);
+  testing::feed_row(xml, point);
   point.type = "\xC2\xB0";
-  xml.row(point);
+  testing::feed_row(xml, point);
   xml.finish();
   const pugi::xml_document doc = parsed(sink.bytes());
   const pugi::xml_node first = doc.child("LandXML").child("CgPoints").first_child();
@@ -87,8 +86,7 @@ TEST(LandXmlOutput, AnyBytesInRemarksStillGiveAWellFormedDocument) {
 
 TEST(LandXmlOutput, CompleteWithoutPointsAndAfterAStoppedRun) {
   StringSink sink;
-  const AlignmentModel model;
-  LandXmlOutput xml(sink, model);
+  LandXmlOutput xml(sink);
   xml.finish();
   xml.finish();  // once more after a failure: the closing tags are not repeated
   const pugi::xml_document doc = parsed(sink.bytes());

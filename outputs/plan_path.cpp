@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plan/angle_constants.hpp"
+#include "alignment/point_location.hpp"
 #include "alignment/survey_line.hpp"
 #include "problem/problem_error.hpp"
 
@@ -26,9 +27,10 @@ constexpr double kMinRadius_ft = 1.0;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-PlanPoint survey_xy(const AlignmentModel& model, double station_ft) {
-  const SurveyPoint p = eval_station(model, station_ft);
-  return {p.at.x, p.at.y};
+std::optional<PlanPoint> survey_xy(const AlignmentModel& model, double station_ft) {
+  const std::optional<SurveyPoint> p = try_eval_station(model, station_ft);
+  if (!p) return std::nullopt;
+  return p->at;
 }
 
 // Points inside the stretch from a to b of a line that is a circle of its
@@ -124,22 +126,23 @@ std::vector<SurveyPiece> survey_pieces(const AlignmentModel& model, StationRange
     piece.from_sta_ft = std::max(range.lo_ft, own.lo_ft);
     piece.to_sta_ft = std::min(range.hi_ft, own.hi_ft);
     if (!(piece.from_sta_ft < piece.to_sta_ft)) continue;
-    try {
-      piece.from = survey_xy(model, piece.from_sta_ft);
-      piece.to = survey_xy(model, piece.to_sta_ft);
-      if (seg.is_curve()) {
-        piece.circular = true;
-        piece.center = {seg.form.coef_a, seg.form.coef_b};
-        piece.radius_ft = std::fabs(seg.radius());
-        // The way round: the middle of the piece lies ahead of its start
-        // counterclockwise by less than half a turn when it runs that way.
-        const PlanPoint mid = survey_xy(model, 0.5 * (piece.from_sta_ft + piece.to_sta_ft));
-        const double a0 = std::atan2(piece.from.y - piece.center.y, piece.from.x - piece.center.x);
-        const double am = std::atan2(mid.y - piece.center.y, mid.x - piece.center.x);
-        piece.counterclockwise = std::remainder(am - a0, 2.0 * PI) > 0.0;
-      }
-    } catch (const ProblemError&) {
-      continue;  // the model cannot place the segment: nothing to draw there
+    // Where the model cannot place the segment there is nothing to draw.
+    const std::optional<PlanPoint> from = survey_xy(model, piece.from_sta_ft);
+    const std::optional<PlanPoint> to = survey_xy(model, piece.to_sta_ft);
+    if (!from || !to) continue;
+    piece.from = *from;
+    piece.to = *to;
+    if (seg.is_curve()) {
+      piece.circular = true;
+      piece.center = {seg.form.coef_a, seg.form.coef_b};
+      piece.radius_ft = std::fabs(seg.radius());
+      // The way round: the middle of the piece lies ahead of its start
+      // counterclockwise by less than half a turn when it runs that way.
+      const std::optional<PlanPoint> mid = survey_xy(model, 0.5 * (piece.from_sta_ft + piece.to_sta_ft));
+      if (!mid) continue;
+      const double a0 = std::atan2(piece.from.y - piece.center.y, piece.from.x - piece.center.x);
+      const double am = std::atan2(mid->y - piece.center.y, mid->x - piece.center.x);
+      piece.counterclockwise = std::remainder(am - a0, 2.0 * PI) > 0.0;
     }
     if (!drawable(piece.from.x, piece.from.y) || !drawable(piece.to.x, piece.to.y)) continue;
     pieces.push_back(piece);

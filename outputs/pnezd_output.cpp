@@ -14,8 +14,8 @@ std::string pnezd_description(const SettledPoint& point) {
 
 PnezdOutput::PnezdOutput(ByteSink& sink) : sink_(sink) {}
 
-void PnezdOutput::printed_row(const ResultRecord& rec, const PrintedPoint& printed) {
-  numbering_.row(rec, printed, &settled_);
+void PnezdOutput::row(const RowEvent& event) {
+  numbering_.row(event.record(), event.printed(), &settled_);
   write_settled();
 }
 

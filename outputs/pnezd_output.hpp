@@ -7,19 +7,18 @@
 
 #include <string>
 
-#include "text/report_writer.hpp"
+#include "text/byte_sink.hpp"
+#include "outputs/output.hpp"
 #include "outputs/point_numbering.hpp"
-#include "outputs/printed_row_observer.hpp"
-#include "problem/run_observer.hpp"
 
 namespace deckgeom {
 
-class PnezdOutput : public PrintedRowObserver {
+class PnezdOutput : public Output {
  public:
   explicit PnezdOutput(ByteSink& sink);
-  void printed_row(const ResultRecord& rec, const PrintedPoint& printed) override;
+  void row(const RowEvent& event) override;
   // Writes the points still waiting and flushes the sink.
-  void finish();
+  void finish() override;
 
  private:
   void write_settled();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "outputs/output_test_support.hpp"
 #include "outputs/result_record_test_support.hpp"
 
 namespace deckgeom {
@@ -12,11 +13,11 @@ namespace {
 TEST(PnezdOutput, NumberedPointsNorthingEastingElevationDescription) {
   StringSink sink;
   PnezdOutput pnezd(sink);
-  pnezd.row(testing::bent_record());
-  pnezd.row(testing::tline_record());
+  testing::feed_row(pnezd, testing::bent_record());
+  testing::feed_row(pnezd, testing::tline_record());
   ResultRecord labelled = testing::coordinate_record();
   labelled.type = "A,B\n";  // a comma or a control character would split the line
-  pnezd.row(labelled);
+  testing::feed_row(pnezd, labelled);
   pnezd.finish();
   EXPECT_EQ(sink.bytes(),
             "1,9986.5000,40.0000,815.7633,BENT 0012 S01 L3 B2\r\n"
@@ -28,7 +29,7 @@ TEST(PnezdOutput, NumberedPointsNorthingEastingElevationDescription) {
 TEST(PnezdOutput, NumbersCountOnOverTheWholeRun) {
   StringSink sink;
   PnezdOutput pnezd(sink);
-  for (int i = 0; i < 11; ++i) pnezd.row(testing::coordinate_record());
+  for (int i = 0; i < 11; ++i) testing::feed_row(pnezd, testing::coordinate_record());
   pnezd.finish();
   EXPECT_NE(sink.bytes().find("\r\n11,9990.0000,35.5000,815.8175,COOR 0012 P3 P3\r\n"), std::string::npos);
 }
@@ -77,7 +78,7 @@ TEST(PnezdOutput, APointTwoSpansShareIsWrittenOnceNamingBoth) {
       bent_row("02", Bent::back, "2", 2, 40.0, 9995.5, 815.8001),       // 8: not point 5
       testing::coordinate_record(),                                     // 9
   };
-  for (const ResultRecord& rec : rows) pnezd.row(rec);
+  for (const ResultRecord& rec : rows) testing::feed_row(pnezd, rec);
   pnezd.finish();
   EXPECT_EQ(sink.bytes(),
             "1,9986.5000,-40.0000,815.0000,BENT 0012 S01 L1 B1\r\n"

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "text/fixed_point.hpp"
-#include "text/report_writer.hpp"
+#include "text/field_edit.hpp"
 
 namespace deckgeom {
 namespace {

@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "cards/keywords.hpp"
-#include "text/report_writer.hpp"
+#include "text/field_edit.hpp"
 #include "problem/problem_error.hpp"
+#include "alignment/point_location.hpp"
 #include "alignment/survey_line.hpp"
 #include "outputs/label_placement.hpp"
+#include "outputs/line_remarks.hpp"
 #include "outputs/printed_values.hpp"
 #include "outputs/plan_path.hpp"
 #include "outputs/svg_writer.hpp"
@@ -99,14 +101,12 @@ PlanFrame fit_frame(const Extent& e, double& plan_height_px) {
 
 // ---- The survey line ----------------------------------------------------
 
+// The survey-line point at a station; none where the model lacks the
+// segment or the point falls off the page.
 std::optional<SurveyPoint> survey_point(const AlignmentModel& model, double station_ft) {
-  try {
-    const SurveyPoint p = eval_station(model, station_ft);
-    if (!drawable(p.at.x, p.at.y)) return std::nullopt;
-    return p;
-  } catch (const ProblemError&) {
-    return std::nullopt;  // a segment the model lacks: nothing to draw there
-  }
+  const std::optional<SurveyPoint> p = try_eval_station(model, station_ft);
+  if (!p || !drawable(p->at.x, p->at.y)) return std::nullopt;
+  return p;
 }
 
 // The stations the survey line is drawn over: the points' stations with a
@@ -155,13 +155,6 @@ std::vector<std::vector<FtXY>> survey_runs(const AlignmentModel& model, StationR
 }
 
 // ---- Text ---------------------------------------------------------------
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 void label(std::string& out, Px at, const std::string& text, const char* css_class, const char* anchor = "middle") {
   SvgElement(out, "text")
@@ -263,7 +256,7 @@ std::string title_text(const SpanDrawing& d, const std::string& problem_no_text)
   for (const Word& w : d.heading.span_title) title_words += w.str();
   std::string text = "PROB. NO. " + problem_no_text + "  " + (d.heading.coordinate_request ? "COOR " : "SPAN ") +
                      std::string(d.heading.span_id.chars.data(), 2);
-  const std::string title = trimmed(title_words);
+  const std::string title = trim(title_words);
   if (!title.empty()) text += "  " + title;
   return text;
 }
@@ -403,14 +396,6 @@ void write_north_arrow(std::string& out) {
 
 // ---- The legend ---------------------------------------------------------
 
-// A line's remarks as its card holds them (columns 50-80: a word of three
-// characters, then seven of four), blanks at the ends removed.
-std::string line_remarks_text(const std::array<Word, 8>& words) {
-  std::string text(words[0].chars.data(), 3);
-  for (std::size_t i = 1; i < words.size(); ++i) text += words[i].str();
-  return trimmed(text);
-}
-
 std::string joined(std::initializer_list<std::string> parts) {
   std::string text;
   for (const std::string& part : parts) {
@@ -438,7 +423,7 @@ Legend make_legend(const SpanDrawing& d) {
   std::map<std::pair<int, int>, const ResultRecord*> transverse;
   for (const ResultRecord& p : d.points) {
     if (p.kind == RowKind::coordinate_point) {
-      legend.left.push_back(joined({"P" + std::to_string(p.point_no), trimmed(p.type), trimmed(p.remarks)}));
+      legend.left.push_back(joined({"P" + std::to_string(p.point_no), trim(p.type), trim(p.remarks)}));
       continue;
     }
     lines.emplace(p.line_no, &p);
@@ -450,18 +435,18 @@ Legend make_legend(const SpanDrawing& d) {
     return legend;
   }
   for (const auto& [line_no, p] : lines) {
-    std::string type = trimmed(p->line_type.str());
+    std::string type = trim(p->line_type.str());
     std::string remarks;
     if (d.lines_known && line_no >= 1 && line_no <= kMaxLines) {
       const LongLine& line = d.lines[static_cast<std::size_t>(line_no - 1)];
-      type = trimmed(line.line_type.str());
-      remarks = line_remarks_text(line.line_remarks);
+      type = trim(line.line_type.str());
+      remarks = line_remarks_text(line);
     }
     legend.left.push_back(joined({std::to_string(line_no), type, remarks}));
   }
   for (const auto& [key, p] : transverse) {
-    const std::string name = key.first == 0 ? "B" + trimmed(p->bent_no.str()) : "T" + std::to_string(key.second);
-    legend.right.push_back(joined({name, trimmed(p->type), trimmed(p->remarks)}));
+    const std::string name = key.first == 0 ? "B" + trim(p->bent_no.str()) : "T" + std::to_string(key.second);
+    legend.right.push_back(joined({name, trim(p->type), trim(p->remarks)}));
   }
   if (!legend.left.empty()) legend.left_head = "LONGITUDINAL LINES";
   if (!legend.right.empty()) legend.right_head = "BENTS AND T-LINES";
@@ -505,7 +490,7 @@ void write_legend(std::string& out, const Legend& legend, double top_px) {
 void point_tooltip(std::string& text, const ResultRecord& p) {
   text.clear();
   if (p.kind == RowKind::coordinate_point) {
-    const std::string label = trimmed(p.type);
+    const std::string label = trim(p.type);
     text += 'P';
     text += std::to_string(p.point_no);
     if (!label.empty()) {
@@ -518,7 +503,7 @@ void point_tooltip(std::string& text, const ResultRecord& p) {
     text += " on ";
     if (p.kind == RowKind::bent) {
       text += 'B';
-      text += trimmed(p.bent_no.str());
+      text += trim(p.bent_no.str());
     } else {
       text += 'T';
       text += std::to_string(p.tline_no);
@@ -652,7 +637,7 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
       for (const ResultRecord* p : points) path.push_back({p->x_ft, p->y_ft});
       const bool bent = key.first == 0;
       const std::string name =
-          bent ? "B" + trimmed(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
+          bent ? "B" + trim(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
       polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
       add_path(placer, frame, path);
       const Px end = frame.to_px(path.back());
@@ -694,7 +679,7 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
         circle.attr("data-point", std::to_string(p.point_no));
       } else {
         circle.attr("data-line", std::to_string(p.line_no));
-        circle.attr("data-on", p.kind == RowKind::bent ? "B" + trimmed(p.bent_no.str())
+        circle.attr("data-on", p.kind == RowKind::bent ? "B" + trim(p.bent_no.str())
                                                            : "T" + std::to_string(p.tline_no));
       }
       circle.open();
@@ -703,7 +688,7 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
       circle.end_tag();
       placer.add_box({at.x - r - 1.0, at.y - r - 1.0, at.x + r + 1.0, at.y + r + 1.0});
       if (coordinate) {
-        std::string name = trimmed(p.type);
+        std::string name = trim(p.type);
         if (name.empty()) name = "P" + std::to_string(p.point_no);
         point_labels.push_back(LabelRequest{at, 1.0, -1.0, 5.0, name, "point-label"});
       }

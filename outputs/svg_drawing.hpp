@@ -9,20 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "alignment/alignment_model.hpp"
-#include "problem/result_record.hpp"
-#include "problem/span_heading.hpp"
-#include "tables/span_tables.hpp"
+#include "outputs/span_collector.hpp"
 
 namespace deckgeom {
 
 // What a drawing is made of, gathered while its span is computed.
-struct SpanDrawing {
-  SpanHeading heading;                      // problem number, span or coordinate request, identifier and title
-  AlignmentModel model;                     // the problem's alignment, for the survey line
-  std::array<LongLine, kMaxLines> lines{};  // the lines' plan forms in this span, once its rows began
-  bool lines_known = false;
-  std::vector<ResultRecord> points;  // the computed rows, in the order computed
+struct SpanDrawing : CollectedSpan {
   bool incomplete = false;           // the problem or the run ended before the span's end
   int error_no = 0;                  // the problem's (or the run's) error number; 0 when none is known
   std::string error_cause;           // the error in plain words; empty when none was given

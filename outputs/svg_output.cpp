@@ -20,8 +20,7 @@ std::string file_name_part(std::string_view text) {
 
 }  // namespace
 
-SvgOutput::SvgOutput(OpenFile open_file, const AlignmentModel& model, const SpanState& span, WriteMode mode)
-    : open_file_(std::move(open_file)), model_(model), span_(span) {
+SvgOutput::SvgOutput(OpenFile open_file, WriteMode mode) : open_file_(std::move(open_file)) {
   if (mode == WriteMode::behind) jobs_ = std::make_unique<JobThread>();
 }
 
@@ -31,28 +30,17 @@ std::string SvgOutput::base_name(const std::optional<Word>& problem_no, const Sp
   return problem + "-" + kind + "-" + file_name_part(std::string_view(heading.span_id.chars.data(), 2));
 }
 
-void SvgOutput::span_begins(const SpanHeading& heading) {
-  open_.emplace();
-  open_->heading = heading;
-  open_->model = model_;
-  // Spans of a run are alike: room for as many rows as the last one had.
-  open_->points.reserve(last_row_count_);
+void SvgOutput::span_begins(const SpanHeading& heading) { spans_.begin(heading); }
+
+void SvgOutput::row(const RowEvent& event) {
+  if (!spans_.is_open()) return;
+  if (!waiting_.empty()) write_waiting(spans_.open_span().heading.problem_no);
+  spans_.add(event);
 }
 
-void SvgOutput::row(const ResultRecord& rec) {
-  if (!open_) return;
-  if (!waiting_.empty()) write_waiting(open_->heading.problem_no);
-  if (!open_->lines_known) {
-    // The rows come after the bent solution: the lines' forms are final for the span.
-    open_->lines = span_.lines;
-    open_->lines_known = true;
-  }
-  open_->points.push_back(rec);
-}
-
-void SvgOutput::span_done() {
-  if (!open_) return;
-  SpanDrawing drawing = take_open();
+void SvgOutput::span_done(const SpanDone&) {
+  if (!spans_.is_open()) return;
+  SpanDrawing drawing = spans_.take();
   if (drawing.points.empty()) {
     waiting_.push_back(std::move(drawing));
     return;
@@ -60,10 +48,12 @@ void SvgOutput::span_done() {
   write(drawing, drawing.heading.problem_no);
 }
 
-void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failure) {
+void SvgOutput::problem_done(const ProblemDone& event) {
+  const Word& problem_no = event.problem_no;
+  const ProblemFailure* failure = event.failure;
   write_waiting(problem_no);
-  if (!open_) return;
-  SpanDrawing drawing = take_open();
+  if (!spans_.is_open()) return;
+  SpanDrawing drawing = spans_.take();
   drawing.incomplete = true;
   if (failure != nullptr) {
     drawing.error_no = failure->error_no;
@@ -72,16 +62,19 @@ void SvgOutput::problem_done(const Word& problem_no, const ProblemFailure* failu
   write(drawing, problem_no);
 }
 
-void SvgOutput::finish(const std::optional<RunStop>& stop) {
+void SvgOutput::run_stopped(const RunStopped& event) { stop_ = event; }
+
+void SvgOutput::finish() {
+  const std::optional<RunStopped>& stop = stop_;
   // Every drawing knows its problem from its span's heading.
   std::vector<SpanDrawing> waiting = std::move(waiting_);
   waiting_.clear();
   for (SpanDrawing& drawing : waiting) write(drawing, drawing.heading.problem_no);
-  if (!open_) {
+  if (!spans_.is_open()) {
     if (jobs_) jobs_->drain();
     return;
   }
-  SpanDrawing drawing = take_open();
+  SpanDrawing drawing = spans_.take();
   drawing.incomplete = true;
   if (stop) {
     drawing.error_no = stop->error_no;
@@ -89,13 +82,6 @@ void SvgOutput::finish(const std::optional<RunStop>& stop) {
   }
   write(drawing, drawing.heading.problem_no);
   if (jobs_) jobs_->drain();
-}
-
-SpanDrawing SvgOutput::take_open() {
-  last_row_count_ = open_->points.size();
-  SpanDrawing drawing = std::move(*open_);
-  open_.reset();
-  return drawing;
 }
 
 void SvgOutput::write_waiting(const std::optional<Word>& problem_no) {

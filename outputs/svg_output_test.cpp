@@ -22,7 +22,8 @@
 #include "driver/deck_phases.hpp"
 #include "driver/problem_driver.hpp"
 #include "alignment/point_location.hpp"
-#include "outputs/output_set.hpp"
+#include "outputs/output_events.hpp"
+#include "outputs/output_test_support.hpp"
 #include "outputs/printed_values.hpp"
 
 namespace deckgeom {
@@ -53,9 +54,9 @@ class AppendSink : public ByteSink {
   std::string& target_;
 };
 
-class RowRecorder : public RunObserver {
+class RowRecorder : public Output {
  public:
-  void row(const ResultRecord& rec) override { rows.push_back(rec); }
+  void row(const RowEvent& event) override { rows.push_back(event.record()); }
   std::vector<ResultRecord> rows;
 };
 
@@ -78,10 +79,9 @@ struct SvgRun {
         [this](const std::string& name) {
           names.push_back(name);
           return std::make_unique<AppendSink>(files[name]);
-        },
-        phases.alignment_model(), phases.span_state());
+        });
     RowRecorder recorder;
-    OutputSet outputs;
+    OutputEvents outputs(phases.alignment_model(), phases.span_state());
     outputs.add(svg);
     outputs.add(recorder);
     try {
@@ -383,10 +383,9 @@ TEST(SvgOutput, RepeatedNamesAndTitleText) {
 // the ahead bent at no distance from the back bent (a line of no length),
 // and is drawn on the ahead bent with line 1's ahead-bent point.
 TEST(SvgOutput, BentPointsJoinTheBentTheirRecordsName) {
-  const AlignmentModel model;  // no survey line to draw
-  const SpanState span;
+  // No alignment read: no survey line to draw.
   std::string text;
-  SvgOutput svg([&text](const std::string&) { return std::make_unique<AppendSink>(text); }, model, span);
+  SvgOutput svg([&text](const std::string&) { return std::make_unique<AppendSink>(text); });
   SpanHeading heading;
   heading.problem_no = "0007";
   heading.span_id = "01";
@@ -404,10 +403,10 @@ TEST(SvgOutput, BentPointsJoinTheBentTheirRecordsName) {
     return rec;
   };
   svg.span_begins(heading);
-  svg.row(bent_row(1, Bent::back, "01", 0.0, 0.0));
-  svg.row(bent_row(1, Bent::ahead, "02", 100.0, 100.0));
-  svg.row(bent_row(2, Bent::ahead, "02", 100.0, 0.0));
-  svg.span_done();
+  testing::feed_row(svg, bent_row(1, Bent::back, "01", 0.0, 0.0));
+  testing::feed_row(svg, bent_row(1, Bent::ahead, "02", 100.0, 100.0));
+  testing::feed_row(svg, bent_row(2, Bent::ahead, "02", 100.0, 0.0));
+  testing::feed_span_done(svg);
 
   const ParsedDrawing d(text);
   ASSERT_TRUE(d.well_formed);

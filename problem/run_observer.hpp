@@ -22,13 +22,6 @@ struct ProblemFailure {
   std::string cause;   // the cause in plain words; empty when none was given
 };
 
-// The error that stopped a whole run (a fatal card error): its number (the
-// exit status) and what it was, in plain words.
-struct RunStop {
-  int error_no = 0;
-  std::string cause;
-};
-
 class RunObserver {
  public:
   virtual ~RunObserver() = default;

@@ -4,7 +4,7 @@
 // value into the fields that the report layouts print side by side.
 #pragma once
 
-#include "text/report_writer.hpp"
+#include "text/report_value.hpp"
 
 namespace deckgeom {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plan/angle_constants.hpp"
+#include "text/layout_lines.hpp"
 
 namespace deckgeom {
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "text/report_writer.hpp"
+#include "text/report_value.hpp"
 
 namespace deckgeom {
 

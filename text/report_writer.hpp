@@ -1,77 +1,24 @@
-// Writing the report: report layouts in the edit notation are applied to
+// The report writer: report layouts in the edit notation are applied to
 // values to build lines, and each line's carriage-control character (column 1:
 // blank, "0", "1", "+") is turned into the LF / CR / FF bytes of the report
-// file, as a line printer would have moved its paper.
+// file, as a line printer would have moved its paper. The values, the field
+// editing, the lines of a layout and the byte sink have headers of their own.
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include "cards/edit_layout.hpp"
-#include "cards/word.hpp"
+#include "text/byte_sink.hpp"
+#include "text/field_edit.hpp"
+#include "text/layout_lines.hpp"
+#include "text/report_value.hpp"
+#include "text/write_mode.hpp"
 
 namespace deckgeom {
-
-// A value that cannot be shown in an integer or real field (out of range, not
-// a number): the field prints asterisks.
-struct Unprintable {
-  bool operator==(const Unprintable&) const = default;
-};
-
-using ReportValue = std::variant<std::int64_t, double, Word, Unprintable>;
-
-// Integer part of a real, truncated toward zero, as the value of an `Iw`
-// field; Unprintable when it does not fit 64 bits or is not a number.
-ReportValue truncated_integer(double value);
-
-// The text of one field, exactly `width` characters.
-std::string edit_integer(std::int64_t value, int width);
-std::string edit_real(double value, int width, int decimals);
-// The same, written to `out`, which has room for `width` characters.
-void edit_real_into(char* out, double value, int width, int decimals);
-
-// One line built by a layout, carriage-control character included.
-struct LayoutLine {
-  std::string text;   // columns 1..length; empty for an empty line
-  bool open = false;  // ended by `$`: no line end follows (console prompts)
-};
-
-// Applies a layout to values. A field item with no value left stops the layout.
-std::vector<LayoutLine> build_lines(const EditLayout& layout, std::span<const ReportValue> values);
-
-// Where report bytes go (a file, a string in tests).
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void write(std::string_view bytes) = 0;
-  // The bytes of one report line, given in three parts.
-  virtual void write_line(std::string_view head, std::string_view text, std::string_view tail) {
-    write(head);
-    write(text);
-    write(tail);
-  }
-  virtual void finish() {}  // flush and report any pending write error
-};
-
-class StringSink : public ByteSink {
- public:
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
-// How a report writer works: on the caller's thread, or with its lines built
-// and written on a thread of its own (a run is a stream: while that thread
-// formats and writes one batch of lines, the caller computes the next).
-enum class WriteMode { in_line, behind };
 
 class ReportWriter {
  public:
