@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace deckgeom {
 namespace {
 
@@ -10,6 +12,8 @@ struct PrintableCase {
   std::string text;
   std::string shown;
 };
+// Cases are shown by name.
+void PrintTo(const PrintableCase& c, std::ostream* os) { *os << c.name; }
 
 class Printable : public ::testing::TestWithParam<PrintableCase> {};
 

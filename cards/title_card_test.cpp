@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace deckgeom {
 namespace {
 
@@ -10,6 +12,8 @@ struct TitleCase {
   std::string line;
   bool title;
 };
+// Cases are shown by name.
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleCard : public ::testing::TestWithParam<TitleCase> {};
 

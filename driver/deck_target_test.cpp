@@ -1,6 +1,8 @@
 #include "driver/deck_target.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -19,6 +21,8 @@ struct DeckCase {
   std::function<void(const ScratchDir&)> setup;  // makes "f", or leaves it out
   bool deck;
 };
+// Cases are shown by name.
+void PrintTo(const DeckCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsAsCardDeck : public ::testing::TestWithParam<DeckCase> {};
 

@@ -1,6 +1,8 @@
 #include "driver/file_identity.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,6 +36,8 @@ struct ClashCase {
   std::vector<std::string> written;
   std::optional<FileClash> clash;
 };
+// Cases are shown by name.
+void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstClash : public ::testing::TestWithParam<ClashCase> {};
 

@@ -61,6 +61,8 @@ void on_signal(int signal) {
 }  // namespace
 
 void install_interruption_handlers() {
+  any_renamed.store(false);
+  armed_signal.store(0);
   for (int signal : handled_signals) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) != 0) continue;

@@ -25,7 +25,8 @@ inline constexpr char interrupted_after_rename_line[] =
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP. A signal the process
 // was started with ignored (a run under nohup, or started in the background
-// by a shell without job control) stays ignored. Idempotent.
+// by a shell without job control) stays ignored. Called as a run starts:
+// no file has been renamed yet, and no test interruption is armed.
 void install_interruption_handlers();
 
 // Holds interruptions for its lifetime; nests, and may be held on several

@@ -1,11 +1,14 @@
 #include "driver/interruption.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "driver/staged_file.hpp"
 #include "tests/process.hpp"
@@ -26,6 +29,8 @@ struct InterruptCase {
   std::optional<std::string> a;    // what a.rpt holds afterwards
   std::optional<std::string> b;    // what b.csv holds afterwards (none: absent)
 };
+// Cases are shown by name.
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
 
 class Interruption : public ::testing::TestWithParam<InterruptCase> {};
 
@@ -95,6 +100,18 @@ void held_through_the_renames(const ScratchDir& dir) {
   b.commit();
 }
 
+// Hundreds of drawings waiting for the end of the run, the old report
+// among them.
+void many_waiting(const ScratchDir& dir) {
+  std::vector<std::unique_ptr<StagedFile>> files;
+  for (int k = 0; k < 500; ++k) {
+    files.push_back(std::make_unique<StagedFile>(dir.file(k == 0 ? "a.rpt" : "d" + std::to_string(k)), "output file"));
+    files.back()->write("drawing");
+    files.back()->finish_writing();
+  }
+  ::kill(::getpid(), SIGTERM);
+}
+
 void ignored_at_start(const ScratchDir& dir) {
   // As under nohup: the signal was ignored before the handlers were installed.
   ::signal(SIGHUP, SIG_IGN);
@@ -117,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::nullopt},
         InterruptCase{"HeldThroughTheRenames", held_through_the_renames, 130, interrupted_after_rename_line, "new",
                       "new"},
+        InterruptCase{"HundredsOfFilesWaiting", many_waiting, 143, interrupted_unchanged_line, "old", std::nullopt},
         InterruptCase{"IgnoredSignalStaysIgnored", ignored_at_start, 0, "", "new", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "cards/fatal_error.hpp"
 #include "driver/file_identity.hpp"
@@ -46,13 +48,13 @@ StagedFile::StagedFile(std::string target, std::string kind)
     // A file the user may not write is not replaced behind its back.
     if (::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) fail("create", errno);
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     const std::string name = temporary_name(destination_, next_temporary.fetch_add(1));
-    // The name is in the table before the file exists, and no interruption
-    // comes between creating it and knowing it is created.
+    // The name is entered before the file exists, and no interruption comes
+    // between creating it and knowing it is created.
     DeferInterruption hold;
-    const std::optional<std::size_t> slot = enter_live_temporary(name);
-    if (!slot) fail("create", name.size() >= live_temporary_name_size ? ENAMETOOLONG : EMFILE);
+    const std::optional<LiveTemporarySlot*> slot = enter_live_temporary(name);
+    if (!slot) fail("create", name.size() >= live_temporary_name_size ? ENAMETOOLONG : ENOMEM);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       const int err = errno;
@@ -62,9 +64,7 @@ StagedFile::StagedFile(std::string target, std::string kind)
     }
     fd_ = fd;
     slot_ = *slot;
-    registered_ = true;
     temporary_ = name;
-    break;
   }
   if (fd_ < 0) fail("create", EEXIST);
   // The new file takes the permissions of the one it replaces.
@@ -92,50 +92,92 @@ void StagedFile::write(std::string_view bytes) {
   }
 }
 
-void StagedFile::commit() {
-  if (committed_) return;
+void StagedFile::finish_writing() {
+  if (abandoned_) fail("write", EBADF);
+  if (finished_ || committed_) return;
   if (fd_ < 0) fail("write", EBADF);
   const int fd = fd_;
   fd_ = -1;
-  if (in_place()) {
-    if (::close(fd) != 0) fail("write", errno);
-    committed_ = true;
-    return;
-  }
-  // A file system that cannot sync a file (EINVAL) has nothing to sync.
-  if (::fsync(fd) != 0 && errno != EINVAL) {
-    const int err = errno;
-    ::close(fd);
-    abandon();
-    fail("write", err);
-  }
   if (::close(fd) != 0) {
     const int err = errno;
     abandon();
     fail("write", err);
   }
-  DeferInterruption hold;
-  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
-    const int err = errno;
+  finished_ = true;
+}
+
+void StagedFile::sync() {
+  if (on_disk_ || in_place()) return;
+  // A closed file is opened again to be synced: the sync reaches the file's
+  // data, whichever descriptor asks. A file system that cannot sync a file
+  // (EINVAL) has nothing to sync.
+  const int fd = fd_ >= 0 ? fd_ : ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int err = fd < 0 ? errno : ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  if (fd >= 0 && fd != fd_) ::close(fd);
+  if (err != 0) {
     abandon();
     fail("write", err);
   }
-  note_file_renamed();
-  leave_live_temporary(slot_);
-  registered_ = false;
+  on_disk_ = true;
+}
+
+void StagedFile::commit() {
+  if (committed_) return;
+  if (abandoned_) fail("write", EBADF);
+  sync();
+  finish_writing();
+  if (!in_place()) {
+    DeferInterruption hold;
+    if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+      const int err = errno;
+      abandon();
+      fail("write", err);
+    }
+    note_file_renamed();
+    leave_live_temporary(slot_);
+    slot_ = nullptr;
+  }
   committed_ = true;
 }
 
 void StagedFile::abandon() noexcept {
+  if (!committed_) abandoned_ = true;
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
   }
-  if (registered_) {
+  if (slot_ != nullptr) {
     ::unlink(temporary_.c_str());
     leave_live_temporary(slot_);
-    registered_ = false;
+    slot_ = nullptr;
   }
+}
+
+void commit_together(std::span<StagedFile* const> files) {
+  for (StagedFile* file : files) file->finish_writing();
+  // One sync of each file system the files lie on, instead of one per file
+  // (a drawing per span makes hundreds).
+  std::vector<dev_t> synced;
+  for (StagedFile* file : files) {
+    if (file->in_place() || file->committed()) continue;
+    struct stat st {};
+    if (::stat(file->temporary().c_str(), &st) != 0) {
+      file->sync();  // tells what is wrong, and abandons the file
+      continue;
+    }
+    if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) continue;
+    const int fd = ::open(file->temporary().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      file->sync();  // the file's own sync tells what failed
+    } else {
+      ::close(fd);
+    }
+    synced.push_back(st.st_dev);
+  }
+  for (StagedFile* file : files) file->on_disk_ = true;
+  DeferInterruption hold;
+  for (StagedFile* file : files) file->commit();
 }
 
 void StagedFile::fail(const char* what, int err) {

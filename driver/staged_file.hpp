@@ -21,11 +21,13 @@
 // removed, so that an interruption removes it too.
 #pragma once
 
-#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace deckgeom {
+
+struct LiveTemporarySlot;
 
 class StagedFile {
  public:
@@ -46,12 +48,18 @@ class StagedFile {
   // or abandoned.
   int fd() const { return fd_; }
 
-  // Puts the file in place: flushed to disk, closed and renamed over the
-  // target. On failure (FileError, as write) the temporary is removed and
-  // the target left as it was.
+  // Ends the writing: the file is closed and waits under its temporary name
+  // for commit(). A run that writes many files (a drawing per span) ends
+  // each so, holding no open file per drawing. On failure (FileError, as
+  // write) the temporary is removed.
+  void finish_writing();
+  // Puts the file in place: flushed to disk (fsync), closed if it was still
+  // open, then renamed over the target. On failure (FileError, as write) the
+  // temporary is removed and the target left as it was.
   void commit();
   // Removes the temporary (closes a file written in place); the target is
-  // left as it was. Does nothing once committed or abandoned.
+  // left as it was. Does nothing once committed or abandoned; a file
+  // abandoned cannot be written or committed any more (FileError).
   void abandon() noexcept;
 
   const std::string& target() const { return target_; }            // as named
@@ -61,6 +69,8 @@ class StagedFile {
   bool committed() const { return committed_; }
 
  private:
+  friend void commit_together(std::span<StagedFile* const> files);
+  void sync();  // flushes the temporary to disk, once
   [[noreturn]] void fail(const char* what, int err);
 
   std::string target_;
@@ -68,9 +78,19 @@ class StagedFile {
   std::string destination_;
   std::string temporary_;
   int fd_ = -1;
-  std::size_t slot_ = 0;
-  bool registered_ = false;
+  LiveTemporarySlot* slot_ = nullptr;  // while the temporary is on disk
+  bool finished_ = false;              // written and closed
+  bool on_disk_ = false;               // flushed to disk
   bool committed_ = false;
+  bool abandoned_ = false;             // nothing more may be written or committed
 };
+
+// Commits the files of a run together: every file's writing is ended and
+// flushed to disk first (one sync of each file system, not one per file), so
+// that a late write error (a full disk seen at the flush) leaves every target
+// as it was; then all are renamed with interruptions held, so that an
+// interruption replaces all of them or none. A rename that fails
+// (FileError) leaves the files before it renamed and the rest abandoned.
+void commit_together(std::span<StagedFile* const> files);
 
 }  // namespace deckgeom

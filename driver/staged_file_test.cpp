@@ -1,6 +1,8 @@
 #include "driver/staged_file.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,8 @@ struct ReplaceCase {
   std::optional<std::string> after;   // what it holds after
   std::string kept_link;              // a link that must still be a link afterwards
 };
+// Cases are shown by name.
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class StagedReplace : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -112,6 +116,8 @@ struct ModeCase {
   mode_t umask;
   mode_t expected;
 };
+// Cases are shown by name.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class StagedMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -148,6 +154,8 @@ struct RefusalCase {
   std::string reason;
   bool needs_permissions = false;  // the superuser may write any file
 };
+// Cases are shown by name.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class StagedRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -178,6 +186,46 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "r.rpt", "Permission denied", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Of two runs writing one report at once, each writes a file of its own and
+// the later rename wins whole.
+TEST(StagedFile, TwoWritersOfOneTargetNeverMix) {
+  ScratchDir dir;
+  dir.write("r.rpt", "old");
+  StagedFile first(dir.file("r.rpt"), "report file");
+  StagedFile second(dir.file("r.rpt"), "report file");
+  first.write("first run");
+  second.write("second run");
+  first.write(" ends");
+  first.commit();
+  EXPECT_EQ(dir.read("r.rpt"), "first run ends");
+  second.commit();
+  EXPECT_EQ(dir.read("r.rpt"), "second run");
+  EXPECT_TRUE(temporaries(dir).empty());
+}
+
+// A name planted where the next temporary would go (here a link to another
+// file) is neither followed nor replaced: the temporary takes another name.
+TEST(StagedFile, ATemporaryIsNeverCreatedThroughAnExistingName) {
+  ScratchDir dir;
+  dir.write("victim", "keep");
+  std::string planted;
+  {
+    StagedFile probe(dir.file("r.rpt"), "report file");
+    // ".r.rpt.tmp-PID-N": the next one of this process is N + 1.
+    const std::string name = probe.temporary();
+    const std::size_t dash = name.rfind('-');
+    planted = name.substr(0, dash + 1) + std::to_string(std::stoul(name.substr(dash + 1)) + 1);
+  }
+  fs::create_symlink(dir.file("victim"), planted);
+  StagedFile file(dir.file("r.rpt"), "report file");
+  EXPECT_NE(file.temporary(), planted);
+  file.write("new");
+  file.commit();
+  EXPECT_EQ(dir.read("r.rpt"), "new");
+  EXPECT_EQ(dir.read("victim"), "keep");
+  EXPECT_TRUE(fs::is_symlink(planted));
+}
 
 TEST(StagedFile, ADeviceIsWrittenInPlace) {
   StagedFile file("/dev/null", "output file");
@@ -212,16 +260,39 @@ TEST(StagedFile, AWriteErrorLeavesTheOldFileAndNoTemporary) {
   EXPECT_TRUE(temporaries(dir).empty());
 }
 
-TEST(StagedFile, TooManyAtOnceIsAnErrorNotAnUnknownTemporary) {
+// A drawing per span: hundreds of files wait, closed, to be committed
+// together at the end of the run.
+TEST(StagedFile, HundredsWaitClosedAndAreCommittedTogether) {
   ScratchDir dir;
+  dir.write("old", "old");
+  const std::size_t live_before = live_temporary_count();
   std::vector<std::unique_ptr<StagedFile>> files;
-  const std::size_t room = live_temporaries_capacity - live_temporary_count();
-  for (std::size_t k = 0; k < room; ++k) {
-    files.push_back(std::make_unique<StagedFile>(dir.file("f" + std::to_string(k)), "output file"));
+  for (int k = 0; k < 600; ++k) {
+    files.push_back(std::make_unique<StagedFile>(k == 0 ? dir.file("old") : dir.file("d" + std::to_string(k)),
+                                                 "output file"));
+    files.back()->write("drawing " + std::to_string(k));
+    files.back()->finish_writing();
+    EXPECT_EQ(files.back()->fd(), -1);
   }
-  EXPECT_THROW(StagedFile(dir.file("one-more"), "output file"), FileError);
-  files.clear();
+  EXPECT_EQ(live_temporary_count(), live_before + 600);
+  EXPECT_EQ(dir.read("old"), "old");
+  std::vector<StagedFile*> all;
+  for (const auto& file : files) all.push_back(file.get());
+  commit_together(all);
+  EXPECT_EQ(dir.read("old"), "drawing 0");
+  EXPECT_EQ(dir.read("d599"), "drawing 599");
+  EXPECT_EQ(live_temporary_count(), live_before);
   EXPECT_TRUE(temporaries(dir).empty());
+}
+
+TEST(StagedFile, AnAbandonedFileIsNeitherWrittenNorCommitted) {
+  ScratchDir dir;
+  StagedFile file(dir.file("r.rpt"), "report file");
+  file.write("part");
+  file.abandon();
+  EXPECT_THROW(file.write("more"), FileError);
+  EXPECT_THROW(file.commit(), FileError);
+  EXPECT_FALSE(dir.exists("r.rpt"));
 }
 
 }  // namespace
