@@ -114,17 +114,26 @@ bool same_file(const FileIdentity& a, const FileIdentity& b) {
   return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
-std::optional<FileClash> first_clash(const std::string& card_file, const std::vector<std::string>& written) {
-  const FileIdentity cards = FileIdentity::of(card_file);
-  std::vector<FileIdentity> seen;
-  seen.reserve(written.size());
-  for (const std::string& name : written) {
-    FileIdentity id = FileIdentity::of(name);
-    if (same_file(cards, id)) return FileClash{card_file, name, true};
-    for (const FileIdentity& earlier : seen) {
-      if (same_file(earlier, id)) return FileClash{earlier.name, name, false};
+RunFiles::RunFiles(const std::string& card_file) : cards_(FileIdentity::of(card_file)) {}
+
+std::optional<FileClash> RunFiles::take(const std::string& name) {
+  const FileIdentity id = FileIdentity::of(name);
+  if (same_file(cards_, id)) return FileClash{cards_.name, name, true};
+  if (auto it = by_path_.find(id.resolved); it != by_path_.end()) return FileClash{it->second, name, false};
+  if (id.exists) {
+    if (auto it = by_inode_.find({id.device, id.inode}); it != by_inode_.end()) {
+      return FileClash{it->second, name, false};
     }
-    seen.push_back(std::move(id));
+    by_inode_.emplace(std::pair{id.device, id.inode}, name);
+  }
+  by_path_.emplace(id.resolved, name);
+  return std::nullopt;
+}
+
+std::optional<FileClash> first_clash(const std::string& card_file, const std::vector<std::string>& written) {
+  RunFiles files(card_file);
+  for (const std::string& name : written) {
+    if (std::optional<FileClash> clash = files.take(name)) return clash;
   }
   return std::nullopt;
 }

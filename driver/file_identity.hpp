@@ -10,8 +10,10 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace deckgeom {
@@ -46,6 +48,23 @@ struct FileClash {
   std::string first;
   std::string second;
   bool first_is_card_file = false;
+};
+
+// The files of a run known so far: the card file, and each file it will
+// write as it is named. The report and the outputs are known before the run
+// starts; a drawing's name only once the deck has named its problem and
+// span, so each drawing is taken as it comes.
+class RunFiles {
+ public:
+  explicit RunFiles(const std::string& card_file);
+  // Takes one more file the run will write; the clash when it is one file
+  // with the card file or with one taken before (it is then not taken).
+  std::optional<FileClash> take(const std::string& name);
+
+ private:
+  FileIdentity cards_;
+  std::map<std::string, std::string> by_path_;                 // resolved name -> name as taken
+  std::map<std::pair<dev_t, ino_t>, std::string> by_inode_;  // of those that exist
 };
 
 // The first clash among the files of a run: each file it will write (in the

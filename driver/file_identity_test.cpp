@@ -86,6 +86,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"r.rpt", "r.csv"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Drawings are named one by one as the deck is read, each checked as it
+// comes against the card file and every file taken before it.
+TEST(RunFiles, DrawingsTakenAsTheyComeAreCheckedAgainstAllBefore) {
+  InScratchFolder here;
+  here.dir.write("deck.cards", "*B020001TEST\n9\n");
+  fs::create_directory("s");
+  RunFiles files("deck.cards");
+  EXPECT_FALSE(files.take("r.rpt"));
+  EXPECT_FALSE(files.take("s/0001-span-01.svg"));
+  const std::optional<FileClash> over_deck = files.take("s/../deck.cards");
+  ASSERT_TRUE(over_deck);
+  EXPECT_TRUE(over_deck->first_is_card_file);
+  EXPECT_EQ(over_deck->second, "s/../deck.cards");
+  const std::optional<FileClash> twice = files.take("./s/0001-span-01.svg");
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice->first, "s/0001-span-01.svg");
+  EXPECT_FALSE(twice->first_is_card_file);
+  EXPECT_FALSE(files.take("s/0001-span-02.svg"));
+}
+
 TEST(FileIdentity, ADanglingLinkStandsForTheFileItWouldCreate) {
   InScratchFolder here;
   fs::create_directory("s");

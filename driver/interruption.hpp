@@ -1,6 +1,6 @@
 // What happens when a run is interrupted: Ctrl-C at the terminal (SIGINT),
 // a kill or a shutdown (SIGTERM), the terminal going away (SIGHUP). The run
-// ends at once, but first removes every temporary file it has open, so that
+// ends at once, but first removes every temporary file it has on disk, so that
 // every file it was about to replace is left exactly as it was; it says so
 // in one line on standard error and ends with the shell's status for the
 // signal, 128 + its number (130, 143, 129).
