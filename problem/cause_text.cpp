@@ -52,14 +52,4 @@ std::string dms_text(double degrees, double minutes, double seconds) {
          formatted("%05.2f", seconds + 0.0);
 }
 
-std::string printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    out.push_back(byte < 0x20 || byte == 0x7f ? '?' : c);
-  }
-  return out;
-}
-
 }  // namespace deckgeom

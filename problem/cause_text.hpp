@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards/printable.hpp"
 #include "cards/word.hpp"
 
 namespace deckgeom {
@@ -22,9 +23,5 @@ std::string quoted(const Word& word);
 // An angle punched as degrees, minutes and seconds, each field as the report
 // echoes it (whole degrees and minutes, seconds to two places): 5-30-00.00.
 std::string dms_text(double degrees, double minutes, double seconds);
-
-// Text fit for one line of a terminal: every control character (a line end,
-// a tab, a NUL punched into a card) shows as "?".
-std::string printable(std::string_view text);
 
 }  // namespace deckgeom
