@@ -40,24 +40,41 @@ std::optional<RealPunch> punch_real(double value, int width, int decimals) {
   const std::string sign = negative ? "-" : "";
   // With its point: the field's decimals where they fit, as few as the value
   // needs where they do not; a lone leading zero goes when that makes room.
+  // A blank column is kept before the number where one can be, so that the
+  // fields of a card stand apart as a designer reads them.
   const std::size_t needed = fraction.size();
   const std::size_t wanted = std::max(needed, static_cast<std::size_t>(std::max(decimals, 0)));
-  for (std::size_t places = wanted + 1; places-- > needed;) {
-    std::string padded = fraction + std::string(places - needed, '0');
-    for (const bool drop_zero : {false, true}) {
-      if (drop_zero && whole != "0") continue;
-      const std::string text = sign + (drop_zero ? "" : whole) + "." + padded;
-      if (text.size() <= w && reads_back(text, decimals, value)) return RealPunch{right_justified(text, width), PunchForm::point};
+  auto with_point = [&](std::size_t room, bool drop_zero) -> std::optional<std::string> {
+    if (drop_zero && whole != "0") return std::nullopt;
+    for (std::size_t places = wanted + 1; places-- > needed;) {
+      const std::string text = sign + (drop_zero ? "" : whole) + "." + fraction + std::string(places - needed, '0');
+      if (text.size() <= room && reads_back(text, decimals, value)) return text;
     }
-  }
+    return std::nullopt;
+  };
   // Without a point: the digits with the field's implied decimals.
-  if (decimals >= 0 && needed <= static_cast<std::size_t>(decimals)) {
+  auto implied = [&](std::size_t room) -> std::optional<std::string> {
+    if (decimals < 0 || needed > static_cast<std::size_t>(decimals)) return std::nullopt;
     std::string digits = whole + fraction + std::string(static_cast<std::size_t>(decimals) - needed, '0');
     const std::size_t lead = digits.find_first_not_of('0');
     digits = lead == std::string::npos ? "0" : digits.substr(lead);
     const std::string text = sign + digits;
-    if (text.size() <= w && reads_back(text, decimals, value)) return RealPunch{right_justified(text, width), PunchForm::implied};
+    if (text.size() <= room && reads_back(text, decimals, value)) return text;
+    return std::nullopt;
+  };
+  // First with a blank column before the number; a whole number in a field
+  // without decimals needs no point.
+  if (w > 1) {
+    if (const auto text = with_point(w - 1, false)) return RealPunch{right_justified(*text, width), PunchForm::point};
+    if (decimals == 0) {
+      if (const auto text = implied(w - 1)) return RealPunch{right_justified(*text, width), PunchForm::implied};
+    }
+    if (const auto text = with_point(w - 1, true)) return RealPunch{right_justified(*text, width), PunchForm::point};
   }
+  for (const bool drop_zero : {false, true}) {
+    if (const auto text = with_point(w, drop_zero)) return RealPunch{right_justified(*text, width), PunchForm::point};
+  }
+  if (const auto text = implied(w)) return RealPunch{right_justified(*text, width), PunchForm::implied};
   // The last resort: an exponent form, "1.5E-9".
   std::string scientific = chars(std::fabs(value), std::chars_format::scientific);
   const std::size_t e = scientific.find('e');
@@ -68,8 +85,11 @@ std::optional<RealPunch> punch_real(double value, int width, int decimals) {
   exponent = exponent.substr(1);
   const std::size_t exp_lead = exponent.find_first_not_of('0');
   exponent = exp_lead == std::string::npos ? "0" : exponent.substr(exp_lead);
-  const std::string text = sign + mantissa + "E" + (exponent_negative ? "-" : "") + exponent;
-  if (text.size() <= w && reads_back(text, decimals, value)) return RealPunch{right_justified(text, width), PunchForm::exponent};
+  const std::string power = "E" + std::string(exponent_negative ? "-" : "") + exponent;
+  for (const std::string& m : {mantissa, mantissa.back() == '.' ? mantissa.substr(0, mantissa.size() - 1) : mantissa}) {
+    const std::string text = sign + m + power;
+    if (text.size() <= w && reads_back(text, decimals, value)) return RealPunch{right_justified(text, width), PunchForm::exponent};
+  }
   return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 // Punching a value canonically into a card field: a number right-justified
 // in its columns, with its decimal point where the field has room for it,
-// so that the card reads back exactly the value; a word left-justified. The
+// as many of the field's decimals as leave a blank column before it (so the
+// fields of a card stand apart), and always reading back exactly the value;
+// a whole number in a field without decimals needs no point. The
 // punch is checked by reading it back with the card reader's own field
 // conversion, so a value is never punched into text that reads otherwise.
 #pragma once

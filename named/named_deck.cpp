@@ -84,6 +84,12 @@ std::string rstrip(std::string s) {
   return s;
 }
 
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 bool exponent_form(std::string_view text) {
@@ -192,7 +198,7 @@ class TomlWriter {
     const FieldTrace& t = c.trace.fields[field];
     const std::string where = "columns " + std::to_string(t.first_column) + "-" +
                               std::to_string(format.columns(field).last) + " (" + format.field_name(field) + ")";
-    const std::string punched = "\"" + rstrip(t.text) + "\"";
+    const std::string punched = "\"" + std::string(trimmed(t.text)) + "\"";
     if (t.comma) {
       warn(line, t.first_column,
            where + ": a comma ends the field early; the canonical card punches every field in its own columns");
@@ -305,13 +311,23 @@ class CardsWriter {
     return out;
   }
 
+  // Where the column (from 1, counted in characters) begins in the line's bytes.
+  static std::size_t byte_of_column(const std::string& line, std::size_t column) {
+    std::size_t at = 0;
+    for (std::size_t c = 1; c < column && at < line.size(); ++c) {
+      ++at;
+      while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
+    }
+    return at;
+  }
+
   // The value as the TOML writes it, for a message.
   std::string source_text(const toml::node& node) const {
     const toml::source_region& r = node.source();
     if (r.begin.line == r.end.line && r.begin.line >= 1 && r.begin.line <= lines_.size()) {
       const std::string& line = lines_[r.begin.line - 1];
-      const std::size_t from = r.begin.column - 1;
-      const std::size_t to = std::min<std::size_t>(r.end.column - 1, line.size());
+      const std::size_t from = byte_of_column(line, r.begin.column);
+      const std::size_t to = byte_of_column(line, r.end.column);
       if (from < to) return line.substr(from, to - from);
     }
     if (const auto* s = node.as_string()) return "\"" + s->get() + "\"";
@@ -624,7 +640,7 @@ class CardsWriter {
           error(fault, "the program refuses this " + t.kind_text + " card: " + w.reason);
           return;
         }
-        error(at, "kind = \"" + t.kind_text + "\", but the cards before it make this card " + walked_name(w));
+        error(at, "kind = \"" + t.kind_text + "\", but " + walked_name(w));
         return;
       }
       if (t.kind == WalkKind::as_punched && w.kind != WalkKind::end_card && w.kind != WalkKind::after_end &&
@@ -632,7 +648,7 @@ class CardsWriter {
         continue;
       }
       if (t.kind == w.kind && t.problem == w.problem) continue;
-      error(at, describe(t) + ", but the cards before it make this card " + walked_name(w));
+      error(at, describe(t) + ", but " + walked_name(w));
       return;
     }
   }
@@ -643,18 +659,20 @@ class CardsWriter {
     return "kind = \"" + t.kind_text + "\" in problem " + std::to_string(t.problem + 1);
   }
 
+  // What the card deck makes of a card, after "but".
   static std::string walked_name(const WalkedCard& w) {
+    const std::string problem = " of problem " + std::to_string(w.problem + 1);
     switch (w.kind) {
       case WalkKind::card:
-        return "the " + kind_name(*w.format, w.ahead_bent) + " card of problem " + std::to_string(w.problem + 1);
+        return "the cards before it call for a " + kind_name(*w.format, w.ahead_bent) + " card" + problem + " here";
       case WalkKind::as_punched:
         if (w.expected != nullptr) {
-          return "a card of problem " + std::to_string(w.problem + 1) + " the program refuses as its " +
-                 kind_name(*w.expected, w.ahead_bent) + " card (" + w.reason + ")";
+          return "the cards before it call for a " + kind_name(*w.expected, w.ahead_bent) + " card" + problem + " here";
         }
-        return "a card of problem " + std::to_string(w.problem + 1) + " passed over after the problem failed";
-      case WalkKind::end_card: return "the end card";
-      case WalkKind::after_end: return "a line after the end card";
+        return "the program passes over this card: problem " + std::to_string(w.problem + 1) +
+               " has failed on an earlier card";
+      case WalkKind::end_card: return "the card deck ends the run here (a \"9\" card)";
+      case WalkKind::after_end: return "the line stands after the end card";
     }
     return "";
   }
