@@ -4,7 +4,8 @@ only headers of its own folder or of folders listed before it. Tests may
 include anything. Exits 1 and lists every include that runs back up."""
 import pathlib, re, sys
 
-ORDER = ["errors", "plan", "cards", "landxml_in", "text", "problem", "check", "alignment", "tables", "geometry", "span",
+ORDER = ["errors", "plan", "cards", "named", "landxml_in", "text", "problem", "check", "alignment", "tables", "geometry",
+         "span",
          "outputs", "driver"]
 root = pathlib.Path(__file__).resolve().parent.parent
 bad = []

@@ -22,6 +22,7 @@ command -v g++ >/dev/null || missing+=(g++)
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
 [ -f /usr/include/pugixml.hpp ] || missing+=(libpugixml-dev)
 [ -f /usr/include/dxflib/dl_dxf.h ] || missing+=(libdxflib-dev)
+[ -f /usr/include/toml++/toml.h ] || missing+=(libtomlplusplus-dev)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 if $test; then
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
