@@ -1,6 +1,7 @@
 #include "check/punch_habits.hpp"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,13 +43,61 @@ bool strong(const Tally& all, bool mine, bool habit) {
 struct Key {
   CardKind kind;
   std::size_t field;
-  bool operator<(const Key& o) const { return kind != o.kind ? kind < o.kind : field < o.field; }
+  std::string variant;  // the card's type word, for habits that hold per variant
+  bool operator<(const Key& o) const {
+    if (kind != o.kind) return kind < o.kind;
+    if (field != o.field) return field < o.field;
+    return variant < o.variant;
+  }
 };
 
 struct Stats {
   std::map<Key, Tally> justified, pointed, filled;
   Tally all_justified, all_pointed;
+  bool any_bare_point = false;  // a number of the deck ends or begins with its point: "6124.", ".025"
 };
+
+std::string trimmed_field(const CardTrace& card, std::size_t i) {
+  if (i >= card.fields.size()) return {};
+  std::string text = card.fields[i].text;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+// The word that says which variant of its kind a card is: the type of a
+// line or a bent, the kind of a T-line. Which numbers a card holds depends
+// on it (a SAME bent has no station, a CRD line no reference line).
+std::string variant_of(const CardTrace& card) {
+  switch (card.format->kind) {
+    case CardKind::long_line: return trimmed_field(card, 2);
+    case CardKind::bent: return trimmed_field(card, 3);
+    case CardKind::tline: return trimmed_field(card, 2) + " " + trimmed_field(card, 3);
+    default: return {};
+  }
+}
+
+// The angle of a SKEW or ANGL T-line: the digits DDDMMSSs read with four
+// implied decimals, punched by design without a point and judged as an
+// angle, not as a real.
+bool is_tline_angle(const CardTrace& card, std::size_t i) {
+  if (card.format->kind != CardKind::tline || i != 7) return false;
+  const std::string kind = trimmed_field(card, 2);
+  return kind == "SKEW" || kind == "ANGL";
+}
+
+// A one-column integer is a flag or a rule (the C column, a skip flag): a
+// blank there is the legal and common value 0.
+bool blank_is_legal(const EditItem& item) { return item.kind == EditKind::i && item.w == 1; }
+
+// The number's characters without blanks.
+std::string packed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
 
 std::vector<const EditItem*> field_items(const CardFormat& format) {
   std::vector<const EditItem*> items;
@@ -81,6 +130,30 @@ std::string where(const CardFormat& format, std::size_t i, const FieldTrace& fie
          format.field_name(i) + ")";
 }
 
+// Shapes of a number no deck punches on purpose, whatever its habits: a
+// leading zero ("06.", "05.4", a transposed "0.6"), a sign inside the number
+// ("1-20000", which reads as an exponent), and a bare point at its end or
+// start ("6124.", ".025") in a deck that never punches one.
+std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& field, bool deck_has_bare_point,
+                                     bool angle) {
+  if (item.kind != EditKind::f) return std::nullopt;
+  std::string p = packed(field.text);
+  if (p.find_first_of("EeDd") != std::string::npos) return std::nullopt;
+  if (!p.empty() && (p.front() == '-' || p.front() == '+')) p.erase(0, 1);
+  if (p.find_first_of("+-") != std::string::npos) {
+    return std::string("a sign inside the number reads as an exponent");
+  }
+  if (angle || p.empty()) return std::nullopt;  // angles are punched zero-padded by design
+  const std::size_t point = p.find('.');
+  if (point == std::string::npos) return std::nullopt;
+  if (point >= 2 && p[0] == '0') return std::string("a leading zero, which no number is punched with");
+  if (!deck_has_bare_point && (point == 0 || point + 1 == p.size()) && p.size() > 1) {
+    return std::string("a decimal point at the ") + (point == 0 ? "start" : "end") +
+           " of the number, where no other number of this deck has one";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
@@ -90,12 +163,16 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
     for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
       if (!is_numeric(*items[i])) continue;
       const Look look = look_at(*items[i], card.fields[i]);
-      const Key key{card.format->kind, i};
-      stats.filled[key].add(look.filled);
+      const Key key{card.format->kind, i, {}};
+      stats.filled[Key{card.format->kind, i, variant_of(card)}].add(look.filled);
       if (!look.filled) continue;
       stats.justified[key].add(look.right_justified);
       stats.all_justified.add(look.right_justified);
-      if (look.wants_point) {
+      if (look.has_point || items[i]->kind == EditKind::f) {
+        const std::string p = packed(card.fields[i].text);
+        if (!p.empty() && (p.back() == '.' || p.front() == '.' || p.rfind("-.", 0) == 0)) stats.any_bare_point = true;
+      }
+      if (look.wants_point && !is_tline_angle(card, i)) {
         stats.pointed[key].add(look.has_point);
         stats.all_pointed.add(look.has_point);
       }
@@ -131,13 +208,17 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       if (!is_numeric(*items[i])) continue;
       const FieldTrace& field = card.fields[i];
       const Look look = look_at(*items[i], field);
-      const Key key{format.kind, i};
+      const Key key{format.kind, i, {}};
       if (!look.filled) {
-        // An integer left blank where every other card of its kind has one.
-        const Tally& filled = stats.filled[key];
-        if (items[i]->kind == EditKind::i && filled.of - 1 >= 3 && filled.yes == filled.of - 1) {
+        // An integer left blank where every other card of its kind and
+        // variant has one.
+        const std::string variant = variant_of(card);
+        const Tally& filled = stats.filled[Key{format.kind, i, variant}];
+        if (items[i]->kind == EditKind::i && !blank_is_legal(*items[i]) && filled.of - 1 >= 3 &&
+            filled.yes == filled.of - 1) {
           findings.push_back({card.line, field.first_column, Severity::warning,
-                              where(format, i, field) + " are blank, where every other " + std::string(format.name) +
+                              where(format, i, field) + " are blank, where every other " +
+                                  (variant.empty() ? std::string() : variant + " ") + std::string(format.name) +
                                   " of this deck has a number"});
         }
         continue;
@@ -148,6 +229,11 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
                                 ": blanks inside a number are ignored, so it reads as one number"});
         continue;
       }
+      if (const auto shape = odd_shape(*items[i], field, stats.any_bare_point, is_tline_angle(card, i))) {
+        findings.push_back({card.line, field.first_column, Severity::warning,
+                            where(format, i, field) + " hold " + quoted_text(field.text) + ": " + *shape});
+        continue;
+      }
       if (!look.right_justified && breaks(stats.justified[key], stats.all_justified, false, true)) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) +
@@ -155,7 +241,7 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
                                 "or too few moves every later field"});
         continue;
       }
-      if (look.wants_point && !look.has_point &&
+      if (look.wants_point && !look.has_point && !is_tline_angle(card, i) &&
           breaks(stats.pointed[key], stats.all_pointed, false, true)) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) +
