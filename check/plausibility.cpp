@@ -16,6 +16,7 @@ namespace {
 // Limits of what a highway bridge has.
 constexpr double kSteepestGrade_pct = 12.0;   // mountain highways stay below
 constexpr double kSharpestCurve_deg = 30.0;   // degree of curve: a radius of 191 ft
+constexpr double kFlattestCurve_deg = 0.1;    // 0-06-00: a radius of 57,000 ft, a tangent in all but name
 constexpr double kSquareSkew_deg = 90.0;      // a skew this large runs along the survey line
 constexpr double kLeastSkew_dms = 100.0;      // 0-00-10.0: no bent is set this close to radial on purpose
 constexpr double kSteepestCrossSlope_inft = 1.5;  // 12.5 %: more than any superelevation
@@ -227,6 +228,11 @@ class Checker {
       if (degree > kSharpestCurve_deg) {
         warn(card, first, "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * DEG2RAD)) +
                               " ft) is sharper than a highway bridge takes");
+      } else if (degree > 0.0 && degree < kFlattestCurve_deg) {
+        char radius[32];
+        std::snprintf(radius, sizeof radius, "%.0f", 100.0 / (degree * DEG2RAD));
+        warn(card, first, "a curve of " + num(degree * 60.0) + " minutes (radius " + radius +
+                              " ft) is flatter than any curve is laid out: are its degrees in the minutes field?");
       }
     }
     for (std::size_t f : {4u, 8u}) inside_alignment(card, f, value(card, f));

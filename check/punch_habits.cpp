@@ -54,7 +54,7 @@ struct Key {
 struct Stats {
   std::map<Key, Tally> justified, pointed, filled;
   Tally all_justified, all_pointed;
-  bool any_bare_point = false;  // a number of the deck ends or begins with its point: "6124.", ".025"
+  int bare_points = 0;  // numbers of the deck that end or begin with their point: "6124.", ".025"
 };
 
 std::string trimmed_field(const CardTrace& card, std::size_t i) {
@@ -134,7 +134,7 @@ std::string where(const CardFormat& format, std::size_t i, const FieldTrace& fie
 // leading zero ("06.", "05.4", a transposed "0.6"), a sign inside the number
 // ("1-20000", which reads as an exponent), and a bare point at its end or
 // start ("6124.", ".025") in a deck that never punches one.
-std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& field, bool deck_has_bare_point,
+std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& field, bool others_have_bare_point,
                                      bool angle) {
   if (item.kind != EditKind::f) return std::nullopt;
   std::string p = packed(field.text);
@@ -147,7 +147,7 @@ std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& fie
   const std::size_t point = p.find('.');
   if (point == std::string::npos) return std::nullopt;
   if (point >= 2 && p[0] == '0') return std::string("a leading zero, which no number is punched with");
-  if (!deck_has_bare_point && (point == 0 || point + 1 == p.size()) && p.size() > 1) {
+  if (!others_have_bare_point && (point == 0 || point + 1 == p.size()) && p.size() > 1) {
     return std::string("a decimal point at the ") + (point == 0 ? "start" : "end") +
            " of the number, where no other number of this deck has one";
   }
@@ -170,7 +170,7 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       stats.all_justified.add(look.right_justified);
       if (look.has_point || items[i]->kind == EditKind::f) {
         const std::string p = packed(card.fields[i].text);
-        if (!p.empty() && (p.back() == '.' || p.front() == '.' || p.rfind("-.", 0) == 0)) stats.any_bare_point = true;
+        if (!p.empty() && (p.back() == '.' || p.front() == '.' || p.rfind("-.", 0) == 0)) ++stats.bare_points;
       }
       if (look.wants_point && !is_tline_angle(card, i)) {
         stats.pointed[key].add(look.has_point);
@@ -229,7 +229,11 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
                                 ": blanks inside a number are ignored, so it reads as one number"});
         continue;
       }
-      if (const auto shape = odd_shape(*items[i], field, stats.any_bare_point, is_tline_angle(card, i))) {
+      // A number whose last digit went on into the next field ("-13." and
+      // "5") is told there, as a habit broken.
+      const bool spilled = i + 1 < card.fields.size() && !card.fields[i + 1].text.empty() &&
+                           card.fields[i + 1].text.front() >= '0' && card.fields[i + 1].text.front() <= '9';
+      if (const auto shape = odd_shape(*items[i], field, stats.bare_points > 1 || spilled, is_tline_angle(card, i))) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) + ": " + *shape});
         continue;
