@@ -154,6 +154,52 @@ std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& fie
   return std::nullopt;
 }
 
+// The column where a card's remarks begin: the first character punched in
+// its remarks fields; 0 when it has none. A hand starts the remarks of one
+// kind of card in one column, so a card whose remarks begin a column later
+// or earlier has had a blank typed too many or too few before them.
+int remarks_start(const CardTrace& card) {
+  for (std::size_t i = 0; i < card.fields.size(); ++i) {
+    if (card.format->group_of(i).heading != "REMARKS") continue;
+    const std::size_t first = static_cast<std::size_t>(card.fields[i].first_column - 1);
+    if (first >= card.text.size()) return 0;
+    const std::size_t at = card.text.find_first_not_of(' ', first);
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  }
+  return 0;
+}
+
+void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& findings) {
+  std::map<CardKind, std::map<int, int>> starts;  // how many cards of a kind begin their remarks at a column
+  for (const CardTrace& card : cards) {
+    if (const int at = remarks_start(card)) ++starts[card.format->kind][at];
+  }
+  for (const CardTrace& card : cards) {
+    const int at = remarks_start(card);
+    if (at == 0) continue;
+    // A blank left on purpose between a number that ends right before the
+    // remarks (the C column) and the remarks themselves.
+    const std::size_t gap = static_cast<std::size_t>(at - 2);
+    if (at >= 3 && card.text[gap] == ' ' && card.text[gap - 1] >= '0' && card.text[gap - 1] <= '9') {
+      bool ends_a_field = false;
+      for (const FieldTrace& f : card.fields) ends_a_field = ends_a_field || f.last_column == at - 2;
+      if (ends_a_field) continue;
+    }
+    const std::map<int, int>& mine = starts[card.format->kind];
+    int others = -1;
+    for (const auto& [column, count] : mine) others += count;
+    for (const int habit : {at - 1, at + 1}) {
+      const auto h = mine.find(habit);
+      if (h == mine.end() || others < kLeastOthers || h->second * 10 < others * 9) continue;
+      findings.push_back({card.line, at, Severity::warning,
+                          "the remarks begin in column " + std::to_string(at) + ", where every other " +
+                              std::string(card.format->name) + " of this deck begins them in column " +
+                              std::to_string(habit) + ": a blank typed too " + (at > habit ? "many" : "few") +
+                              " has moved the card's fields"});
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
@@ -254,6 +300,7 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       }
     }
   }
+  shifted_remarks(cards, findings);
   return findings;
 }
 

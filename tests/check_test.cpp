@@ -222,6 +222,11 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
       {"SkewTLineStationWithADigitReplaced", "sample.cards", 18, "T 3SKEW        1370.00         0    DIAPHRAGM",
        "deck.cards:18:13: warning: S/N/D/P/X of a T-line card: station 1370 lies outside its span (1210 to 1290) "
        "by more than 50 ft"},
+      // The skip flags move with the remarks: line 2 is left out instead of line 1.
+      {"TLineRemarksAndSkipsOneColumnLate", "skewed-tangent.cards", 20,
+       "T 3ANGLPROPB       0.5 4 9000000     SQUARE TO G3  1000001",
+       "deck.cards:20:38: warning: the remarks begin in column 38, where every other T-line card of this deck begins "
+       "them in column 37: a blank typed too many has moved the card's fields"},
       {"PviStationTransposed", "skewed-tangent.cards", 4, "3   3900.00   4050.00   4028.00",
        "deck.cards:4:22: warning: PVI 2 STA. of a vertical curve card: station 4028 is not ahead of the station "
        "4050 before it: the PVI stations increase along the profile"},

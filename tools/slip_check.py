@@ -249,6 +249,7 @@ RULES = (
     ("outside alignment", r"lies outside the alignment"),
     ("cross slope", r"cross slope of"),
     ("table order", r"not ahead of the row before"),
+    ("remarks shifted", r"the remarks begin in column"),
     ("far point", r"far side of a circle"),
 )
 
