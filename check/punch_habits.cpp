@@ -1,5 +1,6 @@
 #include "check/punch_habits.hpp"
 
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
@@ -177,6 +178,21 @@ void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& 
   for (const CardTrace& card : cards) {
     const int at = remarks_start(card);
     if (at == 0) continue;
+    // A digit glued to the first word of the remarks ("1DIAPHRAGM") right
+    // after a blank flag column: the flag has moved into the remarks.
+    const std::size_t first = static_cast<std::size_t>(at - 1);
+    if (first + 1 < card.text.size() && card.text[first] >= '0' && card.text[first] <= '9' &&
+        std::isalpha(static_cast<unsigned char>(card.text[first + 1])) && at >= 2 && card.text[first - 1] == ' ') {
+      for (std::size_t i = 0; i < card.fields.size(); ++i) {
+        const FieldTrace& f = card.fields[i];
+        if (f.last_column != at - 1 || f.first_column != f.last_column) continue;
+        findings.push_back({card.line, at, Severity::warning,
+                            "column " + std::to_string(at) + " holds \"" + std::string(1, card.text[first]) +
+                                "\" glued to the remarks, and " + where(*card.format, i, f) +
+                                " before it are blank: the flag may have moved into the remarks"});
+      }
+      continue;
+    }
     // A blank left on purpose between a number that ends right before the
     // remarks (the C column) and the remarks themselves.
     const std::size_t gap = static_cast<std::size_t>(at - 2);

@@ -227,6 +227,10 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
        "T 3ANGLPROPB       0.5 4 9000000     SQUARE TO G3  1000001",
        "deck.cards:20:38: warning: the remarks begin in column 38, where every other T-line card of this deck begins "
        "them in column 37: a blank typed too many has moved the card's fields"},
+      // The C digit 1 moves into the remarks: the RLG girders are set off radially.
+      {"TLineCDigitInTheRemarks", "flared-taper.cards", 26, "T 3SKEW        3180.00          0   1DIAPHRAGM",
+       "deck.cards:26:37: warning: column 37 holds \"1\" glued to the remarks, and columns 36-36 (C of a T-line card) "
+       "before it are blank: the flag may have moved into the remarks"},
       {"PviStationTransposed", "skewed-tangent.cards", 4, "3   3900.00   4050.00   4028.00",
        "deck.cards:4:22: warning: PVI 2 STA. of a vertical curve card: station 4028 is not ahead of the station "
        "4050 before it: the PVI stations increase along the profile"},
