@@ -1,7 +1,9 @@
 #include "check/plausibility.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,7 +16,26 @@ namespace {
 // Limits of what a highway bridge has.
 constexpr double kSteepestGrade_pct = 12.0;   // mountain highways stay below
 constexpr double kSharpestCurve_deg = 30.0;   // degree of curve: a radius of 191 ft
+constexpr double kFlattestCurve_deg = 0.1;    // 0-06-00: a radius of 57,000 ft, a tangent in all but name
 constexpr double kSquareSkew_deg = 90.0;      // a skew this large runs along the survey line
+constexpr double kLeastSkew_dms = 100.0;      // 0-00-10.0: no bent is set this close to radial on purpose
+constexpr double kSteepestCrossSlope_inft = 1.5;  // 12.5 %: more than any superelevation
+// How far outside its span a T-line may still be meant (an end diaphragm
+// beyond a bearing line): half the span and ten feet.
+constexpr double kSpanMarginShare = 0.5;
+constexpr double kSpanMargin_ft = 10.0;
+// How far beyond the crown's outer edge a line given by its offset may lie
+// (a rail or a sidewalk beyond the roadway edge).
+constexpr double kBeyondCrown_ft = 20.0;
+
+// Fields by their place in the card layouts.
+namespace location { constexpr std::size_t back = 1, ahead = 2, degrees = 4, minutes = 5; }
+namespace stations { constexpr std::size_t z = 1; }
+namespace crown { constexpr std::size_t code = 1, first = 2, last = 11, half_width = 3; }
+namespace super { constexpr std::size_t station = 3, first_slope = 4, last_slope = 9; }
+namespace line { constexpr std::size_t type = 2, ref = 3, dr = 4, sta = 5, tr = 6, y2 = 7; }
+namespace bent { constexpr std::size_t letter = 0, type = 3, station = 4, skew = 5, norm = 6; }
+namespace tl { constexpr std::size_t kind = 2, code = 3, from = 4, s = 5, rl1 = 6, a = 7, from2 = 8, rl2 = 9; }
 
 // The value field i of the card was read as; nullopt for a text field or
 // characters that are no number.
@@ -34,6 +55,12 @@ std::optional<double> number(const CardTrace& card, std::size_t i) {
   return std::nullopt;
 }
 
+double value(const CardTrace& card, std::size_t i) { return number(card, i).value_or(0.0); }
+
+bool blank(const CardTrace& card, std::size_t i) {
+  return i >= card.fields.size() || card.fields[i].text.find_first_not_of(' ') == std::string::npos;
+}
+
 std::string word(const CardTrace& card, std::size_t i) {
   if (i >= card.fields.size()) return {};
   std::string text = card.fields[i].text;
@@ -47,24 +74,119 @@ std::string num(double v) {
   return buffer;
 }
 
+std::string feet(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+// An angle punched as the digits DDDMMSSs, split as the program splits it.
+struct Dms {
+  double degrees, minutes, seconds;
+};
+Dms split_dms(double v) {
+  const double degrees = std::trunc(v / 100000.0);
+  const double minutes = std::trunc(v / 1000.0) - 100.0 * degrees;
+  const double seconds = (v - 1000.0 * (100.0 * degrees + minutes)) / 10.0;
+  return {degrees, minutes, seconds};
+}
+double dms_radians(double v) {
+  const Dms a = split_dms(v);
+  return (a.degrees + a.minutes / 60.0 + a.seconds / 3600.0) * DEG2RAD;
+}
+
+// The digits of an angle as punched, without sign and leading zeros: "0300000" is "300000".
+std::string angle_digits(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(v));
+  return buffer;
+}
+
+// Whether `shorter` is `longer` with one of its zeros left out: in a run of
+// zeros ("3000000") one is easily punched too few.
+bool one_zero_dropped(const std::string& shorter, const std::string& longer) {
+  if (shorter.size() + 1 != longer.size()) return false;
+  for (std::size_t at = 0; at < longer.size(); ++at) {
+    if (longer[at] == '0' && longer.substr(0, at) + longer.substr(at + 1) == shorter) return true;
+  }
+  return false;
+}
+
 class Checker {
  public:
   void card(const CardTrace& card) {
     switch (card.format->kind) {
-      case CardKind::location: location(card); break;
+      case CardKind::first_title: title(card); break;
+      case CardKind::location: location_card(card); break;
       case CardKind::horizontal_curves: curves(card); break;
-      case CardKind::profile_grades: grades(card); break;
-      case CardKind::bent: bent(card); break;
+      case CardKind::profile_stations: profile_stations(card); break;
+      case CardKind::profile_grades: grades_card(card); break;
+      case CardKind::crown_lanes: crown_card(card); break;
+      case CardKind::superelevation: superelevation(card); break;
+      case CardKind::long_line: line_card(card); break;
+      case CardKind::span_header: span_ = Span{}; break;
+      case CardKind::bent: bent_card(card); break;
       case CardKind::tline: tline(card); break;
       default: break;
     }
   }
+
+  // The angles of the deck, once every card is seen: one whose digits are
+  // another's of its problem with one digit left out ("300000" beside
+  // "3000000") has most likely lost a digit: the bents and T-lines of one
+  // bridge share their skews.
+  void angles_done() {
+    for (const Angle& a : angles_) {
+      const std::string mine = angle_digits(a.v);
+      bool dropped_from_another = false;
+      for (const Angle& b : angles_) {
+        if (&a != &b && a.problem == b.problem && one_zero_dropped(mine, angle_digits(b.v))) {
+          dropped_from_another = true;
+        }
+      }
+      if (dropped_from_another) {
+        findings.push_back({a.card->line, a.card->fields[a.field].first_column, Severity::warning,
+                            a.card->format->field_name(a.field) + ": the angle " + mine + " has " +
+                                std::to_string(mine.size()) + " digits, one digit short of another angle of its "
+                                "problem: a digit may be missing"});
+      }
+    }
+  }
+
   std::vector<Finding> findings;
 
  private:
+  struct Span {
+    std::optional<double> back, ahead;  // where the span's bents cross the survey line
+    double back_skew = 0.0;             // radians
+  };
+  struct Angle {
+    const CardTrace* card;
+    std::size_t field;
+    double v;     // DDDMMSSs
+    int problem;  // its problem's place in the deck
+  };
+
   void warn(const CardTrace& card, std::size_t field, std::string message) {
     const int column = field < card.fields.size() ? card.fields[field].first_column : 1;
     findings.push_back({card.line, column, Severity::warning, card.format->field_name(field) + ": " + message});
+  }
+
+  void title(const CardTrace& card) {
+    const std::string problem = word(card, 2);
+    const auto seen = problems_.find(problem);
+    if (seen != problems_.end()) {
+      warn(card, 2, "problem number " + problem + " is also the number of the problem at line " +
+                        std::to_string(seen->second) + ", and outputs named by problem number would collide");
+    } else {
+      problems_[problem] = card.line;
+    }
+    ++problem_count_;
+    alignment_ = std::nullopt;
+    crown_edge_ft_ = std::nullopt;
+    previous_ahead_ = Span{};
+    span_ = Span{};
+    last_super_station_ = std::nullopt;
   }
 
   // Minutes and seconds of an angle punched in three fields.
@@ -75,13 +197,27 @@ class Checker {
     }
   }
 
-  void location(const CardTrace& card) {
-    const auto back = number(card, 1), ahead = number(card, 2);
-    alignment_ft_ = back && ahead ? std::optional<double>(*ahead - *back) : std::nullopt;
-    const auto degrees = number(card, 4);
-    if (degrees && std::fabs(*degrees) > 360.0) warn(card, 4, num(*degrees) + " degrees is not a plausible angle");
-    minutes_seconds(card, 5);
+  // A station of the profile or a curve inside the alignment.
+  void inside_alignment(const CardTrace& card, std::size_t field, double station) {
+    if (!alignment_ || blank(card, field)) return;
+    if (station < alignment_->first || station > alignment_->second) {
+      warn(card, field, "station " + num(station) + " lies outside the alignment (" + num(alignment_->first) +
+                            " to " + num(alignment_->second) + ")");
+    }
   }
+
+  void location_card(const CardTrace& card) {
+    const auto back = number(card, location::back), ahead = number(card, location::ahead);
+    alignment_ = std::nullopt;
+    if (back && ahead) alignment_ = std::make_pair(*back, *ahead);
+    const auto degrees = number(card, location::degrees);
+    if (degrees && std::fabs(*degrees) > 360.0) {
+      warn(card, location::degrees, num(*degrees) + " degrees is not a plausible angle");
+    }
+    minutes_seconds(card, location::minutes);
+  }
+
+  double alignment_ft() const { return alignment_ ? alignment_->second - alignment_->first : 0.0; }
 
   void curves(const CardTrace& card) {
     for (std::size_t first : {1u, 5u, 9u}) {
@@ -92,61 +228,251 @@ class Checker {
       if (degree > kSharpestCurve_deg) {
         warn(card, first, "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * DEG2RAD)) +
                               " ft) is sharper than a highway bridge takes");
+      } else if (degree > 0.0 && degree < kFlattestCurve_deg) {
+        char radius[32];
+        std::snprintf(radius, sizeof radius, "%.0f", 100.0 / (degree * DEG2RAD));
+        warn(card, first, "a curve of " + num(degree * 60.0) + " minutes (radius " + radius +
+                              " ft) is flatter than any curve is laid out: are its degrees in the minutes field?");
+      }
+    }
+    for (std::size_t f : {4u, 8u}) inside_alignment(card, f, value(card, f));
+  }
+
+  // The profile's stations follow one another along the alignment.
+  void profile_stations(const CardTrace& card) {
+    std::optional<double> before;
+    for (std::size_t f = stations::z; f <= stations::z + 2; ++f) {
+      if (blank(card, f)) break;
+      const double station = value(card, f);
+      if (before && station <= *before) {
+        warn(card, f, "station " + num(station) + " is not ahead of the station " + num(*before) +
+                          " before it: the PVI stations increase along the profile");
+      }
+      before = station;
+    }
+  }
+
+  void grades_card(const CardTrace& card) {
+    for (std::size_t g : {2u, 4u, 6u}) {
+      const auto v = number(card, g);
+      if (v && std::fabs(*v) > kSteepestGrade_pct) {
+        warn(card, g, "a grade of " + num(*v) + " % is steeper than any highway's");
+      }
+    }
+    for (std::size_t l : {3u, 5u}) {
+      const auto v = number(card, l);
+      if (v && alignment_ && *v > alignment_ft()) {
+        warn(card, l, "a vertical curve of " + num(*v) + " ft is longer than the whole alignment (" +
+                          num(alignment_ft()) + " ft)");
       }
     }
   }
 
-  void grades(const CardTrace& card) {
-    for (std::size_t g : {2u, 4u, 6u}) {
-      const auto v = number(card, g);
-      if (v && std::fabs(*v) > kSteepestGrade_pct) warn(card, g, "a grade of " + num(*v) + " % is steeper than any highway's");
+  void crown_card(const CardTrace& card) {
+    const std::string code = word(card, crown::code);
+    crown_edge_ft_ = std::nullopt;
+    if (code == "LVL") return;
+    if (code == "PAR") {
+      crown_edge_ft_ = std::fabs(value(card, crown::half_width)) + std::fabs(value(card, crown::half_width + 1));
+      return;
     }
-    for (std::size_t l : {3u, 5u}) {
-      const auto v = number(card, l);
-      if (v && alignment_ft_ && *v > *alignment_ft_) {
-        warn(card, l, "a vertical curve of " + num(*v) + " ft is longer than the whole alignment (" +
-                          num(*alignment_ft_) + " ft)");
+    double edge = 0.0;
+    for (std::size_t f = crown::first; f <= crown::last; ++f) edge = std::max(edge, std::fabs(value(card, f)));
+    crown_edge_ft_ = edge;
+  }
+
+  void superelevation(const CardTrace& card) {
+    for (std::size_t f = super::first_slope; f <= super::last_slope; ++f) {
+      const double v = value(card, f);
+      if (std::fabs(v) > kSteepestCrossSlope_inft) {
+        warn(card, f, "a cross slope of " + num(v) + " in/ft (" + num(v / 12.0 * 100.0) +
+                          " %) is steeper than any roadway's");
+      }
+    }
+    const std::string desc = word(card, 1);
+    if (desc == "CONS") return;
+    const double station = value(card, super::station);
+    if (desc != "STAR" && last_super_station_ && station <= *last_super_station_) {
+      warn(card, super::station, "station " + num(station) + " is not ahead of the row before it (" +
+                                     num(*last_super_station_) + ")");
+    }
+    last_super_station_ = station;
+  }
+
+  // A number in a field that this kind of card does not read.
+  void unread(const CardTrace& card, std::size_t field, const std::string& kind) {
+    if (blank(card, field) || value(card, field) == 0.0) return;
+    warn(card, field, "holds " + num(value(card, field)) + ", which a " + kind +
+                          " does not read: has a number moved into the wrong field?");
+  }
+
+  void line_card(const CardTrace& card) {
+    const std::string type = word(card, line::type);
+    const bool by_offset = type == "CRD" || type == "ARC";
+    const bool from_line = type == "RLG" || type == "PAR" || type == "PIA" || type == "PIB";
+    if (by_offset || from_line) {
+      for (std::size_t f : {line::sta, line::tr, line::y2}) unread(card, f, type + " line");
+    }
+    if (type == "STP" || type == "CTP" || type == "COS") unread(card, line::y2, type + " line");
+    if (!from_line && type != "COR" && type != "END") unread(card, line::ref, type + " line");
+    if ((type == "RLG" || type == "PAR") && value(card, line::dr) == 0.0) {
+      warn(card, line::dr, "an " + type + " line at offset 0 lies on its reference line " +
+                               word(card, line::ref));
+    }
+    if ((by_offset || type == "STP" || type == "CTP" || type == "COS") && crown_edge_ft_) {
+      const double dr = value(card, line::dr);
+      if (std::fabs(dr) > *crown_edge_ft_ + kBeyondCrown_ft) {
+        warn(card, line::dr, "an offset of " + num(dr) + " ft lies more than " + num(kBeyondCrown_ft) +
+                                 " ft beyond the crown's outer edge (" + num(*crown_edge_ft_) + " ft)");
       }
     }
   }
 
   // A skew punched as the digits DDDMMSSs.
   void skew_digits(const CardTrace& card, std::size_t field, double v, bool square_is_wrong) {
-    const double degrees = std::trunc(v / 100000.0);
-    const double minutes = std::trunc(v / 1000.0) - 100.0 * degrees;
-    const double seconds = (v - 1000.0 * (100.0 * degrees + minutes)) / 10.0;
-    if (square_is_wrong && std::fabs(degrees) >= kSquareSkew_deg) {
-      warn(card, field, "a skew of " + num(degrees) + " degrees would run along the survey line");
-    } else if (std::fabs(minutes) >= 60.0 || std::fabs(seconds) >= 60.0) {
-      warn(card, field, "the digits DDDMMSSs give " + num(minutes) + " minutes " + num(seconds) +
+    const Dms a = split_dms(v);
+    if (square_is_wrong && std::fabs(a.degrees) >= kSquareSkew_deg) {
+      warn(card, field, "a skew of " + num(a.degrees) + " degrees would run along the survey line");
+    } else if (std::fabs(a.minutes) >= 60.0 || std::fabs(a.seconds) >= 60.0) {
+      warn(card, field, "the digits DDDMMSSs give " + num(a.minutes) + " minutes " + num(a.seconds) +
                             " seconds, not below 60");
+    } else if (v != 0.0 && std::fabs(v) < kLeastSkew_dms) {
+      char angle[48];
+      std::snprintf(angle, sizeof angle, "%s%.0f-%02.0f-%04.1f", v < 0.0 ? "-" : "", std::fabs(a.degrees),
+                    std::fabs(a.minutes), std::fabs(a.seconds));
+      warn(card, field, "the digits " + angle_digits(v) + " read as DDDMMSSs give " + angle +
+                            ", a skew of a few seconds: are digits missing?");
+    }
+    if (v != 0.0) angles_.push_back({&card, field, v, problem_count_});
+  }
+
+  void bent_card(const CardTrace& card) {
+    const std::string letter = word(card, bent::letter);
+    const std::string type = word(card, bent::type);
+    const double station = value(card, bent::station);
+    const double skew = value(card, bent::skew);
+    const double d = value(card, bent::norm);
+    if (type == "SKEW" || type == "PSTA" || type == "PARL") skew_digits(card, bent::skew, skew, true);
+    if (type == "SKEW") unread(card, bent::norm, "SKEW bent");
+
+    // Where the bent crosses the survey line, near enough for a check.
+    std::optional<double> crossing;
+    double crossing_skew = 0.0;
+    std::size_t decides = bent::station;
+    if (type == "SKEW") {
+      crossing = station;
+      crossing_skew = dms_radians(skew);
+    } else if (type == "PSTA") {
+      crossing = d;
+      crossing_skew = dms_radians(skew);
+      decides = bent::norm;
+    } else if (type == "PARL") {
+      crossing_skew = dms_radians(skew);
+      crossing = station + d / std::cos(crossing_skew);
+      decides = bent::norm;
+    } else if (type == "PREV" && letter == "A" && span_.back) {
+      crossing_skew = span_.back_skew;
+      if (d != 0.0) {
+        crossing = *span_.back + d / std::cos(span_.back_skew);
+        decides = bent::norm;
+      } else {
+        crossing = station;
+      }
+    } else if (type == "SAME" && letter == "B") {
+      crossing = previous_ahead_.ahead;
+      crossing_skew = previous_ahead_.back_skew;
+    }
+    if (!crossing) return;
+    if (type != "SAME") inside_alignment(card, decides, *crossing);
+    if (letter == "B") {
+      span_.back = crossing;
+      span_.back_skew = crossing_skew;
+      return;
+    }
+    if (letter != "A") return;
+    span_.ahead = crossing;
+    previous_ahead_.ahead = crossing;
+    previous_ahead_.back_skew = crossing_skew;
+    if (!span_.back) return;
+    if (*crossing <= *span_.back) {
+      warn(card, decides, "the ahead bent crosses the survey line at station " + feet(*crossing) +
+                              ", not ahead of the back bent (" + feet(*span_.back) + ")");
+    } else if (alignment_ && *crossing - *span_.back > alignment_ft()) {
+      warn(card, decides, "a span of " + num(*crossing - *span_.back) + " ft is longer than the alignment (" +
+                              num(alignment_ft()) + " ft)");
     }
   }
 
-  void bent(const CardTrace& card) {
-    if (const auto v = number(card, 5)) skew_digits(card, 5, *v, true);
-    const std::string letter = word(card, 0);
-    const auto station = number(card, 4);
-    const std::string type = word(card, 3);
-    if (type != "SKEW" && type != "PSTA") return;
-    if (letter == "B") {
-      back_station_ = station;
-    } else if (letter == "A" && station && back_station_ && alignment_ft_ &&
-               std::fabs(*station - *back_station_) > *alignment_ft_) {
-      warn(card, 4, "a span of " + num(std::fabs(*station - *back_station_)) + " ft is longer than the alignment (" +
-                        num(*alignment_ft_) + " ft)");
+  // A distance or proportion measured from bent `from` along the span.
+  void along_span(const CardTrace& card, std::size_t field, const std::string& code, const std::string& from) {
+    if (from != "B" && from != "A") return;
+    const double v = value(card, field);
+    if (code == "PROP") {
+      const bool inside = from == "B" ? (v >= 0.0 && v <= 1.0) : (v >= -1.0 && v <= 0.0);
+      if (!inside) {
+        warn(card, field, "a proportion of " + num(v) + " from the " + (from == "B" ? "back" : "ahead") +
+                              " bent is not within " + (from == "B" ? "0 to 1" : "-1 to 0") +
+                              ": it lies outside its span");
+      }
+      return;
+    }
+    if (!span_.back || !span_.ahead || *span_.ahead <= *span_.back) return;
+    const double length = *span_.ahead - *span_.back;
+    const double margin = kSpanMarginShare * length + kSpanMargin_ft;
+    const double ahead_of_back = from == "B" ? v : length + v;
+    if (ahead_of_back < -margin || ahead_of_back > length + margin) {
+      warn(card, field, "a distance of " + num(v) + " ft from the " + (from == "B" ? "back" : "ahead") +
+                            " bent lies outside its span of " + num(length) + " ft by more than " + num(margin) +
+                            " ft");
     }
   }
 
   void tline(const CardTrace& card) {
-    const std::string kind = word(card, 2);
-    if (kind != "SKEW" && kind != "ANGL") return;
-    // The angle is read with four implied decimals: DDDMMSSs / 10000.
-    if (const auto v = number(card, 7)) skew_digits(card, 7, std::round(*v * 10000.0), kind == "SKEW");
+    const std::string kind = word(card, tl::kind);
+    const std::string code = word(card, tl::code);
+    const std::string from = word(card, tl::from);
+    if (kind == "SKEW" || kind == "ANGL") {
+      // The angle is read with four implied decimals: DDDMMSSs / 10000.
+      if (const auto v = number(card, tl::a)) skew_digits(card, tl::a, std::round(*v * 10000.0), kind == "SKEW");
+    }
+    if (kind == "SKEW") {
+      for (std::size_t f : {tl::rl1, tl::rl2}) unread(card, f, "SKEW T-line");
+      const double station = value(card, tl::s);
+      if (span_.back && span_.ahead && *span_.ahead > *span_.back) {
+        const double length = *span_.ahead - *span_.back;
+        const double margin = kSpanMarginShare * length + kSpanMargin_ft;
+        if (station < *span_.back - margin || station > *span_.ahead + margin) {
+          warn(card, tl::s, "station " + num(station) + " lies outside its span (" + num(*span_.back) + " to " +
+                                num(*span_.ahead) + ") by more than " + num(margin) + " ft");
+        }
+      }
+      return;
+    }
+    if (kind == "CONS" || (kind == "PARL" && code == "NORM")) {
+      for (std::size_t f : {tl::rl1, tl::a, tl::rl2}) unread(card, f, kind + " " + code + " T-line");
+      along_span(card, tl::s, kind == "PARL" ? "DIST" : code, from);
+      return;
+    }
+    if (kind == "PARL" || kind == "ANGL") {
+      if (kind == "PARL") unread(card, tl::a, kind + " T-line");
+      unread(card, tl::rl2, kind + " T-line");
+      along_span(card, tl::s, code, from);
+      return;
+    }
+    if (kind == "PTPT" && code != "COOR") {
+      along_span(card, tl::s, code, from);
+      along_span(card, tl::a, code, word(card, tl::from2));
+    }
   }
 
-  std::optional<double> alignment_ft_;
-  std::optional<double> back_station_;
+  std::optional<std::pair<double, double>> alignment_;  // first and last station
+  std::optional<double> crown_edge_ft_;
+  std::optional<double> last_super_station_;
+  Span span_;
+  Span previous_ahead_;  // the last ahead bent of the problem, for a SAME back bent
+  std::map<std::string, long> problems_;
+  std::vector<Angle> angles_;
+  int problem_count_ = 0;
 };
 
 }  // namespace
@@ -154,6 +480,7 @@ class Checker {
 std::vector<Finding> plausibility_findings(const std::vector<CardTrace>& cards) {
   Checker checker;
   for (const CardTrace& card : cards) checker.card(card);
+  checker.angles_done();
   return checker.findings;
 }
 

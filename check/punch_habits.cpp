@@ -1,6 +1,8 @@
 #include "check/punch_habits.hpp"
 
+#include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,13 +44,61 @@ bool strong(const Tally& all, bool mine, bool habit) {
 struct Key {
   CardKind kind;
   std::size_t field;
-  bool operator<(const Key& o) const { return kind != o.kind ? kind < o.kind : field < o.field; }
+  std::string variant;  // the card's type word, for habits that hold per variant
+  bool operator<(const Key& o) const {
+    if (kind != o.kind) return kind < o.kind;
+    if (field != o.field) return field < o.field;
+    return variant < o.variant;
+  }
 };
 
 struct Stats {
   std::map<Key, Tally> justified, pointed, filled;
   Tally all_justified, all_pointed;
+  int bare_points = 0;  // numbers of the deck that end or begin with their point: "6124.", ".025"
 };
+
+std::string trimmed_field(const CardTrace& card, std::size_t i) {
+  if (i >= card.fields.size()) return {};
+  std::string text = card.fields[i].text;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+// The word that says which variant of its kind a card is: the type of a
+// line or a bent, the kind of a T-line. Which numbers a card holds depends
+// on it (a SAME bent has no station, a CRD line no reference line).
+std::string variant_of(const CardTrace& card) {
+  switch (card.format->kind) {
+    case CardKind::long_line: return trimmed_field(card, 2);
+    case CardKind::bent: return trimmed_field(card, 3);
+    case CardKind::tline: return trimmed_field(card, 2) + " " + trimmed_field(card, 3);
+    default: return {};
+  }
+}
+
+// The angle of a SKEW or ANGL T-line: the digits DDDMMSSs read with four
+// implied decimals, punched by design without a point and judged as an
+// angle, not as a real.
+bool is_tline_angle(const CardTrace& card, std::size_t i) {
+  if (card.format->kind != CardKind::tline || i != 7) return false;
+  const std::string kind = trimmed_field(card, 2);
+  return kind == "SKEW" || kind == "ANGL";
+}
+
+// A one-column integer is a flag or a rule (the C column, a skip flag): a
+// blank there is the legal and common value 0.
+bool blank_is_legal(const EditItem& item) { return item.kind == EditKind::i && item.w == 1; }
+
+// The number's characters without blanks.
+std::string packed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
 
 std::vector<const EditItem*> field_items(const CardFormat& format) {
   std::vector<const EditItem*> items;
@@ -81,6 +131,91 @@ std::string where(const CardFormat& format, std::size_t i, const FieldTrace& fie
          format.field_name(i) + ")";
 }
 
+// Shapes of a number no deck punches on purpose, whatever its habits: a
+// leading zero ("06.", "05.4", a transposed "0.6"), a sign inside the number
+// ("1-20000", which reads as an exponent), and a bare point at its end or
+// start ("6124.", ".025") in a deck that never punches one.
+std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& field, bool others_have_bare_point,
+                                     bool angle) {
+  if (item.kind != EditKind::f) return std::nullopt;
+  std::string p = packed(field.text);
+  if (p.find_first_of("EeDd") != std::string::npos) return std::nullopt;
+  if (!p.empty() && (p.front() == '-' || p.front() == '+')) p.erase(0, 1);
+  if (p.find_first_of("+-") != std::string::npos) {
+    return std::string("a sign inside the number reads as an exponent");
+  }
+  if (angle || p.empty()) return std::nullopt;  // angles are punched zero-padded by design
+  const std::size_t point = p.find('.');
+  if (point == std::string::npos) return std::nullopt;
+  if (point >= 2 && p[0] == '0') return std::string("a leading zero, which no number is punched with");
+  if (!others_have_bare_point && (point == 0 || point + 1 == p.size()) && p.size() > 1) {
+    return std::string("a decimal point at the ") + (point == 0 ? "start" : "end") +
+           " of the number, where no other number of this deck has one";
+  }
+  return std::nullopt;
+}
+
+// The column where a card's remarks begin: the first character punched in
+// its remarks fields; 0 when it has none. A hand starts the remarks of one
+// kind of card in one column, so a card whose remarks begin a column later
+// or earlier has had a blank typed too many or too few before them.
+int remarks_start(const CardTrace& card) {
+  for (std::size_t i = 0; i < card.fields.size(); ++i) {
+    if (card.format->group_of(i).heading != "REMARKS") continue;
+    const std::size_t first = static_cast<std::size_t>(card.fields[i].first_column - 1);
+    if (first >= card.text.size()) return 0;
+    const std::size_t at = card.text.find_first_not_of(' ', first);
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  }
+  return 0;
+}
+
+void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& findings) {
+  std::map<CardKind, std::map<int, int>> starts;  // how many cards of a kind begin their remarks at a column
+  for (const CardTrace& card : cards) {
+    if (const int at = remarks_start(card)) ++starts[card.format->kind][at];
+  }
+  for (const CardTrace& card : cards) {
+    const int at = remarks_start(card);
+    if (at == 0) continue;
+    // A digit glued to the first word of the remarks ("1DIAPHRAGM") right
+    // after a blank flag column: the flag has moved into the remarks.
+    const std::size_t first = static_cast<std::size_t>(at - 1);
+    if (first + 1 < card.text.size() && card.text[first] >= '0' && card.text[first] <= '9' &&
+        std::isalpha(static_cast<unsigned char>(card.text[first + 1])) && at >= 2 && card.text[first - 1] == ' ') {
+      for (std::size_t i = 0; i < card.fields.size(); ++i) {
+        const FieldTrace& f = card.fields[i];
+        if (f.last_column != at - 1 || f.first_column != f.last_column) continue;
+        findings.push_back({card.line, at, Severity::warning,
+                            "column " + std::to_string(at) + " holds \"" + std::string(1, card.text[first]) +
+                                "\" glued to the remarks, and " + where(*card.format, i, f) +
+                                " before it are blank: the flag may have moved into the remarks"});
+      }
+      continue;
+    }
+    // A blank left on purpose between a number that ends right before the
+    // remarks (the C column) and the remarks themselves.
+    const std::size_t gap = static_cast<std::size_t>(at - 2);
+    if (at >= 3 && card.text[gap] == ' ' && card.text[gap - 1] >= '0' && card.text[gap - 1] <= '9') {
+      bool ends_a_field = false;
+      for (const FieldTrace& f : card.fields) ends_a_field = ends_a_field || f.last_column == at - 2;
+      if (ends_a_field) continue;
+    }
+    const std::map<int, int>& mine = starts[card.format->kind];
+    int others = -1;
+    for (const auto& [column, count] : mine) others += count;
+    for (const int habit : {at - 1, at + 1}) {
+      const auto h = mine.find(habit);
+      if (h == mine.end() || others < kLeastOthers || h->second * 10 < others * 9) continue;
+      findings.push_back({card.line, at, Severity::warning,
+                          "the remarks begin in column " + std::to_string(at) + ", where every other " +
+                              std::string(card.format->name) + " of this deck begins them in column " +
+                              std::to_string(habit) + ": a blank typed too " + (at > habit ? "many" : "few") +
+                              " has moved the card's fields"});
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
@@ -90,12 +225,16 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
     for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
       if (!is_numeric(*items[i])) continue;
       const Look look = look_at(*items[i], card.fields[i]);
-      const Key key{card.format->kind, i};
-      stats.filled[key].add(look.filled);
+      const Key key{card.format->kind, i, {}};
+      stats.filled[Key{card.format->kind, i, variant_of(card)}].add(look.filled);
       if (!look.filled) continue;
       stats.justified[key].add(look.right_justified);
       stats.all_justified.add(look.right_justified);
-      if (look.wants_point) {
+      if (look.has_point || items[i]->kind == EditKind::f) {
+        const std::string p = packed(card.fields[i].text);
+        if (!p.empty() && (p.back() == '.' || p.front() == '.' || p.rfind("-.", 0) == 0)) ++stats.bare_points;
+      }
+      if (look.wants_point && !is_tline_angle(card, i)) {
         stats.pointed[key].add(look.has_point);
         stats.all_pointed.add(look.has_point);
       }
@@ -131,13 +270,17 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       if (!is_numeric(*items[i])) continue;
       const FieldTrace& field = card.fields[i];
       const Look look = look_at(*items[i], field);
-      const Key key{format.kind, i};
+      const Key key{format.kind, i, {}};
       if (!look.filled) {
-        // An integer left blank where every other card of its kind has one.
-        const Tally& filled = stats.filled[key];
-        if (items[i]->kind == EditKind::i && filled.of - 1 >= 3 && filled.yes == filled.of - 1) {
+        // An integer left blank where every other card of its kind and
+        // variant has one.
+        const std::string variant = variant_of(card);
+        const Tally& filled = stats.filled[Key{format.kind, i, variant}];
+        if (items[i]->kind == EditKind::i && !blank_is_legal(*items[i]) && filled.of - 1 >= 3 &&
+            filled.yes == filled.of - 1) {
           findings.push_back({card.line, field.first_column, Severity::warning,
-                              where(format, i, field) + " are blank, where every other " + std::string(format.name) +
+                              where(format, i, field) + " are blank, where every other " +
+                                  (variant.empty() ? std::string() : variant + " ") + std::string(format.name) +
                                   " of this deck has a number"});
         }
         continue;
@@ -148,6 +291,15 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
                                 ": blanks inside a number are ignored, so it reads as one number"});
         continue;
       }
+      // A number whose last digit went on into the next field ("-13." and
+      // "5") is told there, as a habit broken.
+      const bool spilled = i + 1 < card.fields.size() && !card.fields[i + 1].text.empty() &&
+                           card.fields[i + 1].text.front() >= '0' && card.fields[i + 1].text.front() <= '9';
+      if (const auto shape = odd_shape(*items[i], field, stats.bare_points > 1 || spilled, is_tline_angle(card, i))) {
+        findings.push_back({card.line, field.first_column, Severity::warning,
+                            where(format, i, field) + " hold " + quoted_text(field.text) + ": " + *shape});
+        continue;
+      }
       if (!look.right_justified && breaks(stats.justified[key], stats.all_justified, false, true)) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) +
@@ -155,7 +307,7 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
                                 "or too few moves every later field"});
         continue;
       }
-      if (look.wants_point && !look.has_point &&
+      if (look.wants_point && !look.has_point && !is_tline_angle(card, i) &&
           breaks(stats.pointed[key], stats.all_pointed, false, true)) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) +
@@ -164,6 +316,7 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       }
     }
   }
+  shifted_remarks(cards, findings);
   return findings;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,173 @@ TEST(DeckCheck, SinglePunchSlipsAreFlaggedAtTheirCard) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(lines_of(r.out).at(0), c.first_finding);
   }
+}
+
+// The decks punched for the check by other hands' habits, in tests/decks.
+std::filesystem::path other_decks_dir() { return examples_dir().parent_path() / "tests" / "decks"; }
+
+std::vector<std::string> other_decks() {
+  std::vector<std::string> decks;
+  for (const auto& entry : std::filesystem::directory_iterator(other_decks_dir())) {
+    if (entry.path().extension() == ".cards") decks.push_back(entry.path().filename().string());
+  }
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
+std::vector<std::string> deck_lines(const std::string& deck) {
+  const std::filesystem::path in_examples = examples_dir() / deck;
+  return lines_of(read_file(std::filesystem::exists(in_examples) ? in_examples : other_decks_dir() / deck));
+}
+
+bool runs_clean(const ScratchDir& dir, const std::string& deck) {
+  const ProcessResult r = run_deckgeom(dir, {"--yes", deck, "deck.rpt"});
+  return r.status == 0 && r.err.empty() && dir.read("deck.rpt").find("ERROR") == std::string::npos;
+}
+
+TEST(DeckCheck, DecksOfOtherHandsRunCleanAndAreSilent) {
+  const std::vector<std::string> decks = other_decks();
+  ASSERT_GE(decks.size(), 3u);
+  for (const std::string& deck : decks) {
+    SCOPED_TRACE(deck);
+    ScratchDir dir;
+    dir.write(deck, read_file(other_decks_dir() / deck));
+    EXPECT_TRUE(runs_clean(dir, deck));
+    const ProcessResult r = run_deckgeom(dir, {"--check", deck});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+  }
+}
+
+TEST(DeckCheck, LegalHabitsAreNotBlamed) {
+  // Cards of valid decks that keep a legal habit the rest of their deck does
+  // not share; each deck as a whole is silent (above), and so is the card.
+  struct Legal {
+    std::string name;
+    std::string deck;
+    int line;
+  };
+  const Legal cases[] = {
+      {"BlankCOfASameBentAmongPunchedOnes", "county-skew.cards", 22},
+      {"SkewOfASameBentLeftBlank", "river-curve.cards", 32},
+      {"SkewOfAPrevBentLeftBlank", "farm-access.cards", 15},
+      {"TLineAngleDigitsWithImpliedDecimals", "county-skew.cards", 18},
+      {"TLineAngleAsAPointedReal", "river-curve.cards", 27},
+      {"SkewOfThirtySeconds", "farm-access.cards", 14},
+      {"CoordinateRemarksRightAfterY", "farm-access.cards", 40},
+      {"SkipFlagInColumn49BeforeRemarks", "river-curve.cards", 20},
+  };
+  for (const Legal& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("deck.cards", joined(deck_lines(c.deck)));
+    const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(r.out.find("deck.cards:" + std::to_string(c.line) + ":"), std::string::npos) << r.out;
+  }
+  // The span rule reads the bents of its own span: a PARL back bent after
+  // another problem's bents is measured from its own reference station.
+  std::vector<std::string> deck = deck_lines("sample.cards");
+  deck.pop_back();  // the "9" card
+  std::vector<std::string> flared = deck_lines("flared-taper.cards");
+  flared[15] = "B11 PARL   2990.00       0      10.0ABUT 1";
+  deck.insert(deck.end(), flared.begin(), flared.end());
+  ScratchDir dir;
+  dir.write("deck.cards", joined(deck));
+  EXPECT_TRUE(runs_clean(dir, "deck.cards"));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
+  // One keying error in a valid deck that a normal run computes without a
+  // word; --check names the card and column, and no other card.
+  struct Mistake {
+    std::string name;
+    std::string deck;
+    int line;
+    std::string card;     // the card as mistyped
+    std::string finding;  // the one line --check prints
+  };
+  const Mistake cases[] = {
+      {"SkewWithAZeroTooFew", "skewed-tangent.cards", 16, "B 1 SKEW   4025.00  300000          ABUT 1 CL BRG",
+       "deck.cards:16:19: warning: SKEW ANGLE of a bent card: the angle 300000 has 6 digits, one digit short of "
+       "another angle of its problem: a digit may be missing"},
+      {"SkewOfAFewSeconds", "skewed-tangent.cards", 16, "B 1 SKEW   4025.00      30          ABUT 1 CL BRG",
+       "deck.cards:16:19: warning: SKEW ANGLE of a bent card: the digits 30 read as DDDMMSSs give 0-00-03.0, a "
+       "skew of a few seconds: are digits missing?"},
+      // The angle 9000000 of the next card keeps the deck's form and is not blamed.
+      {"TLineAngleOfTwoDigitsBlamesNoNeighbour", "skewed-tangent.cards", 19,
+       "T 2SKEW        4068.30        30    MIDSPAN AT CL",
+       "deck.cards:19:25: warning: A/S/D/P/Y of a T-line card: the digits 30 read as DDDMMSSs give 0-00-03.0, a "
+       "skew of a few seconds: are digits missing?"},
+      {"ParlBentWithASignAdded", "skewed-tangent.cards", 17, "A 2 PARL   4025.00 3000000     -75.0CL PIER 1",
+       "deck.cards:17:27: warning: STA./NORM. of a bent card: the ahead bent crosses the survey line at station "
+       "3938.40, not ahead of the back bent (4025.00)"},
+      {"ProportionWithADigitReplaced", "flared-taper.cards", 18, "T 1CONSPROPB      1.25              QUARTER POINT",
+       "deck.cards:18:13: warning: S/N/D/P/X of a T-line card: a proportion of 1.25 from the back bent is not "
+       "within 0 to 1: it lies outside its span"},
+      {"ProportionWithASignAdded", "flared-taper.cards", 19, "T 2CONSPROPB      -0.5              MIDSPAN",
+       "deck.cards:19:13: warning: S/N/D/P/X of a T-line card: a proportion of -0.5 from the back bent is not "
+       "within 0 to 1: it lies outside its span"},
+      {"GradeWithALeadingZero", "flared-taper.cards", 31, "4  702.40     -1.8  250.0      06.    0.0",
+       "deck.cards:31:26: warning: columns 26-34 (% GR. 1-2 of a grade card) hold \"      06.\": a leading zero, "
+       "which no number is punched with"},
+      {"CrownEdgeWithABarePoint", "sample.cards", 6, "5LAN   -200.     0.0     0.0     0.0    20.0",
+       "deck.cards:6:5: warning: columns 5-12 (S.R.INS. of a crown and lane card) hold \"   -200.\": a decimal "
+       "point at the end of the number, where no other number of this deck has one"},
+      {"GradeWithASignInside", "sample.cards", 5, "4  812.50      1-5  300.0     -1.0    0.0",
+       "deck.cards:5:10: warning: columns 10-18 (% GR. Z-1 of a grade card) hold \"      1-5\": a sign inside the "
+       "number reads as an exponent"},
+      {"CrossSlopeWithADigitReplaced", "sample.cards", 7, "6CONS             8.24   0.0 -0.24",
+       "deck.cards:7:17: warning: S.E. 1 of a superelevation card: a cross slope of 8.24 in/ft (68.67 %) is "
+       "steeper than any roadway's"},
+      {"GirderOffsetInTheNextField", "sample.cards", 8, "7 1CRD                 -13.5                     GIRDER 1",
+       "deck.cards:8:19: warning: STA./ Y1 of a longitudinal line card: holds -13.5, which a CRD line does not "
+       "read: has a number moved into the wrong field?"},
+      {"CurveDegreesInTheMinutesField", "three-span-curve.cards", 3, "2 0 0 0.0   2175.00   4 0.0   2520.00 0 0 0.0",
+       "deck.cards:3:20: warning: CURVE NO. 2 degrees of a horizontal curve card: a curve of 4 minutes (radius "
+       "85944 ft) is flatter than any curve is laid out: are its degrees in the minutes field?"},
+      {"SkewTLineStationWithADigitReplaced", "sample.cards", 18, "T 3SKEW        1370.00         0    DIAPHRAGM",
+       "deck.cards:18:13: warning: S/N/D/P/X of a T-line card: station 1370 lies outside its span (1210 to 1290) "
+       "by more than 50 ft"},
+      // The skip flags move with the remarks: line 2 is left out instead of line 1.
+      {"TLineRemarksAndSkipsOneColumnLate", "skewed-tangent.cards", 20,
+       "T 3ANGLPROPB       0.5 4 9000000     SQUARE TO G3  1000001",
+       "deck.cards:20:38: warning: the remarks begin in column 38, where every other T-line card of this deck begins "
+       "them in column 37: a blank typed too many has moved the card's fields"},
+      // The C digit 1 moves into the remarks: the RLG girders are set off radially.
+      {"TLineCDigitInTheRemarks", "flared-taper.cards", 26, "T 3SKEW        3180.00          0   1DIAPHRAGM",
+       "deck.cards:26:37: warning: column 37 holds \"1\" glued to the remarks, and columns 36-36 (C of a T-line card) "
+       "before it are blank: the flag may have moved into the remarks"},
+      {"PviStationTransposed", "skewed-tangent.cards", 4, "3   3900.00   4050.00   4028.00",
+       "deck.cards:4:22: warning: PVI 2 STA. of a vertical curve card: station 4028 is not ahead of the station "
+       "4050 before it: the PVI stations increase along the profile"},
+  };
+  for (const Mistake& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> deck = deck_lines(c.deck);
+    deck.at(static_cast<std::size_t>(c.line - 1)) = c.card;
+    ScratchDir dir;
+    dir.write("deck.cards", joined(deck));
+    EXPECT_TRUE(runs_clean(dir, "deck.cards")) << "the mistake is silent in a normal run";
+    const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.finding + "\n");
+  }
+}
+
+TEST(DeckCheck, ARepeatedProblemNumberIsAWarning) {
+  std::vector<std::string> deck = deck_lines("sample.cards");
+  deck.pop_back();  // the "9" card
+  const std::vector<std::string> again = deck_lines("sample.cards");
+  deck.insert(deck.end(), again.begin(), again.end());
+  ScratchDir dir;
+  dir.write("deck.cards", joined(deck));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "deck.cards:23:5: warning: PROB. NO. of a first title card: problem number 0001 is also the "
+                   "number of the problem at line 1, and outputs named by problem number would collide\n");
 }
 
 TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
