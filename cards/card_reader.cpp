@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cards/fatal_error.hpp"
+#include "cards/printable.hpp"
 
 namespace deckgeom {
 namespace {
@@ -190,7 +191,10 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
       case EditKind::a: {
         std::string_view text = field_text(item.w);
         Word w;
-        for (std::size_t k = 0; k < text.size() && k < 4; ++k) w.chars[k] = text[k];
+        // A control byte in a title, a remark or a keyword (a form feed, a
+        // carriage return, an escape sequence) would start a printer page or
+        // reach a terminal from the report: it is kept as "?".
+        for (std::size_t k = 0; k < text.size() && k < 4; ++k) w.chars[k] = printable_byte(text[k]);
         card.values_.emplace_back(w);
         trace_field(text, item.w, false);
         column += static_cast<std::size_t>(item.w);

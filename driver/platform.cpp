@@ -10,8 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "cards/fatal_error.hpp"
+#include "driver/deck_target.hpp"
+#include "driver/file_identity.hpp"
+#include "driver/staged_file.hpp"
 
 namespace deckgeom {
 namespace {
@@ -88,29 +95,19 @@ class TerminalConsole : public Console {
   std::unique_ptr<Console> channel_;
 };
 
-// The report file, written through a buffer. An existing file is opened
-// without cutting it; it is cut when the first bytes are written. After the
-// first write error the sink stays failed: the error is reported once, and
-// nothing more is written behind a gap.
-class ReportFileSink : public ByteSink {
+// A file the run writes (the report, an output, a drawing), written through
+// a buffer to a staged file: the bytes go to a temporary beside the target,
+// and the file is put in place only when the whole run has ended well. After
+// the first write error the sink stays failed: the error is reported once,
+// and nothing more is written behind a gap.
+class StagedSink : public ByteSink {
  public:
-  // `kind` names the file in diagnostics ("report file", "output file").
-  ReportFileSink(int fd, std::string name, bool cut_on_first_write, std::string kind = "report file")
-      : fd_(fd), name_(std::move(name)), kind_(std::move(kind)), cut_pending_(cut_on_first_write) {}
-  ~ReportFileSink() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReportFileSink(const ReportFileSink&) = delete;
-  ReportFileSink& operator=(const ReportFileSink&) = delete;
+  explicit StagedSink(std::shared_ptr<StagedFile> file) : file_(std::move(file)) {}
 
   void write(std::string_view bytes) override { write_line("", bytes, ""); }
 
   void write_line(std::string_view head, std::string_view text, std::string_view tail) override {
     if (failed_) return;
-    if (cut_pending_) {
-      cut_pending_ = false;
-      cut();
-    }
     const std::size_t size = head.size() + text.size() + tail.size();
     if (used_ + size > capacity) flush();
     if (used_ == 0 && size >= direct_size) {
@@ -127,27 +124,17 @@ class ReportFileSink : public ByteSink {
     append(tail);
   }
 
+  // The file is written: it waits, closed, under its temporary name until the
+  // run puts its files in place.
   void finish() override {
     if (failed_) return;
     flush();
-    if (fd_ >= 0) {
-      int fd = fd_;
-      fd_ = -1;
-      if (::close(fd) != 0) fail();
-    }
+    guarded([&] { file_->finish_writing(); });
   }
 
  private:
   static constexpr std::size_t capacity = 1 << 18;
   static constexpr std::size_t direct_size = 1 << 15;
-
-  // Only a regular file has contents to cut; a device or a pipe is written
-  // as it is.
-  void cut() {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail();
-    if (S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0) fail();
-  }
 
   void append(std::string_view part) {
     if (part.empty()) return;  // an empty view may hold no pointer at all
@@ -157,32 +144,27 @@ class ReportFileSink : public ByteSink {
 
   void flush() {
     if (used_ == 0) return;
-    write_through(std::string_view(buffer_.get(), used_));
+    const std::string_view bytes(buffer_.get(), used_);
     used_ = 0;
+    write_through(bytes);
   }
 
-  void write_through(std::string_view rest) {
-    while (!rest.empty()) {
-      ssize_t n = ::write(fd_, rest.data(), rest.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        fail();
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
+  void write_through(std::string_view bytes) {
+    if (!bytes.empty()) guarded([&] { file_->write(bytes); });
+  }
+
+  template <class Op>
+  void guarded(Op op) {
+    try {
+      op();
+    } catch (const FileError&) {
+      failed_ = true;
+      used_ = 0;
+      throw;
     }
   }
 
-  [[noreturn]] void fail() {
-    int err = errno;
-    failed_ = true;
-    used_ = 0;
-    throw FileError("cannot write " + kind_ + " " + name_ + ": " + std::strerror(err));
-  }
-
-  int fd_;
-  std::string name_;
-  std::string kind_;
-  bool cut_pending_;
+  std::shared_ptr<StagedFile> file_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;  // capacity bytes, the first used_ of them filled
   std::size_t used_ = 0;
@@ -201,6 +183,7 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       throw FileError("cannot open card file " + name + ": " + std::strerror(EISDIR));
     }
+    run_files_.emplace(name);
     return std::make_unique<StreamLineSource>(fd, name);
   }
 
@@ -210,27 +193,35 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool same_file(const std::string& a, const std::string& b) override {
-    struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return deckgeom::same_file(FileIdentity::of(a), FileIdentity::of(b));
   }
 
-  std::unique_ptr<ByteSink> open_report(const std::string& name, bool existing) override {
-    int flags = O_WRONLY | O_CLOEXEC | (existing ? 0 : O_CREAT | O_EXCL);
-    int fd = ::open(name.c_str(), flags, 0666);
-    if (fd < 0) throw FileError("cannot create report file " + name + ": " + std::strerror(errno));
+  std::unique_ptr<ByteSink> open_report(const std::string& name, bool /*existing*/) override {
+    return stage(name, "report file");
+  }
+
+  std::unique_ptr<ByteSink> open_output(const std::string& name) override { return stage(name, "output file"); }
+
+  void commit_written() override {
+    const std::lock_guard<std::mutex> hold(staging_);
+    std::vector<StagedFile*> files;
+    files.reserve(staged_.size());
+    for (const auto& file : staged_) files.push_back(file.get());
+    commit_together(files);
+    staged_.clear();
+  }
+
+  void abandon_written() override {
+    const std::lock_guard<std::mutex> hold(staging_);
+    for (const auto& file : staged_) file->abandon();
+    staged_.clear();
+  }
+
+  bool reads_as_deck(const std::string& name) override { return reads_as_card_deck(name); }
+
+  bool is_regular_file(const std::string& name) override {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      throw FileError("cannot create report file " + name + ": " + std::strerror(EISDIR));
-    }
-    return std::make_unique<ReportFileSink>(fd, name, existing);
-  }
-
-  std::unique_ptr<ByteSink> open_output(const std::string& name) override {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw FileError("cannot create output file " + name + ": " + std::strerror(errno));
-    return std::make_unique<ReportFileSink>(fd, name, false, "output file");
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   }
 
   void make_directory(const std::string& name) override {
@@ -266,6 +257,35 @@ class PosixFileSystem : public FileSystem {
     if (::realpath(name.c_str(), buf) != nullptr) return buf;
     return name;
   }
+
+ private:
+  // A file the run is to write, staged beside its target. Each is first
+  // checked against the card file and every file opened before it, by what
+  // the names reach (a drawing named like the deck or the report, two names
+  // of one file), and a target that reads as a card deck is never replaced.
+  std::unique_ptr<ByteSink> stage(const std::string& name, const char* kind) {
+    // Drawings are opened on a thread of their own.
+    const std::lock_guard<std::mutex> hold(staging_);
+    if (run_files_) {
+      if (const std::optional<FileClash> clash = run_files_->take(name)) {
+        throw FileRefusal("the " + std::string(kind) + " " + name + " is " +
+                          (clash->first_is_card_file ? "the card file " : "also written as ") + clash->first +
+                          "; name another file");
+      }
+    }
+    if (reads_as_card_deck(name)) {
+      throw FileRefusal("the " + std::string(kind) + " " + name +
+                        " reads as a card deck (its first card is a title card); remove it first if it is to be "
+                        "replaced");
+    }
+    auto file = std::make_shared<StagedFile>(name, kind);
+    staged_.push_back(file);
+    return std::make_unique<StagedSink>(std::move(file));
+  }
+
+  std::mutex staging_;
+  std::optional<RunFiles> run_files_;                // the card file and every file opened for writing
+  std::vector<std::shared_ptr<StagedFile>> staged_;  // not yet in place
 };
 
 class LocalClock : public Clock {

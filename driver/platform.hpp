@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <string_view>
 
 #include "cards/line_source.hpp"
@@ -20,11 +21,22 @@ namespace deckgeom {
 enum class OutputKind { file, folder };
 
 // Where the outputs beside the report create their files and folders.
+// A file name the run refuses to write: it is the card file or another file
+// of the run under another name, or it holds a card deck. Ends the run with
+// ExitStatus::usage before any file is put in place.
+class FileRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class OutputFiles {
  public:
   virtual ~OutputFiles() = default;
-  // Creates (or empties) a file named on the command line for an output
-  // beside the report; failures throw FileError.
+  // Opens a file for an output beside the report (or a drawing in an output
+  // folder). Its bytes are staged: the file is put in place, replacing any
+  // old one, only by FileSystem::commit_written. Failures throw FileError; a
+  // name that is the card file or another file of the run, or a file that
+  // reads as a card deck, throws FileRefusal.
   virtual std::unique_ptr<ByteSink> open_output(const std::string& name) = 0;
   // Creates a folder for outputs unless it exists; failures throw FileError.
   virtual void make_directory(const std::string& name) = 0;
@@ -36,11 +48,27 @@ class FileSystem : public OutputFiles {
   // failures (no permission, a directory) throw FileError.
   virtual std::unique_ptr<LineSource> open_cards(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
-  // True when both names denote one file (same device and inode).
+  // True when both names denote one file: the same folder (at its real path)
+  // and name, through symbolic links even to a file that does not exist yet,
+  // or one device and inode.
   virtual bool same_file(const std::string& a, const std::string& b) = 0;
-  // Opens the report file. An existing file is only cut when the first report
-  // bytes are written, so a run that writes nothing leaves it as it was.
+  // Opens the report file, staged as an output is: an existing report stays
+  // as it was until the run's files are put in place.
   virtual std::unique_ptr<ByteSink> open_report(const std::string& name, bool existing) = 0;
+  // Puts every file opened for writing in place, all together, once each
+  // has been finished: a reader sees the old files or the new ones. Failures
+  // throw FileError, and leave the files not yet renamed as they were.
+  virtual void commit_written() {}
+  // Drops every file opened for writing that is not in place: the files
+  // they would have replaced stay exactly as they were.
+  virtual void abandon_written() {}
+  // True when the file `name` exists and reads as a card deck (its first
+  // line is a first title card): such a file is never replaced.
+  virtual bool reads_as_deck(const std::string& /*name*/) { return false; }
+  // True when `name` exists and is a regular file (through links): a file
+  // with contents to replace. A device such as /dev/null is written as it
+  // is, without the overwrite question.
+  virtual bool is_regular_file(const std::string& name) { return exists(name); }
   // The full path name of a file, for diagnostics.
   virtual std::string full_path(const std::string& name) = 0;
   // Why a file (or a folder, created when missing) could not be written at

@@ -31,23 +31,41 @@ void diagnose_fatal(Platform& platform, const std::string& card_name, const Fata
 }
 
 // Closes the report after a failure; a write error there is reported too.
-void close_after_failure(Platform& platform, ReportWriter& report) {
+// False after a write error.
+bool close_after_failure(Platform& platform, ReportWriter& report) {
   try {
     report.close();
+    return true;
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
+    return false;
   }
 }
 
 // Completes the outputs after a run that stopped; a write error there is
-// reported too.
-void finish_after_failure(Platform& platform, std::optional<RunOutputs>& outputs, const RunStopped& stop) {
-  if (!outputs) return;
+// reported too. False after a write error.
+bool finish_after_failure(Platform& platform, std::optional<RunOutputs>& outputs, const RunStopped& stop) {
+  if (!outputs) return true;
   try {
     outputs->run_stopped(stop);
     outputs->finish();
+    return true;
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
+    return false;
+  }
+}
+
+// Puts the run's files in place, all of them or none; a write error seen
+// only now (a full disk at the last flush) leaves every old file as it was.
+bool commit_files(Platform& platform) {
+  try {
+    platform.files.commit_written();
+    return true;
+  } catch (const FileError& e) {
+    diagnose(platform.errors, ExitStatus::io_error, e.what());
+    platform.files.abandon_written();
+    return false;
   }
 }
 
@@ -66,6 +84,10 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
+  } catch (const FileRefusal& e) {
+    diagnose(platform.errors, ExitStatus::usage, e.what());
+    platform.files.abandon_written();
+    return ExitStatus::usage;
   }
 
   // The time of the run, read once: the page headers show it, and the XML
@@ -79,7 +101,12 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
                     OutputOpening{platform.files, platform.errors, files->card_name, stamp, written, WriteMode::behind});
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
+    platform.files.abandon_written();
     return ExitStatus::io_error;
+  } catch (const FileRefusal& e) {
+    diagnose(platform.errors, ExitStatus::usage, e.what());
+    platform.files.abandon_written();
+    return ExitStatus::usage;
   }
 
   CardReader cards(*files->cards, files->card_path);
@@ -89,6 +116,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     run_deck(cards, report, stamp, phases, outputs->observer());
     report.close();
     outputs->finish();
+    if (!commit_files(platform)) return ExitStatus::io_error;
     // A clean run stays silent; otherwise one line says how many problems
     // ended with an error line, which a glance at the status would miss.
     const ProblemTally& tally = outputs->tally();
@@ -105,14 +133,36 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     RunStopped stop{exit_code(e.status()), cause.empty() ? e.what() : cause, std::nullopt};
     stop.card = RunStopped::CardAtFault{error_text(e.status(), e.what()) + "\n" + fatal_place_text(files->card_name, e),
                                         e.place()};
-    close_after_failure(platform, report);
-    finish_after_failure(platform, outputs, stop);
+    // The report and the outputs are kept up to the card at fault, as
+    // far as the deck could be read.
+    const bool closed = close_after_failure(platform, report);
+    const bool finished = finish_after_failure(platform, outputs, stop);
+    if (!closed || !finished) {
+      platform.files.abandon_written();
+      return ExitStatus::io_error;
+    }
+    // A deck that stops before its first report line (an empty deck) has
+    // nothing to show: every old file stays as it was.
+    if (!report.wrote_any_line()) {
+      platform.files.abandon_written();
+      return e.status();
+    }
+    if (!commit_files(platform)) return ExitStatus::io_error;
     return e.status();
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs, RunStopped{exit_code(ExitStatus::io_error), e.what(), std::nullopt});
+    platform.files.abandon_written();
     return ExitStatus::io_error;
+  } catch (const FileRefusal& e) {
+    // A drawing named like the deck or another file of the run: nothing is
+    // put in place.
+    diagnose(platform.errors, ExitStatus::usage, e.what());
+    close_after_failure(platform, report);
+    finish_after_failure(platform, outputs, RunStopped{exit_code(ExitStatus::usage), e.what(), std::nullopt});
+    platform.files.abandon_written();
+    return ExitStatus::usage;
   }
 }
 

@@ -39,6 +39,13 @@ SetioResult refuse(Platform& platform, const std::string& message) {
   return SetioResult{std::nullopt, ExitStatus::usage};
 }
 
+SetioResult refuse_deck(Platform& platform, const std::string& what, const std::string& name) {
+  platform.errors.write("deckgeom: the " + what + " " + name +
+                        " reads as a card deck (its first card is a title card); remove it first if it is to be "
+                        "replaced\n");
+  return SetioResult{std::nullopt, ExitStatus::usage};
+}
+
 bool one_file(Platform& platform, const std::string& a, const std::string& b) {
   return a == b || platform.files.same_file(a, b);
 }
@@ -84,7 +91,7 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
 
   const bool exists = platform.files.exists(names.report);
   // Replacing the report would destroy the cards before they are read.
-  if (exists && platform.files.same_file(names.cards, names.report)) {
+  if (platform.files.same_file(names.cards, names.report)) {
     platform.errors.write("deckgeom: the report file " + names.report +
                           " is the card file itself; name another report file\n");
     return SetioResult{std::nullopt, ExitStatus::usage};
@@ -105,6 +112,17 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
       }
     }
   }
+  // A file that reads as a card deck is never replaced, with or without
+  // --yes: swapped names ("deckgeom bridge.rpt bridge.cards") or a slip in
+  // an output's name would lose the deck.
+  if (exists && platform.files.reads_as_deck(names.report)) {
+    return refuse_deck(platform, "report file", names.report);
+  }
+  for (const OutputPath& out : choices.outputs) {
+    if (out.kind == OutputKind::file && platform.files.reads_as_deck(out.name)) {
+      return refuse_deck(platform, out.option + " file", out.name);
+    }
+  }
   // Everything is checked before the question is asked and the report opened,
   // so that a mistyped output folder leaves no report behind.
   check_writable(platform, names.report, OutputKind::file, "report file");
@@ -112,7 +130,9 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
     check_writable(platform, out.name, out.kind, out.kind == OutputKind::folder ? "output folder" : "output file");
   }
 
-  if (exists && !choices.replace_report) {
+  // A device (/dev/null, a terminal) has no contents to lose.
+  if (exists && !choices.replace_report && platform.files.is_regular_file(names.report)) {
+    platform.errors.write("deckgeom: the report file " + names.report + " already exists\n");
     say(platform.standard, overwrite_question);
     auto answer = platform.standard.read_line();
     if (!answer) {

@@ -39,6 +39,8 @@ class ReportWriter {
   // Closing: every line written, then one LF when any line was written. Safe
   // to call more than once.
   void close();
+  // Whether any line was written; asked once the writer is closed.
+  bool wrote_any_line() const { return any_line_; }
 
  private:
   class Behind;
