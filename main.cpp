@@ -7,6 +7,7 @@
 #include "driver/command_line.hpp"
 #include "driver/deck_check.hpp"
 #include "driver/deck_phases.hpp"
+#include "driver/interruption.hpp"
 #include "driver/run.hpp"
 #include "errors/error_numbers.hpp"
 
@@ -35,5 +36,7 @@ int main(int argc, char** argv) {
   if (command.action == deckgeom::CommandLine::Action::check) {
     return deckgeom::exit_code(deckgeom::check_deck(platform, command.check_file, phases));
   }
+  // Ctrl-C, a kill or a hang-up ends the run with every old file as it was.
+  deckgeom::install_interruption_handlers();
   return deckgeom::exit_code(deckgeom::run_program(platform, command.names, phases, command.extra));
 }

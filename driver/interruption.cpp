@@ -42,6 +42,11 @@ void write_line(const char* line, std::size_t size) noexcept {
   if (ending.exchange(true)) {
     for (;;) ::pause();
   }
+  // A thread that had begun a deferred step (creating a temporary) before
+  // the end was decided finishes it first, so that its temporary is in the
+  // table when the table is emptied; one that begins after it waits.
+  while (deferring.load() != 0) {
+  }
   remove_live_temporaries();
   if (any_renamed.load()) write_line(interrupted_after_rename_line, sizeof interrupted_after_rename_line - 1);
   else write_line(interrupted_unchanged_line, sizeof interrupted_unchanged_line - 1);
@@ -78,7 +83,15 @@ void install_interruption_handlers() {
   }
 }
 
-DeferInterruption::DeferInterruption() noexcept { deferring.fetch_add(1); }
+DeferInterruption::DeferInterruption() noexcept {
+  deferring.fetch_add(1);
+  if (ending.load()) {
+    // The process is being ended by another thread: this step must not
+    // start (its temporary could be created after the table was emptied).
+    deferring.fetch_sub(1);
+    for (;;) ::pause();
+  }
+}
 
 DeferInterruption::~DeferInterruption() {
   if (deferring.fetch_sub(1) == 1) {

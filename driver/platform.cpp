@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -268,10 +269,13 @@ class PosixFileSystem : public FileSystem {
     const std::lock_guard<std::mutex> hold(staging_);
     if (run_files_) {
       if (const std::optional<FileClash> clash = run_files_->take(name)) {
-        throw FileRefusal("the " + std::string(kind) + " " + name + " is " +
-                          (clash->first_is_card_file ? "the card file " : "also written as ") + clash->first +
+        const auto other = kinds_.find(clash->first);
+        const std::string other_kind =
+            clash->first_is_card_file ? "card file" : (other != kinds_.end() ? other->second : "output file");
+        throw FileRefusal("the " + std::string(kind) + " " + name + " is the " + other_kind + " " + clash->first +
                           "; name another file");
       }
+      kinds_[name] = kind;
     }
     if (reads_as_card_deck(name)) {
       throw FileRefusal("the " + std::string(kind) + " " + name +
@@ -285,6 +289,7 @@ class PosixFileSystem : public FileSystem {
 
   std::mutex staging_;
   std::optional<RunFiles> run_files_;                // the card file and every file opened for writing
+  std::map<std::string, std::string> kinds_;         // "report file", "output file" of each, by name
   std::vector<std::shared_ptr<StagedFile>> staged_;  // not yet in place
 };
 

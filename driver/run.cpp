@@ -56,6 +56,13 @@ bool finish_after_failure(Platform& platform, std::optional<RunOutputs>& outputs
   }
 }
 
+// A file the run will not write: said as the other refused names are, and
+// nothing is put in place.
+void refuse_file(Platform& platform, const FileRefusal& e) {
+  platform.errors.write(std::string("deckgeom: ") + e.what() + "\n");
+  platform.files.abandon_written();
+}
+
 // Puts the run's files in place, all of them or none; a write error seen
 // only now (a full disk at the last flush) leaves every old file as it was.
 bool commit_files(Platform& platform) {
@@ -85,8 +92,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
   } catch (const FileRefusal& e) {
-    diagnose(platform.errors, ExitStatus::usage, e.what());
-    platform.files.abandon_written();
+    refuse_file(platform, e);
     return ExitStatus::usage;
   }
 
@@ -104,8 +110,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     platform.files.abandon_written();
     return ExitStatus::io_error;
   } catch (const FileRefusal& e) {
-    diagnose(platform.errors, ExitStatus::usage, e.what());
-    platform.files.abandon_written();
+    refuse_file(platform, e);
     return ExitStatus::usage;
   }
 
@@ -158,7 +163,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   } catch (const FileRefusal& e) {
     // A drawing named like the deck or another file of the run: nothing is
     // put in place.
-    diagnose(platform.errors, ExitStatus::usage, e.what());
+    refuse_file(platform, e);
     close_after_failure(platform, report);
     finish_after_failure(platform, outputs, RunStopped{exit_code(ExitStatus::usage), e.what(), std::nullopt});
     platform.files.abandon_written();
