@@ -166,7 +166,8 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
   ++line_number_;
   CardValues card;
   card.values_.reserve(static_cast<std::size_t>(layout.field_count()));
-  CardTrace trace;
+  CardTrace& trace = trace_;
+  std::size_t traced = 0;  // fields of `trace` filled for this card
   const bool tracing = watcher_ != nullptr;
   std::size_t column = 0;  // 0-based position of the next item
   // Columns past the end of the line read as blanks.
@@ -177,13 +178,13 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
   };
   auto trace_field = [&](std::string_view text, int width, bool comma) {
     if (!tracing) return;
-    FieldTrace field;
+    if (traced == trace.fields.size()) trace.fields.emplace_back();
+    FieldTrace& field = trace.fields[traced++];
     field.first_column = static_cast<int>(column) + 1;
     field.last_column = static_cast<int>(column) + width;
-    field.text = std::string(text);
+    field.text.assign(text);
     field.text.resize(static_cast<std::size_t>(comma ? text.size() : static_cast<std::size_t>(width)), ' ');
     field.comma = comma;
-    trace.fields.push_back(std::move(field));
   };
   std::size_t field_no = 0;
   for (const EditItem& item : layout.items()) {
@@ -247,8 +248,9 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
     }
   }
   if (tracing) {
+    trace.fields.resize(traced);
     trace.line = line_number_;
-    trace.text = line_;
+    trace.text.assign(line_);
     trace.format = format;
     watcher_->card_read(trace);
   }

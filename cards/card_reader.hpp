@@ -70,6 +70,10 @@ class CardReader {
   long line_number_ = 0;
   std::string expected_;
   CardWatcher* watcher_ = nullptr;
+  // The trace of the card being read, kept from card to card so that its
+  // strings keep their room: a long deck (or a long run of lines passed
+  // over) is traced without an allocation per card.
+  CardTrace trace_;
 };
 
 }  // namespace deckgeom

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -271,10 +272,18 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
   // and drawing (the drawing's block list, the page's contents, the names
   // of the plan files), about 2.5 KB per copy of the examples, 0.25 MB in
   // all, not the points or the text: 90 copies' points alone would be
-  // some 10 MB. The rest of the allowance is room for the noise of a second
-  // thread's heap.
-  EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 1024)
-      << "small " << small.peak_rss_kb << " KB, large " << large.peak_rss_kb << " KB";
+  // some 10 MB. Each drawing also waits, written and closed, under its
+  // temporary name until the run ends and puts every file in place: its
+  // names and identity, under 3 KB a drawing. The rest of the allowance is
+  // room for the noise of a second thread's heap.
+  const auto drawings = [&](const std::string& folder) {
+    return static_cast<long>(std::distance(std::filesystem::directory_iterator(dir.file(folder)),
+                                           std::filesystem::directory_iterator()));
+  };
+  const long waiting_kb = 3 * (drawings("large-svg") - drawings("small-svg"));
+  EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 1024 + waiting_kb)
+      << "small " << small.peak_rss_kb << " KB, large " << large.peak_rss_kb << " KB, " << waiting_kb
+      << " KB for the drawings waiting";
 #endif
 }
 
