@@ -1,10 +1,13 @@
 // deckgeom: plan geometry and finished elevations of highway bridge decks.
 // Reads a deck of cards, writes the report. See README.md.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cards/card_formats.hpp"
 #include "cards/fatal_error.hpp"
 #include "driver/command_line.hpp"
+#include "driver/conversions.hpp"
 #include "driver/deck_check.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/interruption.hpp"
@@ -12,6 +15,12 @@
 #include "errors/error_numbers.hpp"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (deckgeom::is_conversion(args)) {
+    deckgeom::SystemPlatform system;
+    deckgeom::Platform platform = system.platform();
+    return deckgeom::exit_code(deckgeom::run_conversion(platform, args));
+  }
   const deckgeom::CommandLine command = deckgeom::parse_command_line(argc, argv);
   switch (command.action) {
     case deckgeom::CommandLine::Action::help:

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/conversions.hpp"
+
 namespace deckgeom {
 namespace {
 
@@ -134,12 +136,13 @@ std::string usage_text() {
   std::string text =
       "usage: deckgeom [OPTIONS] [CARD_FILE REPORT_FILE]\n"
       "       deckgeom --check CARD_FILE\n"
-      "       deckgeom --card-formats | --help | --version\n"
+      "       deckgeom --card-formats | --help | --version\n" +
+      conversion_usage_lines() +
       "\n"
       "Computes bridge deck geometry from a card file and writes the report file.\n"
       "Without file names the two names are asked for at the terminal.\n"
       "An existing report file is replaced only after a Y answer on standard input\n"
-      "(or with --yes).\n"
+      "(or with --yes). A CARD_FILE named *.toml is a deck in named fields.\n"
       "\n"
       "Options (each output is written beside the report; none changes it):\n";
   for (const OutputRow& o : output_table()) {

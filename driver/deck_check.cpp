@@ -7,6 +7,7 @@
 #include "check/finding.hpp"
 #include "check/plausibility.hpp"
 #include "check/punch_habits.hpp"
+#include "driver/deck_source.hpp"
 #include "driver/diagnostic.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
@@ -63,10 +64,13 @@ Finding fatal_finding(const FatalCardError& e) {
 ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& phases) {
   std::unique_ptr<LineSource> source;
   try {
-    source = platform.files.open_cards(card_file);
+    source = open_deck(platform, card_file);
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
+  } catch (const FatalCardError& e) {
+    diagnose(platform.errors, e.status(), e.what());
+    return e.status();
   }
   if (!source) {
     diagnose(platform.errors, ExitStatus::file_not_found,

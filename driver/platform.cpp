@@ -188,6 +188,35 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<StreamLineSource>(fd, name);
   }
 
+  std::optional<std::string> read_input(const std::string& name) override {
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return std::nullopt;
+      throw FileError("cannot open input file " + name + ": " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      throw FileError("cannot open input file " + name + ": " + std::strerror(EISDIR));
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        throw FileError("cannot read input file " + name + ": " + std::strerror(err));
+      }
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    run_files_.emplace(name);
+    return text;
+  }
+
   bool exists(const std::string& name) override {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0;

@@ -47,6 +47,10 @@ class FileSystem : public OutputFiles {
   // Opens the card file for reading; nullptr when it does not exist. Other
   // failures (no permission, a directory) throw FileError.
   virtual std::unique_ptr<LineSource> open_cards(const std::string& name) = 0;
+  // The whole text of an input file (a deck in named fields, a road's
+  // LandXML), taken as the run's input as open_cards takes the card file;
+  // none when it does not exist. Other failures throw FileError.
+  virtual std::optional<std::string> read_input(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
   // True when both names denote one file: the same folder (at its real path)
   // and name, through symbolic links even to a file that does not exist yet,

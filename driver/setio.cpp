@@ -2,6 +2,7 @@
 
 #include "cards/edit_layout.hpp"
 #include "cards/fatal_error.hpp"
+#include "driver/deck_source.hpp"
 #include "text/layout_lines.hpp"
 
 namespace deckgeom {
@@ -81,7 +82,7 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
   }
 
   OpenedFiles files;
-  files.cards = platform.files.open_cards(names.cards);
+  files.cards = open_deck(platform, names.cards);
   if (!files.cards) {
     throw FatalCardError(ExitStatus::file_not_found,
                          "file not found, unit " + std::to_string(card_unit) + ", file " + names.cards);

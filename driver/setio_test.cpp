@@ -38,6 +38,11 @@ class FakeFiles : public FileSystem {
     if (it == files.end()) return nullptr;
     return std::make_unique<StringLineSource>(it->second);
   }
+  std::optional<std::string> read_input(const std::string& name) override {
+    auto it = files.find(resolve(name));
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
   bool exists(const std::string& name) override { return files.count(resolve(name)) > 0; }
   bool same_file(const std::string& a, const std::string& b) override {
     return exists(a) && resolve(a) == resolve(b);

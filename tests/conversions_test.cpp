@@ -1,0 +1,101 @@
+// End-to-end runs of the conversions: a deck into its named form and back,
+// a deck in named fields run wherever a card file is, and the alignment cards
+// from a road's LandXML.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/process.hpp"
+
+namespace deckgeom::testing {
+namespace {
+
+const std::string kDeck = "three-span-curve.cards";
+
+TEST(Conversions, ANamedDeckRunsToTheSameReportAndComesBackToTheSameText) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / kDeck));
+  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
+  // Standard output when no file is named.
+  const ProcessResult printed = run_deckgeom(dir, {"--to-toml", "deck.cards"});
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(printed.out, dir.read("deck.toml"));
+
+  ASSERT_EQ(run_deckgeom(dir, {"--yes", "--csv", "cards.csv", "deck.cards", "cards.rpt"}).status, 0);
+  ASSERT_EQ(run_deckgeom(dir, {"--yes", "--csv", "toml.csv", "deck.toml", "toml.rpt"}).status, 0);
+  EXPECT_EQ(mask_run_stamp(dir.read("toml.rpt")), mask_run_stamp(dir.read("cards.rpt")));
+  EXPECT_EQ(dir.read("toml.csv"), dir.read("cards.csv"));
+  const ProcessResult check = run_deckgeom(dir, {"--check", "deck.toml"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out, "");
+
+  ASSERT_EQ(run_deckgeom(dir, {"--to-cards", "deck.toml", "canonical.cards"}).status, 0);
+  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "canonical.cards", "again.toml"}).status, 0);
+  EXPECT_EQ(dir.read("again.toml"), dir.read("deck.toml"));
+}
+
+TEST(Conversions, ANamedDeckWithAFaultIsToldAtItsValueAndNothingIsWritten) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / kDeck));
+  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
+  std::string toml = dir.read("deck.toml");
+  const std::size_t at = toml.find("back_sta_ft = ");
+  ASSERT_NE(at, std::string::npos);
+  toml.insert(at, "bak_sta_ft = 2000.0\n");
+  dir.write("bad.toml", toml);
+  const ProcessResult run = run_deckgeom(dir, {"--yes", "bad.toml", "r.rpt"});
+  EXPECT_EQ(run.status, 64);
+  EXPECT_NE(run.err.find("bad.toml:"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("bak_sta_ft"), std::string::npos) << run.err;
+  EXPECT_FALSE(dir.exists("r.rpt"));
+  const ProcessResult cards = run_deckgeom(dir, {"--to-cards", "bad.toml", "bad.cards"});
+  EXPECT_EQ(cards.status, 64);
+  EXPECT_FALSE(dir.exists("bad.cards"));
+}
+
+TEST(Conversions, AConversionNeverWritesOverItsInputOrADeck) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / kDeck));
+  dir.write("other.cards", read_file(examples_dir() / kDeck));
+  const ProcessResult self = run_deckgeom(dir, {"--to-toml", "deck.cards", "./deck.cards"});
+  EXPECT_EQ(self.status, 2);
+  EXPECT_EQ(self.err, "deckgeom: the output file ./deck.cards is the card file deck.cards; name another file\n");
+  const ProcessResult over = run_deckgeom(dir, {"--to-toml", "deck.cards", "other.cards"});
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(dir.read("other.cards"), read_file(examples_dir() / kDeck));
+}
+
+TEST(Conversions, AlignmentCardsFromTheDecksOwnLandXml) {
+  // The sample deck's alignment written as LandXML and read back over the
+  // deck's range: its cards 1 to 4, in place of the deck's own, give the
+  // same report.
+  ScratchDir dir;
+  const std::string deck = read_file(examples_dir() / "sample.cards");
+  dir.write("deck.cards", deck);
+  ASSERT_EQ(run_deckgeom(dir, {"--yes", "--landxml", "road.xml", "deck.cards", "deck.rpt"}).status, 0);
+  const ProcessResult r =
+      run_deckgeom(dir, {"--alignment-from-landxml", "road.xml", "--from", "10+00", "--to", "1500", "--ref", "1250",
+                         "alignment.cards"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("road.xml: note: "), std::string::npos);
+  // Splice: the title card, the four new cards, the rest of the deck.
+  std::vector<std::string> lines;
+  for (std::size_t p = 0; p < deck.size();) {
+    const std::size_t end = deck.find('\n', p);
+    lines.push_back(deck.substr(p, end - p + 1));
+    p = end == std::string::npos ? deck.size() : end + 1;
+  }
+  std::string spliced = lines[0] + dir.read("alignment.cards");
+  for (std::size_t i = 5; i < lines.size(); ++i) spliced += lines[i];
+  dir.write("spliced.cards", spliced);
+  ASSERT_EQ(run_deckgeom(dir, {"--yes", "spliced.cards", "spliced.rpt"}).status, 0);
+  EXPECT_EQ(mask_run_stamp(dir.read("spliced.rpt")), mask_run_stamp(dir.read("deck.rpt")));
+
+  const ProcessResult missing = run_deckgeom(dir, {"--alignment-from-landxml", "road.xml", "--from", "1000"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "deckgeom: --alignment-from-landxml needs --from and --to\nTry 'deckgeom --help'.\n");
+}
+
+}  // namespace
+}  // namespace deckgeom::testing
