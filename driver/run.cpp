@@ -162,11 +162,17 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::io_error;
   } catch (const FileRefusal& e) {
     // A drawing named like the deck or another file of the run: nothing is
-    // put in place.
+    // put in place. The report and the outputs are ended first, quietly:
+    // what they would say is beside the point now.
+    try {
+      report.close();
+    } catch (const FileError&) {
+    }
+    try {
+      if (outputs) outputs->finish();
+    } catch (const FileError&) {
+    }
     refuse_file(platform, e);
-    close_after_failure(platform, report);
-    finish_after_failure(platform, outputs, RunStopped{exit_code(ExitStatus::usage), e.what(), std::nullopt});
-    platform.files.abandon_written();
     return ExitStatus::usage;
   }
 }
