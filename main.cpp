@@ -13,6 +13,7 @@
 #include "driver/interruption.hpp"
 #include "driver/run.hpp"
 #include "errors/error_numbers.hpp"
+#include "named/field_names.hpp"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "deckgeom: %s\n%s\n", command.error.c_str(), deckgeom::kTryHelp);
       return deckgeom::exit_code(deckgeom::ExitStatus::usage);
     case deckgeom::CommandLine::Action::card_formats:
-      std::fputs(deckgeom::card_formats_reference().c_str(), stdout);
+      std::fputs(deckgeom::card_formats_reference(&deckgeom::named_form_names()).c_str(), stdout);
       return deckgeom::exit_code(deckgeom::ExitStatus::normal);
     case deckgeom::CommandLine::Action::check:
     case deckgeom::CommandLine::Action::run:

@@ -217,7 +217,7 @@ std::string cell(std::string_view text) {
 
 }  // namespace
 
-std::string card_formats_reference() {
+std::string card_formats_reference(const NamedFormNames* names) {
   std::string out =
       "# Card formats\n"
       "\n"
@@ -232,11 +232,22 @@ std::string card_formats_reference() {
       "the point to avoid surprises). A comma ends a numeric field early and moves\n"
       "every later field of the card left. A number that cannot be read stops the\n"
       "run (exit status 64).\n";
+  if (names != nullptr) {
+    out +=
+        "\n"
+        "A deck can also be written by field name, as TOML (`deckgeom --to-toml`,\n"
+        "`deckgeom --to-cards`): each card is a `[[problem.card]]` table with its\n"
+        "`kind` and its fields under the names in the last column; a blank field is\n"
+        "left out.\n";
+  }
   for (const CardFormat& format : card_formats()) {
     out += "\n## " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(format.name[0])))) +
            std::string(format.name.substr(1)) + " (`" + std::string(format.code) + "`)\n\n";
-    out += "Layout `" + std::string(format.notation) + "`\n\n";
-    out += "| columns | edit | field | meaning |\n|---|---|---|---|\n";
+    out += "Layout `" + std::string(format.notation) + "`";
+    if (names != nullptr) out += "; named form: `kind = \"" + names->kind(format.kind) + "\"`";
+    out += "\n\n";
+    out += names != nullptr ? "| columns | edit | field | meaning | name |\n|---|---|---|---|---|\n"
+                            : "| columns | edit | field | meaning |\n|---|---|---|---|\n";
     std::size_t field = 0;
     for (const CardFieldGroup& g : format.groups) {
       const CardFormat::Columns first = format.columns(field);
@@ -251,7 +262,12 @@ std::string card_formats_reference() {
         }
       }
       out += "| " + column_text(first.first, last.last) + " | " + group_edit(*item, g.count) + " | " +
-             cell(g.heading) + " | " + cell(g.meaning) + " |\n";
+             cell(g.heading) + " | " + cell(g.meaning) + " |";
+      if (names != nullptr) {
+        const std::string name = names->field(format.kind, field);
+        out += " " + (name.empty() ? std::string("-") : "`" + cell(name) + "`") + " |";
+      }
+      out += "\n";
       field += static_cast<std::size_t>(g.count);
     }
   }

@@ -5,6 +5,8 @@
 // tables the program reads with and cannot drift from them.
 #pragma once
 
+#include <functional>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,8 +73,17 @@ const CardFormat& card_format(CardKind kind);
 // Every card kind in deck order.
 std::span<const CardFormat> card_formats();
 
+// How the deck in named fields (TOML) names a card kind and the field group
+// that begins at field `field` of it; given to the reference by the layer
+// that knows the named form.
+struct NamedFormNames {
+  std::function<std::string(CardKind)> kind;
+  std::function<std::string(CardKind, std::size_t field)> field;
+};
+
 // The format reference: every card kind with its columns, edits, fields and
-// meanings, as Markdown.
-std::string card_formats_reference();
+// meanings, as Markdown; with `names`, each card's and each field's name in
+// the deck in named fields too.
+std::string card_formats_reference(const NamedFormNames* names = nullptr);
 
 }  // namespace deckgeom

@@ -201,4 +201,18 @@ std::string named_kind(CardKind kind) {
   return out;
 }
 
+const NamedFormNames& named_form_names() {
+  static const NamedFormNames names{
+      [](CardKind kind) {
+        return kind == CardKind::bent ? std::string("back_bent\" or \"ahead_bent") : named_kind(kind);
+      },
+      [](CardKind kind, std::size_t field) {
+        for (const NamedField& f : named_fields(kind)) {
+          if (field >= f.first && field < f.first + f.count) return f.name;
+        }
+        return std::string();
+      }};
+  return names;
+}
+
 }  // namespace deckgeom

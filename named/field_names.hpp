@@ -36,6 +36,10 @@ struct NamedField {
 // field ("card_code") only where the program does not check it.
 const std::vector<NamedField>& named_fields(CardKind kind);
 
+// The names of the named form for the card format reference: each kind's
+// (a bent card is "back_bent" or "ahead_bent") and each field group's.
+const NamedFormNames& named_form_names();
+
 // A card format's name in the named form: its name in snake case without
 // "card" ("longitudinal line card" is longitudinal_line).
 std::string named_kind(CardKind kind);
