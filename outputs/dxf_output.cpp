@@ -117,7 +117,8 @@ std::vector<DxfLayer> dxf_layers() {
   return layers;
 }
 
-DxfOutput::DxfOutput(ByteSink& sink, WriteMode mode) : dxf_(sink, dxf_layers()) {
+DxfOutput::DxfOutput(ByteSink& sink, WriteMode mode, std::unique_ptr<Spool> spool)
+    : dxf_(sink, dxf_layers(), std::move(spool)) {
   if (mode == WriteMode::behind) jobs_ = std::make_unique<JobThread>();
 }
 

@@ -8,8 +8,10 @@
 // ("P0001-S01", "P0001-C01") and each problem's survey line another
 // ("P0001-SURVEY"), every block inserted once at the origin.
 //
-// The drawing is streamed: a span's records are held only until the span
-// ends, then its block is written; the problem's survey line is written when
+// The drawing opens zoomed to all it holds: its header names the extents and
+// its active viewport is centred on them. The drawing is streamed: a span's
+// records are held only until the span ends, then its block is written (to
+// a spool, until the header can be written before it); the problem's survey line is written when
 // the problem ends, over the stations of its points. A problem that ends in
 // an error keeps what was computed, marked INCOMPLETE; finish() completes
 // and closes the drawing also after a run stopped by a fatal card error.
@@ -67,8 +69,9 @@ class DxfOutput : public Output {
   // A span's block takes the lines' plan forms when its rows begin, once
   // the bent solution has finished them. Writing behind, the blocks are
   // drawn and written on a thread of their own, and a write error comes back
-  // from a later span's end or from finish().
-  explicit DxfOutput(ByteSink& sink, WriteMode mode = WriteMode::in_line);
+  // from a later span's end or from finish(). The drawing waits in `spool`
+  // (in memory when none is given) until its extents are known.
+  explicit DxfOutput(ByteSink& sink, WriteMode mode = WriteMode::in_line, std::unique_ptr<Spool> spool = nullptr);
 
   void alignment_read(const AlignmentRead& event) override { spans_.alignment_read(event); }
   void span_begins(const SpanHeading& heading) override;

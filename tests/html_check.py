@@ -126,8 +126,19 @@ def check_values(reader, csv_path):
     # Every column the page shows; the CSV's point-file number is not one.
     shown = [k for k, name in enumerate(rows[0]) if name != "point"]
     records = [tuple(r[k] for k in shown) for r in rows[1:]]
+    # A distance to the previous line or an angle that was not measured is
+    # an empty field in the CSV; the page prints it as the report does, zero.
+    dist_prev, angle = rows[0].index("dist_prev_ft"), rows[0].index("angle_deg")
+    def as_printed(r):
+        if r[2] == "coordinate point":
+            return r
+        r = list(r)
+        r[dist_prev] = r[dist_prev] or "0.0000"
+        r[angle] = r[angle] or "0.000000"
+        return tuple(r)
     page = sorted(reader.rows)
-    expected = sorted(records)
+    records_as_printed = [as_printed(r) for r in records]
+    expected = sorted(records_as_printed)
     if page != expected:
         missing = [r for r in expected if r not in page][:3]
         extra = [r for r in page if r not in expected][:3]
