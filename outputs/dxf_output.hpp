@@ -1,6 +1,10 @@
 // --dxf: the plan of the whole run as one CAD drawing (AutoCAD R12 ASCII
 // DXF), world units US survey feet, X east and Y north exactly as printed.
 //
+// A point on the bent two spans share is drawn once, with the first span;
+// the bent is drawn with both. The labels of T-lines name their span ("S01
+// T1"): the drawing holds every span of the run, each with its own T1.
+//
 // Layers tell the kinds apart, so that a drafter can freeze them: the survey
 // line, the longitudinal lines by type, bents, T-lines, computed points,
 // coordinate points, labels, and the marks of incomplete work. Blocks tell
@@ -29,6 +33,7 @@
 #include "outputs/dxf_writer.hpp"
 #include "outputs/job_thread.hpp"
 #include "outputs/output.hpp"
+#include "outputs/point_numbering.hpp"
 #include "outputs/span_collector.hpp"
 
 namespace deckgeom {
@@ -54,6 +59,9 @@ std::vector<DxfLayer> dxf_layers();
 struct DxfSpan : CollectedSpan {
   // Each point's X, Y and elevation as printed; none when X or Y is not printed.
   std::vector<std::optional<XYZ>> printed_at;
+  // Whether the point is one the span before drew already: the point on the
+  // bent the two spans share (as the point files number it).
+  std::vector<bool> drawn_before;
 };
 
 // A problem's survey line to be drawn: the problem's alignment and the
@@ -106,6 +114,8 @@ class DxfOutput : public Output {
   std::optional<XYZ> last_point_;
   std::vector<std::string> blocks_;  // every block written, in order, to be inserted
   std::map<std::string, int> names_used_;
+  PointNumbering numbering_;  // the points' numbers, as in the point files
+  long last_number_ = 0;      // the highest so far
   bool finished_ = false;
   std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };

@@ -6,7 +6,10 @@ reader, and checks it against the CSV output of the same run:
   - its layers are the documented ones, and every entity is on one of them;
   - the model space holds one INSERT of each block, at the origin;
   - every point with a plan position is a POINT at the printed X, Y and
-    elevation, in the order of the CSV rows, with a label beside it;
+    elevation, in the order of the CSV rows, with a label beside it; a
+    point two spans share (one number in the CSV's point column) is one
+    POINT;
+  - where the run has several spans, each T-line label names its span;
   - a longitudinal line that keeps to a circular curve of the survey line is
     drawn in chords that stray from its circle by at most 0.01 ft;
   - the header's extents ($EXTMIN, $EXTMAX) hold everything drawn, and the
@@ -114,7 +117,7 @@ def main():
     if sorted(inserted) != sorted(b.name for b in blocks) or len(set(inserted)) != len(inserted):
         fail(f"blocks {[b.name for b in blocks]} not each inserted once: {inserted}")
 
-    points, labels, marks, arcs, polylines = [], 0, [], [], []
+    points, labels, marks, arcs, polylines, tline_labels = [], 0, [], [], [], []
     drawn = []  # every place something is drawn (a text by where it starts)
     for name in inserted:
         for e in doc.blocks.get(name):
@@ -137,6 +140,8 @@ def main():
                 points.append((e.dxf.layer, tuple(e.dxf.location)))
             elif kind == "TEXT" and e.dxf.layer == "DG-LABEL":
                 labels += 1
+                if re.fullmatch(r"(S\S+ )?T\d+", e.dxf.text):
+                    tline_labels.append(e.dxf.text)
             elif kind == "TEXT" and e.dxf.layer == "DG-INCOMPLETE":
                 marks.append(e.dxf.text)
             elif kind == "ARC" and e.dxf.layer == "DG-SURVEY":
@@ -148,8 +153,11 @@ def main():
 
     with open(csv_path, newline="") as f:
         rows = [r for r in csv.DictReader(f) if r["x_ft"] and r["y_ft"]]
+    # A point two spans share is two rows of one number, drawn once.
+    numbers = set()
+    rows = [r for r in rows if not (r["point"] in numbers or numbers.add(r["point"]))]
     if len(points) != len(rows):
-        fail(f"{len(points)} POINTs for {len(rows)} CSV rows with a plan position")
+        fail(f"{len(points)} POINTs for {len(rows)} points of the CSV with a plan position")
     for i, ((layer, at), row) in enumerate(zip(points, rows), 1):
         expected = (float(row["x_ft"]), float(row["y_ft"]), float(row["elevation_ft"] or 0.0))
         if at != expected:
@@ -159,6 +167,9 @@ def main():
             fail(f"point {i} on layer {layer}, not {want}")
     if labels < len(points):
         fail(f"{labels} labels for {len(points)} points")
+    for text in tline_labels:
+        if not re.fullmatch(r"S\S+ T\d+", text):
+            fail(f"the T-line label {text!r} does not name its span")
 
     check_view(doc, drawn)
 
