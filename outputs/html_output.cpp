@@ -180,7 +180,9 @@ void HtmlOutput::close_problem() {
   if (!problem_) return;
   const HtmlOpenProblem& p = *problem_;
   contents_ += "<li><a href=\"#" + p.anchor + "\">" + p.label + "</a>";
-  if (p.error_no != 0) {
+  if (p.stopped_run) {
+    contents_ += " &#8212; <a href=\"#run-stopped\">error " + std::to_string(p.error_no) + ", the run stopped</a>";
+  } else if (p.error_no != 0) {
     contents_ += " &#8212; <a href=\"#" + p.anchor + "-error\">error " + std::to_string(p.error_no) + "</a>";
   }
   if (!p.links.empty()) contents_ += "<br>" + p.links;
@@ -414,11 +416,22 @@ void HtmlOutput::run_stopped(const RunStopped& event) {
   if (!event.card) return;
   stop_message_ = event.card->message;
   stop_place_ = event.card->place;
+  stop_error_no_ = event.error_no;
 }
 
 void HtmlOutput::write_stop() {
-  text_ = "<div class=\"failure\" id=\"run-stopped\">\n<h3>The run stopped</h3>\n<pre class=\"explain\">" +
-          xml_text(*stop_message_) + "</pre>\n";
+  // The diagnostic's lines, each as a line of its own.
+  text_ = "<div class=\"failure\" id=\"run-stopped\">\n<h3>The run stopped</h3>\n<pre class=\"explain\">";
+  std::string_view message = *stop_message_;
+  while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  for (std::size_t from = 0;;) {
+    const std::size_t end = message.find('\n', from);
+    append_xml_text(text_, message.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+    if (end == std::string_view::npos) break;
+    text_ += '\n';
+    from = end + 1;
+  }
+  text_ += "</pre>\n";
   const auto card = cards_.find(stop_place_.line);
   if (card != cards_.end()) {
     text_ += "<p>The card, line " + std::to_string(stop_place_.line) + " of the card file, as punched:</p>\n" +
@@ -441,10 +454,17 @@ void HtmlOutput::finish() {
   if (stop_message_ && !problem_ && begun_problem_) {
     open_problem(begun_problem_->problem_no, plain_characters(begun_problem_->title));
   }
+  if (stop_message_ && problem_) {
+    // The problem being run when the run stopped ended in that error.
+    ++failed_;
+    problem_->error_no = stop_error_no_;
+    problem_->stopped_run = true;
+  }
   if (stop_message_) write_stop();
+  const bool stopped_problem = problem_ && problem_->stopped_run;
   close_problem();
   write("</main>\n");
-  write_summary();
+  write_summary(stopped_problem);
   text_ = "<script>";
   text_ += kPageScript;
   text_ += "</script>\n</body>\n</html>\n";
@@ -452,7 +472,7 @@ void HtmlOutput::finish() {
   sink_.finish();
 }
 
-void HtmlOutput::write_summary() {
+void HtmlOutput::write_summary(bool stopped_problem) {
   std::string& out = text_;
   out = "<section id=\"summary\">\n<h2>Summary</h2>\n<table class=\"counts\"><tbody>\n";
   const auto count = [&](const char* name, long value, const char* id) {
@@ -469,8 +489,12 @@ void HtmlOutput::write_summary() {
     out += "<p>Every problem ran to its end.</p>\n";
   } else {
     out += "<p>";
-    if (failed_ > 0) out += plural(failed_, "problem", "problems") + " ended with an error line in the report. ";
-    if (stop_message_) out += "The run <a href=\"#run-stopped\">stopped</a> at a card it could not read.";
+    const int error_lines = failed_ - (stopped_problem ? 1 : 0);
+    if (error_lines > 0) out += plural(error_lines, "problem", "problems") + " ended with an error line in the report. ";
+    if (stop_message_) {
+      out += "The run <a href=\"#run-stopped\">stopped</a> at a card it could not read";
+      out += stopped_problem ? ", ending the problem it was running." : ".";
+    }
     out += "</p>\n";
   }
   out += "<nav class=\"toc\">\n<h2>Contents</h2>\n";

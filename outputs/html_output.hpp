@@ -43,6 +43,7 @@ struct HtmlOpenProblem {
   std::string anchor;  // "p3"
   std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
   int error_no = 0;    // the error that ended it; 0 when none
+  bool stopped_run = false;  // its error stopped the run (a card it could not read)
   int spans = 0;       // spans and coordinate requests written
   std::string links;   // a link to each of them by its identifier
 };
@@ -77,7 +78,8 @@ class HtmlOutput : public Output {
   void write_points_table(const SpanDrawing& d, const std::string& anchor);
   void write_failure(const Word& problem_no, const ProblemFailure& failure);
   void write_stop();
-  void write_summary();
+  // `stopped_problem`: a problem was being run when the run stopped.
+  void write_summary(bool stopped_problem);
 
   ByteSink& sink_;
   HtmlRunInfo run_;
@@ -110,6 +112,7 @@ class HtmlOutput : public Output {
   std::optional<BegunProblem> begun_problem_;
 
   std::optional<std::string> stop_message_;
+  int stop_error_no_ = 0;
   CardPlace stop_place_;
   bool finished_ = false;
 };
