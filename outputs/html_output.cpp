@@ -32,7 +32,7 @@ const char* const kPageStyle =
     "section.span{margin:20px 0;padding-top:6px;border-top:1px dashed #cbd5e0}"
     ".span-body{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
     ".drawings{flex:1 1 620px;min-width:0}.drawings figure{margin:0}"
-    ".pts-wrap{flex:1 1 620px;overflow-x:auto;min-width:0}"
+    ".pts-wrap{flex:1 1 auto;overflow-x:auto;min-width:0;max-width:100%}"
     "figure svg{display:block;width:100%;height:auto;border:1px solid #cbd5e0}"
     "figure.profile{margin:12px 0 0}"
     "figcaption{font-size:12px;color:#4a5568}"
@@ -135,6 +135,16 @@ void number_cell(std::string& out, const std::string& printed) {
   } else {
     out += "<td class=\"n\">" + printed + "</td>";
   }
+}
+
+// A station as the report prints it ("21+40.0000"), its plain feet, as the
+// CSV writes them, in the tooltip.
+void station_cell(std::string& out, double station_ft, const std::string& feet) {
+  if (feet.empty()) {
+    number_cell(out, feet);
+    return;
+  }
+  out += "<td class=\"n\" title=\"" + feet + " ft\">" + xml_text(station_as_printed(station_ft)) + "</td>";
 }
 
 void text_cell(std::string& out, const std::string& text) { out += "<td>" + xml_text(text) + "</td>"; }
@@ -278,7 +288,7 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
       out += "<tr class=\"cp\" tabindex=\"0\" data-point=\"" + std::to_string(p.point_no) + "\">";
       text_cell(out, transverse_line_name(p));
       text_cell(out, trim_right(p.type));
-      number_cell(out, v.station_ft);
+      station_cell(out, p.station_ft, v.station_ft);
       number_cell(out, v.elevation_ft);
       out += "<td>" + v.outside_section + "</td>";
       number_cell(out, v.offset_ft);
@@ -317,7 +327,7 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
       out += "<tr tabindex=\"0\" data-line=\"" + std::to_string(line_no) + "\" data-on=\"" + xml_text(on_name(*p)) +
              "\">";
       text_cell(out, transverse_line_name(*p));
-      number_cell(out, v.station_ft);
+      station_cell(out, p->station_ft, v.station_ft);
       number_cell(out, v.elevation_ft);
       out += "<td>" + v.outside_section + "</td>";
       number_cell(out, v.offset_ft);
