@@ -1,8 +1,10 @@
 #include "outputs/html_output.hpp"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
+#include "cards/card_formats.hpp"
 #include "outputs/explain_output.hpp"
 #include "outputs/html_alignment.hpp"
 #include "outputs/html_card.hpp"
@@ -17,7 +19,6 @@ namespace {
 
 // The most cards of one problem kept for showing the card at fault; past it
 // the earliest go (a problem of thousands of coordinate cards, say).
-constexpr std::size_t kMaxCardsKept = 400;
 
 // The page's own style. Class names stay clear of the plan drawing's
 // (survey, tick, pcpt, long, bent, tline, point, scale, title, station,
@@ -149,10 +150,6 @@ void station_cell(std::string& out, double station_ft, const std::string& feet) 
 
 void text_cell(std::string& out, const std::string& text) { out += "<td>" + xml_text(text) + "</td>"; }
 
-std::string plural(long count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace
 
 HtmlOutput::HtmlOutput(ByteSink& sink, HtmlRunInfo run)
@@ -188,17 +185,8 @@ void HtmlOutput::open_problem(const Word& problem_no, const std::string& title) 
 
 void HtmlOutput::close_problem() {
   if (!problem_) return;
-  const HtmlOpenProblem& p = *problem_;
-  contents_ += "<li><a href=\"#" + p.anchor + "\">" + p.label + "</a>";
-  if (p.stopped_run) {
-    contents_ += " &#8212; <a href=\"#run-stopped\">error " + std::to_string(p.error_no) + ", the run stopped</a>";
-  } else if (p.error_no != 0) {
-    contents_ += " &#8212; <a href=\"#" + p.anchor + "-error\">error " + std::to_string(p.error_no) + "</a>";
-  }
-  if (!p.links.empty()) contents_ += "<br>" + p.links;
-  contents_ += "</li>\n";
+  summary_.problem_closed(*problem_);
   problem_.reset();
-  ++problems_;
   write("</section>\n");
 }
 
@@ -234,12 +222,7 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
   if (!title.empty()) label += " &#8212; " + xml_text(title);
   if (!problem.links.empty()) problem.links += " &#183; ";
   problem.links += "<a href=\"#" + anchor + "\">" + (coordinates ? "Coordinates " : "Span ") + span_id + "</a>";
-  if (coordinates) {
-    ++coordinate_requests_;
-  } else {
-    ++spans_;
-  }
-  points_ += static_cast<long>(d.points.size());
+  summary_.span_written(coordinates, static_cast<long>(d.points.size()));
 
   text_ = "<section class=\"span\" id=\"" + anchor + "\">\n<h3>" + label + "</h3>\n";
   if (incomplete) {
@@ -357,13 +340,12 @@ void HtmlOutput::problem_done(const ProblemDone& event) {
   open_problem(problem_no, begun_problem_ ? plain_characters(begun_problem_->title) : std::string());
   if (collector_.is_open()) write_span(true, failure != nullptr ? failure->error_no : 0);
   if (failure != nullptr) {
-    ++failed_;
+    summary_.problem_failed();
     problem_->error_no = failure->error_no;
     write_failure(problem_no, *failure);
   }
   close_problem();
   cards_.clear();
-  line_set_closed_ = false;
 }
 
 void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& failure) {
@@ -371,54 +353,24 @@ void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& fai
   if (!line.empty() && line.back() == '\n') line.pop_back();
   text_ = "<div class=\"failure\" id=\"" + problem_->anchor + "-error\">\n<h3>Error " +
           std::to_string(failure.error_no) + "</h3>\n<pre class=\"explain\">" + xml_text(line) + "</pre>\n";
-  const auto card = cards_.find(failure.card_line);
-  if (card != cards_.end()) {
+  if (const CardTrace* card = cards_.at_line(failure.card_line)) {
     text_ += "<p>The card at fault, line " + std::to_string(failure.card_line) +
              " of the card file, as punched (hover over a field for its name and value):</p>\n" +
-             punched_card_html(card->second);
+             punched_card_html(*card);
   }
   text_ += "</div>\n";
   write(text_);
 }
 
 void HtmlOutput::card_read(const CardTrace& card) {
-  if (card.format == nullptr) return;  // passed over after a problem error: never at fault
-  switch (card.format->kind) {
-    case CardKind::first_title: {
-      cards_.clear();
-      line_set_closed_ = false;
-      // A problem begins; the page opens its section at its first event,
-      // or at the end of a run stopped before any.
-      Word problem_no;
-      for (std::size_t k = 0; k < 4 && 4 + k < card.text.size(); ++k) problem_no.chars[k] = card.text[4 + k];
-      begun_problem_ = BegunProblem{problem_no, card.text.size() > 8 ? trim(card.text.substr(8)) : std::string()};
-      break;
-    }
-    case CardKind::span_header:
-      // The cards of the span before can no longer be at fault.
-      std::erase_if(cards_, [](const auto& kept) {
-        const CardKind kind = kept.second.format->kind;
-        return kind == CardKind::bent || kind == CardKind::tline || kind == CardKind::ptpt_continuation ||
-               kind == CardKind::coordinate_point;
-      });
-      line_set_closed_ = true;
-      break;
-    case CardKind::long_line:
-    case CardKind::line_set_end:
-      if (line_set_closed_) {
-        // A new set of lines replaces the old.
-        std::erase_if(cards_, [](const auto& kept) {
-          const CardKind kind = kept.second.format->kind;
-          return kind == CardKind::long_line || kind == CardKind::line_set_end;
-        });
-        line_set_closed_ = false;
-      }
-      break;
-    default:
-      break;
+  if (card.format != nullptr && card.format->kind == CardKind::first_title) {
+    // A problem begins; the page opens its section at its first event, or
+    // at the end of a run stopped before any.
+    Word problem_no;
+    for (std::size_t k = 0; k < 4 && 4 + k < card.text.size(); ++k) problem_no.chars[k] = card.text[4 + k];
+    begun_problem_ = BegunProblem{problem_no, card.text.size() > 8 ? trim(card.text.substr(8)) : std::string()};
   }
-  cards_[card.line] = card;
-  while (cards_.size() > kMaxCardsKept) cards_.erase(cards_.begin());
+  cards_.card_read(card);
 }
 
 void HtmlOutput::run_stopped(const RunStopped& event) {
@@ -442,10 +394,9 @@ void HtmlOutput::write_stop() {
     from = end + 1;
   }
   text_ += "</pre>\n";
-  const auto card = cards_.find(stop_place_.line);
-  if (card != cards_.end()) {
+  if (const CardTrace* card = cards_.at_line(stop_place_.line)) {
     text_ += "<p>The card, line " + std::to_string(stop_place_.line) + " of the card file, as punched:</p>\n" +
-             punched_card_html(card->second, {stop_place_.first_column, stop_place_.last_column});
+             punched_card_html(*card, {stop_place_.first_column, stop_place_.last_column});
   } else if (stop_place_.first_column > 0) {
     // The card was not read to its end: its field as punched.
     text_ += "<p>Line " + std::to_string(stop_place_.line) + ", columns " + std::to_string(stop_place_.first_column) +
@@ -466,7 +417,7 @@ void HtmlOutput::finish() {
   }
   if (stop_message_ && problem_) {
     // The problem being run when the run stopped ended in that error.
-    ++failed_;
+    summary_.problem_failed();
     problem_->error_no = stop_error_no_;
     problem_->stopped_run = true;
   }
@@ -474,47 +425,12 @@ void HtmlOutput::finish() {
   const bool stopped_problem = problem_ && problem_->stopped_run;
   close_problem();
   write("</main>\n");
-  write_summary(stopped_problem);
+  write(summary_.html(HtmlRunEnd{stop_message_.has_value(), stopped_problem}));
   text_ = "<script>";
   text_ += kPageScript;
   text_ += "</script>\n</body>\n</html>\n";
   write(text_);
   sink_.finish();
-}
-
-void HtmlOutput::write_summary(bool stopped_problem) {
-  std::string& out = text_;
-  out = "<section id=\"summary\">\n<h2>Summary</h2>\n<table class=\"counts\"><tbody>\n";
-  const auto count = [&](const char* name, long value, const char* id) {
-    out += "<tr><th>" + std::string(name) + "</th><td class=\"n\" id=\"count-" + id + "\">" + std::to_string(value) +
-           "</td></tr>\n";
-  };
-  count("Problems", problems_, "problems");
-  count("Spans", spans_, "spans");
-  count("Coordinate requests", coordinate_requests_, "coordinate-requests");
-  count("Points computed", points_, "points");
-  count("Problems that ended in an error", failed_, "failed");
-  out += "</tbody></table>\n";
-  if (failed_ == 0 && !stop_message_) {
-    out += "<p>Every problem ran to its end.</p>\n";
-  } else {
-    out += "<p>";
-    const int error_lines = failed_ - (stopped_problem ? 1 : 0);
-    if (error_lines > 0) out += plural(error_lines, "problem", "problems") + " ended with an error line in the report. ";
-    if (stop_message_) {
-      out += "The run <a href=\"#run-stopped\">stopped</a> at a card it could not read";
-      out += stopped_problem ? ", ending the problem it was running." : ".";
-    }
-    out += "</p>\n";
-  }
-  out += "<nav class=\"toc\">\n<h2>Contents</h2>\n";
-  if (contents_.empty()) {
-    out += "<p>No problem was run.</p>\n";
-  } else {
-    out += "<ol>\n" + contents_ + "</ol>\n";
-  }
-  out += "</nav>\n</section>\n";
-  write(out);
 }
 
 }  // namespace deckgeom
