@@ -32,7 +32,12 @@ constexpr OutputRow kOutputs[] = {
      }},
     {"--svg", OptionValue::folder, "a plan drawing of each span and coordinate request, one SVG file each", open_svg},
     {"--dxf", OptionValue::file, "the plan of the whole run as a CAD drawing (DXF R12), with elevations",
-     [](const OutputOpening& o, const std::string& path) { return output_with_file<DxfOutput>(o.files, path, o.mode); }},
+     [](const OutputOpening& o, const std::string& path) {
+       OpenedOutput opened;
+       opened.file = o.files.open_output(path);
+       opened.output = std::make_unique<DxfOutput>(*opened.file, o.mode, o.files.open_spool(path));
+       return opened;
+     }},
     {"--html", OptionValue::file,
      "the whole run as one self-contained web page: plans, point tables, profiles, errors",
      [](const OutputOpening& o, const std::string& path) {

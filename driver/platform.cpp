@@ -171,8 +171,69 @@ class StagedSink : public ByteSink {
   std::size_t used_ = 0;
 };
 
+// A spool in a temporary file in the folder of the output it is for: on the
+// same file system, removed from its folder as soon as it is created, so
+// that nothing is left behind whatever ends the run.
+class FileSpool : public Spool {
+ public:
+  FileSpool(int fd, std::string beside) : fd_(fd), beside_(std::move(beside)) {}
+  ~FileSpool() override { ::close(fd_); }
+  FileSpool(const FileSpool&) = delete;
+  FileSpool& operator=(const FileSpool&) = delete;
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail();
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  void replay(ByteSink& sink) override {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) fail();
+    std::string chunk(kChunk, '\0');
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk.data(), chunk.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail();
+      }
+      if (n == 0) break;
+      sink.write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+    }
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) fail();
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 18;
+
+  [[noreturn]] void fail() {
+    throw FileError("cannot write the temporary file of output file " + beside_ + ": " + std::strerror(errno));
+  }
+
+  int fd_;
+  std::string beside_;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
+  // In the output's folder or, where none can be made there (a device such
+  // as /dev/null), in the folder for temporary files.
+  std::unique_ptr<Spool> open_spool(const std::string& beside) override {
+    const char* tmp = std::getenv("TMPDIR");
+    for (const std::string& folder : {parent_folder(beside), std::string(tmp != nullptr && *tmp ? tmp : "/tmp")}) {
+      std::string name = folder + "/.deckgeom-spool-XXXXXX";
+      const int fd = ::mkstemp(name.data());
+      if (fd < 0) continue;
+      ::unlink(name.c_str());
+      return std::make_unique<FileSpool>(fd, beside);
+    }
+    throw FileError("cannot create a temporary file for output file " + beside + ": " + std::strerror(errno));
+  }
+
   std::unique_ptr<LineSource> open_cards(const std::string& name) override {
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -346,6 +407,8 @@ class LocalClock : public Clock {
 };
 
 }  // namespace
+
+std::unique_ptr<Spool> OutputFiles::open_spool(const std::string&) { return std::make_unique<MemorySpool>(); }
 
 std::string parent_folder(const std::string& name) {
   std::string path = name;

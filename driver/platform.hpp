@@ -12,6 +12,7 @@
 
 #include "cards/line_source.hpp"
 #include "cards/console.hpp"
+#include "outputs/spool.hpp"
 #include "text/byte_sink.hpp"
 
 namespace deckgeom {
@@ -40,6 +41,9 @@ class OutputFiles {
   virtual std::unique_ptr<ByteSink> open_output(const std::string& name) = 0;
   // Creates a folder for outputs unless it exists; failures throw FileError.
   virtual void make_directory(const std::string& name) = 0;
+  // A spool for the output file `beside`: bytes that are written to it only
+  // after others. In memory unless the files are real ones.
+  virtual std::unique_ptr<Spool> open_spool(const std::string& beside);
 };
 
 class FileSystem : public OutputFiles {

@@ -94,8 +94,10 @@ void CsvOutput::row(const RowEvent& event) {
   put_field(p.outside_section);
   put_field(p.offset_ft);
   put_field(p.dist_back_ft);
-  put_field(p.dist_prev_ft);
-  put_field(p.angle_deg);
+  // The report prints zero for a value that was not measured; the table
+  // leaves it empty, as it does for a coordinate point.
+  put_field(rec.dist_prev_measured ? p.dist_prev_ft : std::string());
+  put_field(rec.angle_measured ? p.angle_deg : std::string());
   put_field(p.x_ft);
   put_field(p.y_ft);
   put_field(trim_right(rec.remarks));

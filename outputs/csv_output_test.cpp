@@ -46,6 +46,32 @@ TEST(CsvOutput, OneRowPerPointWithThePrintedValues) {
             "\"RT 10, STA 12+85.5\",P3,3\r\n");
 }
 
+TEST(CsvOutput, AValueNotMeasuredIsAnEmptyFieldThoughTheReportPrintsZero) {
+  struct Case {
+    const char* name;
+    bool dist_prev_measured;
+    bool angle_measured;
+    const char* dist_prev_and_angle;  // fields 12 and 13 of the row
+  } cases[] = {
+      {"both measured", true, true, "9.0000,90.000000"},
+      {"line 1, or the line before left out", false, true, ",90.000000"},
+      {"a CONS T-line row", false, false, ","},
+  };
+  for (const Case& c : cases) {
+    ResultRecord rec = testing::bent_record();
+    rec.dist_prev_measured = c.dist_prev_measured;
+    rec.angle_measured = c.angle_measured;
+    StringSink sink;
+    CsvOutput csv(sink);
+    testing::feed_row(csv, rec);
+    csv.finish();
+    EXPECT_EQ(sink.bytes(), CsvOutput::header() +
+                                "0012,01,bent,B 2,3,CRD,1290.0000,815.7633,,-13.5000,80.0000," +
+                                c.dist_prev_and_angle + ",40.0000,9986.5000,\"ABUT 2, \"\"N\"\"\",SKEW,1\r\n")
+        << c.name;
+  }
+}
+
 TEST(CsvOutput, ARunWithoutPointsStillHasItsHeader) {
   StringSink sink;
   CsvOutput csv(sink);

@@ -117,7 +117,8 @@ std::vector<DxfLayer> dxf_layers() {
   return layers;
 }
 
-DxfOutput::DxfOutput(ByteSink& sink, WriteMode mode) : dxf_(sink, dxf_layers()) {
+DxfOutput::DxfOutput(ByteSink& sink, WriteMode mode, std::unique_ptr<Spool> spool)
+    : dxf_(sink, dxf_layers(), std::move(spool)) {
   if (mode == WriteMode::behind) jobs_ = std::make_unique<JobThread>();
 }
 
@@ -150,10 +151,15 @@ void DxfOutput::span_begins(const SpanHeading& heading) {
 }
 
 void DxfOutput::row(const RowEvent& event) {
+  // A number the point files gave before is a point drawn before.
+  const long number = numbering_.row(event.record(), event.printed(), nullptr);
+  const bool drawn_before = number <= last_number_;
+  last_number_ = std::max(last_number_, number);
   DxfSpan* span = spans_.add(event);
   if (span == nullptr) return;
   const ResultRecord& rec = event.record();
   span->printed_at.push_back(printed_xyz(event.printed()));
+  span->drawn_before.push_back(drawn_before);
   if (drawable(rec) && std::isfinite(rec.station_ft) && drawable(rec.station_ft, 0.0)) {
     problem_lo_sta_ = problem_has_points_ ? std::min(problem_lo_sta_, rec.station_ft) : rec.station_ft;
     problem_hi_sta_ = problem_has_points_ ? std::max(problem_hi_sta_, rec.station_ft) : rec.station_ft;
@@ -199,10 +205,14 @@ void DxfOutput::finish() {
 void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_mark) {
   // The points as printed, those with a plan position.
   std::vector<std::pair<const ResultRecord*, XYZ>> points;
+  std::vector<bool> drawn_before;  // of each of them
   for (std::size_t k = 0; k < span.points.size(); ++k) {
     const ResultRecord& rec = span.points[k];
     if (!drawable(rec)) continue;
-    if (const std::optional<XYZ>& at = span.printed_at[k]) points.emplace_back(&rec, *at);
+    if (const std::optional<XYZ>& at = span.printed_at[k]) {
+      points.emplace_back(&rec, *at);
+      drawn_before.push_back(span.drawn_before[k]);
+    }
   }
   if (points.empty() && (incomplete_mark.empty() || !last_point_)) {
     return;  // nothing computed, nothing to mark
@@ -260,14 +270,16 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
       dxf_.line(bent ? dxf_layer::bent : dxf_layer::tline, across[i - 1].second, across[i].second);
     }
     const ResultRecord& last = *across.back().first;
-    const std::string name =
-        bent ? "B" + trim(std::string_view(last.bent_no.chars.data(), 2)) : "T" + std::to_string(key.second);
+    const std::string name = bent ? "B" + trim(std::string_view(last.bent_no.chars.data(), 2))
+                                  : "S" + trim(span_id) + " T" + std::to_string(key.second);
     const XYZ& end = across.back().second;
     dxf_.text(dxf_layer::label, {end.x + kLineTextHeight_ft, end.y + kLineTextHeight_ft, end.z}, kLineTextHeight_ft,
               name);
   }
 
-  for (const auto& [rec, at] : points) {
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (drawn_before[k]) continue;
+    const auto& [rec, at] = points[k];
     const bool coordinate = rec->kind == RowKind::coordinate_point;
     dxf_.point(coordinate ? dxf_layer::coord_point : dxf_layer::point, at);
     dxf_.text(dxf_layer::label, {at.x + 0.5 * kPointTextHeight_ft, at.y + 0.5 * kPointTextHeight_ft, at.z},

@@ -1,6 +1,10 @@
 // --dxf: the plan of the whole run as one CAD drawing (AutoCAD R12 ASCII
 // DXF), world units US survey feet, X east and Y north exactly as printed.
 //
+// A point on the bent two spans share is drawn once, with the first span;
+// the bent is drawn with both. The labels of T-lines name their span ("S01
+// T1"): the drawing holds every span of the run, each with its own T1.
+//
 // Layers tell the kinds apart, so that a drafter can freeze them: the survey
 // line, the longitudinal lines by type, bents, T-lines, computed points,
 // coordinate points, labels, and the marks of incomplete work. Blocks tell
@@ -8,8 +12,10 @@
 // ("P0001-S01", "P0001-C01") and each problem's survey line another
 // ("P0001-SURVEY"), every block inserted once at the origin.
 //
-// The drawing is streamed: a span's records are held only until the span
-// ends, then its block is written; the problem's survey line is written when
+// The drawing opens zoomed to all it holds: its header names the extents and
+// its active viewport is centred on them. The drawing is streamed: a span's
+// records are held only until the span ends, then its block is written (to
+// a spool, until the header can be written before it); the problem's survey line is written when
 // the problem ends, over the stations of its points. A problem that ends in
 // an error keeps what was computed, marked INCOMPLETE; finish() completes
 // and closes the drawing also after a run stopped by a fatal card error.
@@ -27,6 +33,7 @@
 #include "outputs/dxf_writer.hpp"
 #include "outputs/job_thread.hpp"
 #include "outputs/output.hpp"
+#include "outputs/point_numbering.hpp"
 #include "outputs/span_collector.hpp"
 
 namespace deckgeom {
@@ -52,6 +59,9 @@ std::vector<DxfLayer> dxf_layers();
 struct DxfSpan : CollectedSpan {
   // Each point's X, Y and elevation as printed; none when X or Y is not printed.
   std::vector<std::optional<XYZ>> printed_at;
+  // Whether the point is one the span before drew already: the point on the
+  // bent the two spans share (as the point files number it).
+  std::vector<bool> drawn_before;
 };
 
 // A problem's survey line to be drawn: the problem's alignment and the
@@ -67,8 +77,9 @@ class DxfOutput : public Output {
   // A span's block takes the lines' plan forms when its rows begin, once
   // the bent solution has finished them. Writing behind, the blocks are
   // drawn and written on a thread of their own, and a write error comes back
-  // from a later span's end or from finish().
-  explicit DxfOutput(ByteSink& sink, WriteMode mode = WriteMode::in_line);
+  // from a later span's end or from finish(). The drawing waits in `spool`
+  // (in memory when none is given) until its extents are known.
+  explicit DxfOutput(ByteSink& sink, WriteMode mode = WriteMode::in_line, std::unique_ptr<Spool> spool = nullptr);
 
   void alignment_read(const AlignmentRead& event) override { spans_.alignment_read(event); }
   void span_begins(const SpanHeading& heading) override;
@@ -103,6 +114,8 @@ class DxfOutput : public Output {
   std::optional<XYZ> last_point_;
   std::vector<std::string> blocks_;  // every block written, in order, to be inserted
   std::map<std::string, int> names_used_;
+  PointNumbering numbering_;  // the points' numbers, as in the point files
+  long last_number_ = 0;      // the highest so far
   bool finished_ = false;
   std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
 };

@@ -1,9 +1,11 @@
 #include "outputs/dxf_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
@@ -14,8 +16,17 @@ namespace deckgeom {
 namespace {
 
 constexpr DL_Codes::version kVersion = DL_Codes::AC1009;  // AutoCAD R12
-// Flush the buffered text to the sink beyond this many bytes.
+// Put the buffered text in the spool beyond this many bytes.
 constexpr std::size_t kFlushBytes = 64 * 1024;
+// The default view of an empty drawing (a sheet's centre and height), the
+// proportions of the screen it is shown on (width over height), the margin
+// around the extents and the view of a drawing that is one point.
+constexpr double kSheetCenterX = 286.3055555555555;
+constexpr double kSheetCenterY = 148.5;
+constexpr double kSheetHeight = 297.0;
+constexpr double kViewAspect = 1.92798353909465;
+constexpr double kViewMargin = 1.05;
+constexpr double kPointViewHeight = 10.0;
 constexpr const char* kTextStyle = "STANDARD";
 constexpr int kByLayer = 256;
 // Vertex flag of a 3D polyline's vertex, and polyline flag of a 3D polyline.
@@ -101,26 +112,59 @@ class DxfWriter::SinkWriter : public DL_WriterA {
   std::string& out_;
 };
 
-DxfWriter::DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers)
-    : sink_(sink), dxf_(std::make_unique<DL_Dxf>()) {
+void DxfExtents::add(XYZ p) {
+  // A value that is no number is written as 0, and so drawn there.
+  const auto written = [](double v) { return std::isfinite(v) ? v : 0.0; };
+  p = XYZ{written(p.x), written(p.y), written(p.z)};
+  if (empty) {
+    min = max = p;
+    empty = false;
+    return;
+  }
+  min = XYZ{std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+  max = XYZ{std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+}
+
+DxfWriter::DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers, std::unique_ptr<Spool> spool)
+    : sink_(sink),
+      layers_(layers),
+      spool_(spool ? std::move(spool) : std::make_unique<MemorySpool>()),
+      dxf_(std::make_unique<DL_Dxf>()) {
   // Sets the library's version for the entities it writes; with an empty
   // name it opens no file and hands back no writer of its own.
   delete dxf_->out("", kVersion);
   writer_ = std::make_unique<SinkWriter>(buffer_);
-  DL_WriterA& dw = *writer_;
-  DL_Dxf& dxf = *dxf_;
+  writer_->sectionBlocks();
+}
 
+DxfWriter::~DxfWriter() = default;
+
+void DxfWriter::flush_if_full() {
+  if (buffer_.size() < kFlushBytes) return;
+  spool_->write(buffer_);
+  buffer_.clear();
+}
+
+void DxfWriter::write_head(DL_WriterA& dw) const {
+  DL_Dxf& dxf = *dxf_;
   dxf.writeHeader(dw);
+  // The box of all drawn, which "zoom extents" shows.
+  const XYZ lo = extents_.empty ? XYZ{} : extents_.min;
+  const XYZ hi = extents_.empty ? XYZ{} : extents_.max;
+  dw.dxfString(9, "$EXTMIN");
+  dw.coord(10, lo.x, lo.y, lo.z);
+  dw.dxfString(9, "$EXTMAX");
+  dw.coord(10, hi.x, hi.y, hi.z);
   dw.sectionEnd();
 
   dw.sectionTables();
-  dxf.writeVPort(dw);
+  write_active_viewport(dw);
   dw.tableLinetypes(1);
   dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
   dw.tableEnd();
-  dw.tableLayers(static_cast<int>(layers.size()) + 1);
+  dw.tableLayers(static_cast<int>(layers_.size()) + 1);
   dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, -1, "CONTINUOUS"));
-  for (const DxfLayer& layer : layers) {
+  for (const DxfLayer& layer : layers_) {
     dxf.writeLayer(dw, DL_LayerData(layer.name, 0), DL_Attributes("", layer.color, 0, -1, "CONTINUOUS"));
   }
   dw.tableEnd();
@@ -133,17 +177,59 @@ DxfWriter::DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers)
   dxf.writeAppid(dw, "ACAD");
   dw.tableEnd();
   dw.sectionEnd();
-
-  dw.sectionBlocks();
-  flush_if_full();
 }
 
-DxfWriter::~DxfWriter() = default;
-
-void DxfWriter::flush_if_full() {
-  if (buffer_.size() < kFlushBytes) return;
-  sink_.write(buffer_);
-  buffer_.clear();
+// The viewport a CAD program opens the drawing in: centred on the extents,
+// high enough that they fit whole at the screen's proportions, with a
+// margin. An empty drawing keeps the default view of a sheet.
+void DxfWriter::write_active_viewport(DL_WriterA& dw) const {
+  double center_x = kSheetCenterX;
+  double center_y = kSheetCenterY;
+  double height = kSheetHeight;
+  if (!extents_.empty) {
+    center_x = 0.5 * (extents_.min.x + extents_.max.x);
+    center_y = 0.5 * (extents_.min.y + extents_.max.y);
+    const double width = extents_.max.x - extents_.min.x;
+    const double tall = extents_.max.y - extents_.min.y;
+    height = kViewMargin * std::max(tall, width / kViewAspect);
+    if (!(height > 0.0)) height = kPointViewHeight;
+  }
+  dw.table("VPORT", 1);
+  dw.dxfString(0, "VPORT");
+  dw.dxfString(2, "*ACTIVE");
+  dw.dxfInt(70, 0);
+  const auto plane_point = [&dw](int gc, double x, double y) {
+    dw.dxfReal(gc, x);
+    dw.dxfReal(gc + 10, y);
+  };
+  plane_point(10, 0.0, 0.0);  // lower left and upper right of the screen, as fractions
+  plane_point(11, 1.0, 1.0);
+  plane_point(12, center_x, center_y);  // the view's centre
+  plane_point(13, 0.0, 0.0);            // snap base
+  plane_point(14, 10.0, 10.0);          // snap spacing
+  plane_point(15, 10.0, 10.0);          // grid spacing
+  dw.dxfReal(16, 0.0);               // view direction: from above
+  dw.dxfReal(26, 0.0);
+  dw.dxfReal(36, 1.0);
+  dw.dxfReal(17, 0.0);  // view target
+  dw.dxfReal(27, 0.0);
+  dw.dxfReal(37, 0.0);
+  dw.dxfReal(40, height);  // the view's height
+  dw.dxfReal(41, kViewAspect);
+  dw.dxfReal(42, 50.0);  // lens length
+  dw.dxfReal(43, 0.0);   // front and back clipping planes
+  dw.dxfReal(44, 0.0);
+  dw.dxfReal(50, 0.0);  // snap rotation
+  dw.dxfReal(51, 0.0);  // view twist
+  dw.dxfInt(71, 0);     // view mode
+  dw.dxfInt(72, 100);   // circle zoom percent
+  dw.dxfInt(73, 1);     // fast zoom
+  dw.dxfInt(74, 3);     // UCS icon
+  dw.dxfInt(75, 1);     // snap on
+  dw.dxfInt(76, 1);     // grid on
+  dw.dxfInt(77, 0);     // snap style
+  dw.dxfInt(78, 0);     // snap isopair
+  dw.tableEnd();
 }
 
 void DxfWriter::begin_block(const std::string& name) {
@@ -164,8 +250,15 @@ void DxfWriter::begin_entities() {
 void DxfWriter::end() {
   writer_->sectionEnd();
   writer_->dxfEOF();
-  sink_.write(buffer_);
+  std::string head;
+  {
+    SinkWriter head_writer(head);
+    write_head(head_writer);
+  }
+  spool_->write(buffer_);
   buffer_.clear();
+  sink_.write(head);
+  spool_->replay(sink_);
   sink_.finish();
 }
 
@@ -183,6 +276,7 @@ void DxfWriter::entity_start(const char* kind, const std::string& layer) {
 void DxfWriter::point(const std::string& layer, XYZ p) {
   entity_start("POINT", layer);
   writer_->coord(10, p.x, p.y, p.z);
+  extents_.add(p);
   flush_if_full();
 }
 
@@ -190,11 +284,28 @@ void DxfWriter::line(const std::string& layer, XYZ a, XYZ b) {
   entity_start("LINE", layer);
   writer_->coord(10, a.x, a.y, a.z);
   writer_->coord(11, b.x, b.y, b.z);
+  extents_.add(a);
+  extents_.add(b);
   flush_if_full();
 }
 
 void DxfWriter::arc(const std::string& layer, XYZ center, double radius, double start_deg, double end_deg) {
   dxf_->writeArc(*writer_, DL_ArcData(center.x, center.y, center.z, radius, start_deg, end_deg), on_layer(layer));
+  // The arc's ends, and each quarter point (east, north, west, south) its
+  // sweep passes.
+  const auto turn = [](double deg) { return deg - 360.0 * std::floor(deg / 360.0); };
+  const double start = turn(start_deg);
+  double sweep = turn(end_deg - start_deg);
+  if (sweep == 0.0) sweep = 360.0;
+  const auto on_arc = [&](double deg) {
+    const double rad = deg * (std::numbers::pi / 180.0);
+    extents_.add(XYZ{center.x + radius * std::cos(rad), center.y + radius * std::sin(rad), center.z});
+  };
+  on_arc(start_deg);
+  on_arc(start_deg + sweep);
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    if (turn(90.0 * quarter - start) <= sweep) on_arc(90.0 * quarter);
+  }
   flush_if_full();
 }
 
@@ -213,6 +324,9 @@ void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string
   dw.dxfInt(72, 0);  // horizontal justification: left
   dw.coord(11, p.x, p.y, p.z);
   dw.dxfInt(73, 0);  // vertical justification: baseline
+  // The text's box, taking each character as wide as the text is high.
+  extents_.add(p);
+  extents_.add(XYZ{p.x + height * static_cast<double>(text.size()), p.y + height, p.z});
   flush_if_full();
 }
 
@@ -226,6 +340,7 @@ void DxfWriter::polyline_3d(const std::string& layer, const std::vector<XYZ>& ve
     dw.dxfString(8, layer);
     dw.coord(10, v.x, v.y, v.z);
     dw.dxfInt(70, k3dVertex);
+    extents_.add(v);
   }
   // The end of the vertices, on the polyline's layer as readers expect it.
   dw.entity("SEQEND");

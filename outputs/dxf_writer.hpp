@@ -1,8 +1,13 @@
-// A DXF drawing (AutoCAD R12 ASCII) written through dxflib onto a byte sink,
-// section by section as the drawing is produced: the header and the layer
-// table first, then block definitions one at a time, then the entities. Each
-// real number is written with the fewest digits that read back as the same
-// double, so a value given as a report's printed digits reads back as them.
+// A DXF drawing (AutoCAD R12 ASCII) written through dxflib onto a byte sink:
+// the header and the tables, then block definitions one at a time, then the
+// entities. Each real number is written with the fewest digits that read back
+// as the same double, so a value given as a report's printed digits reads
+// back as them.
+//
+// A CAD program opens a drawing on the view its header and viewport table
+// name, so those tell the drawing's extents, and they are known only once
+// the last entity is drawn: the blocks and entities wait in a spool until
+// end(), which writes the header and tables and then them.
 #pragma once
 
 #include <memory>
@@ -10,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "outputs/spool.hpp"
 #include "text/byte_sink.hpp"
 
 class DL_Dxf;
+class DL_WriterA;
 
 namespace deckgeom {
 
@@ -27,10 +34,19 @@ struct XYZ {
   double z = 0.0;
 };
 
+// The box that holds everything drawn: least and greatest X, Y and Z.
+struct DxfExtents {
+  XYZ min;
+  XYZ max;
+  bool empty = true;
+  void add(XYZ p);
+};
+
 class DxfWriter {
  public:
-  // Writes the header and the tables, with `layers` besides layer "0".
-  DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers);
+  // The tables will hold `layers` besides layer "0"; the blocks and
+  // entities wait in `spool` until end() (in memory when none is given).
+  DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers, std::unique_ptr<Spool> spool = nullptr);
   ~DxfWriter();
   DxfWriter(const DxfWriter&) = delete;
   DxfWriter& operator=(const DxfWriter&) = delete;
@@ -41,8 +57,11 @@ class DxfWriter {
   void end_block();
   // Ends the block definitions and begins the drawing's own entities.
   void begin_entities();
-  // Ends the entities and the file, and flushes the sink.
+  // Ends the entities and the file: writes the header with the extents of
+  // all drawn, the tables with the view on them, the blocks and entities,
+  // and flushes the sink.
   void end();
+  const DxfExtents& extents() const { return extents_; }
 
   void point(const std::string& layer, XYZ p);
   void line(const std::string& layer, XYZ a, XYZ b);
@@ -62,9 +81,14 @@ class DxfWriter {
   void flush_if_full();
   // The groups an entity starts with: its kind, layer and linetype (by layer).
   void entity_start(const char* kind, const std::string& layer);
+  void write_head(DL_WriterA& dw) const;
+  void write_active_viewport(DL_WriterA& dw) const;
 
   ByteSink& sink_;
-  std::string buffer_;
+  std::vector<DxfLayer> layers_;
+  DxfExtents extents_;
+  std::unique_ptr<Spool> spool_;
+  std::string buffer_;  // the blocks and entities not yet in the spool
   std::unique_ptr<DL_Dxf> dxf_;
   std::unique_ptr<SinkWriter> writer_;
   std::string block_name_;

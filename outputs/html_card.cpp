@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cards/fatal_error.hpp"
-#include "cards/field_value.hpp"
+#include "outputs/card_fields.hpp"
 #include "outputs/svg_writer.hpp"
 
 namespace deckgeom {
@@ -20,8 +20,6 @@ std::string columns_text(int first, int last) {
                        : "columns " + std::to_string(first) + "-" + std::to_string(last);
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 std::string punched_card_html(const CardTrace& card, FaultColumns fault) {
@@ -30,26 +28,18 @@ std::string punched_card_html(const CardTrace& card, FaultColumns fault) {
   const std::size_t last_fault = static_cast<std::size_t>(std::max(fault.last, fault.first));
   const std::size_t width = std::max(shown, std::min(last_fault, kMaxShownColumns));
 
-  // The field each column belongs to (-1: none), from the trace.
+  // The field each column belongs to (-1: none), from the trace; a text of
+  // several words is one field.
+  const std::vector<ShownField> fields = shown_fields(card);
   std::vector<int> owner(width, -1);
-  std::vector<const EditItem*> items;
-  if (card.format != nullptr) {
-    for (const EditItem& item : card.format->layout.items()) {
-      if (item.is_field()) items.push_back(&item);
-    }
-  }
-  for (std::size_t k = 0; k < card.fields.size(); ++k) {
-    const FieldTrace& f = card.fields[k];
-    for (int c = f.first_column; c <= f.last_column; ++c) {
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    for (int c = fields[k].first_column; c <= fields[k].last_column; ++c) {
       if (c >= 1 && static_cast<std::size_t>(c) <= width) owner[static_cast<std::size_t>(c) - 1] = static_cast<int>(k);
     }
   }
   const auto field_title = [&](std::size_t k) {
-    const FieldTrace& f = card.fields[k];
-    std::string title = columns_text(f.first_column, f.last_column);
-    if (card.format != nullptr) title += ": " + card.format->field_name(k);
-    if (k < items.size()) title += " = " + field_value_text(*items[k], f);
-    return title;
+    const ShownField& f = fields[k];
+    return columns_text(f.first_column, f.last_column) + ": " + f.title + " = " + f.value;
   };
   const auto at_fault = [&](std::size_t column) {
     return fault.first > 0 && column + 1 >= static_cast<std::size_t>(fault.first) && column + 1 <= last_fault;
@@ -88,12 +78,10 @@ std::string punched_card_html(const CardTrace& card, FaultColumns fault) {
   out += "<table class=\"fields\"><caption>" + xml_text(card.format->name) +
          ", line " + std::to_string(card.line) +
          ": the punched fields</caption><thead><tr><th>Columns</th><th>Field</th><th>Read as</th></tr></thead><tbody>\n";
-  for (std::size_t k = 0; k < card.fields.size() && k < items.size(); ++k) {
-    const FieldTrace& f = card.fields[k];
-    if (blank(f.text)) continue;
+  for (const ShownField& f : fields) {
+    if (f.blank) continue;
     out += "<tr><td>" + std::to_string(f.first_column) + (f.first_column == f.last_column ? "" : "-" + std::to_string(f.last_column)) +
-           "</td><td>" + xml_text(card.format->field_name(k)) + "</td><td>" + xml_text(field_value_text(*items[k], f)) +
-           "</td></tr>\n";
+           "</td><td>" + xml_text(f.title) + "</td><td>" + xml_text(f.value) + "</td></tr>\n";
   }
   out += "</tbody></table>\n";
   return out;

@@ -1,8 +1,10 @@
 #include "outputs/html_output.hpp"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
+#include "cards/card_formats.hpp"
 #include "outputs/explain_output.hpp"
 #include "outputs/html_alignment.hpp"
 #include "outputs/html_card.hpp"
@@ -17,7 +19,6 @@ namespace {
 
 // The most cards of one problem kept for showing the card at fault; past it
 // the earliest go (a problem of thousands of coordinate cards, say).
-constexpr std::size_t kMaxCardsKept = 400;
 
 // The page's own style. Class names stay clear of the plan drawing's
 // (survey, tick, pcpt, long, bent, tline, point, scale, title, station,
@@ -32,7 +33,7 @@ const char* const kPageStyle =
     "section.span{margin:20px 0;padding-top:6px;border-top:1px dashed #cbd5e0}"
     ".span-body{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
     ".drawings{flex:1 1 620px;min-width:0}.drawings figure{margin:0}"
-    ".pts-wrap{flex:1 1 620px;overflow-x:auto;min-width:0}"
+    ".pts-wrap{flex:1 1 auto;overflow-x:auto;min-width:0;max-width:100%}"
     "figure svg{display:block;width:100%;height:auto;border:1px solid #cbd5e0}"
     "figure.profile{margin:12px 0 0}"
     "figcaption{font-size:12px;color:#4a5568}"
@@ -137,11 +138,17 @@ void number_cell(std::string& out, const std::string& printed) {
   }
 }
 
-void text_cell(std::string& out, const std::string& text) { out += "<td>" + xml_text(text) + "</td>"; }
-
-std::string plural(long count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+// A station as the report prints it ("21+40.0000"), its plain feet, as the
+// CSV writes them, in the tooltip.
+void station_cell(std::string& out, double station_ft, const std::string& feet) {
+  if (feet.empty()) {
+    number_cell(out, feet);
+    return;
+  }
+  out += "<td class=\"n\" title=\"" + feet + " ft\">" + xml_text(station_as_printed(station_ft)) + "</td>";
 }
+
+void text_cell(std::string& out, const std::string& text) { out += "<td>" + xml_text(text) + "</td>"; }
 
 }  // namespace
 
@@ -178,15 +185,8 @@ void HtmlOutput::open_problem(const Word& problem_no, const std::string& title) 
 
 void HtmlOutput::close_problem() {
   if (!problem_) return;
-  const HtmlOpenProblem& p = *problem_;
-  contents_ += "<li><a href=\"#" + p.anchor + "\">" + p.label + "</a>";
-  if (p.error_no != 0) {
-    contents_ += " &#8212; <a href=\"#" + p.anchor + "-error\">error " + std::to_string(p.error_no) + "</a>";
-  }
-  if (!p.links.empty()) contents_ += "<br>" + p.links;
-  contents_ += "</li>\n";
+  summary_.problem_closed(*problem_);
   problem_.reset();
-  ++problems_;
   write("</section>\n");
 }
 
@@ -222,12 +222,7 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
   if (!title.empty()) label += " &#8212; " + xml_text(title);
   if (!problem.links.empty()) problem.links += " &#183; ";
   problem.links += "<a href=\"#" + anchor + "\">" + (coordinates ? "Coordinates " : "Span ") + span_id + "</a>";
-  if (coordinates) {
-    ++coordinate_requests_;
-  } else {
-    ++spans_;
-  }
-  points_ += static_cast<long>(d.points.size());
+  summary_.span_written(coordinates, static_cast<long>(d.points.size()));
 
   text_ = "<section class=\"span\" id=\"" + anchor + "\">\n<h3>" + label + "</h3>\n";
   if (incomplete) {
@@ -276,7 +271,7 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
       out += "<tr class=\"cp\" tabindex=\"0\" data-point=\"" + std::to_string(p.point_no) + "\">";
       text_cell(out, transverse_line_name(p));
       text_cell(out, trim_right(p.type));
-      number_cell(out, v.station_ft);
+      station_cell(out, p.station_ft, v.station_ft);
       number_cell(out, v.elevation_ft);
       out += "<td>" + v.outside_section + "</td>";
       number_cell(out, v.offset_ft);
@@ -315,7 +310,7 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
       out += "<tr tabindex=\"0\" data-line=\"" + std::to_string(line_no) + "\" data-on=\"" + xml_text(on_name(*p)) +
              "\">";
       text_cell(out, transverse_line_name(*p));
-      number_cell(out, v.station_ft);
+      station_cell(out, p->station_ft, v.station_ft);
       number_cell(out, v.elevation_ft);
       out += "<td>" + v.outside_section + "</td>";
       number_cell(out, v.offset_ft);
@@ -345,13 +340,12 @@ void HtmlOutput::problem_done(const ProblemDone& event) {
   open_problem(problem_no, begun_problem_ ? plain_characters(begun_problem_->title) : std::string());
   if (collector_.is_open()) write_span(true, failure != nullptr ? failure->error_no : 0);
   if (failure != nullptr) {
-    ++failed_;
+    summary_.problem_failed();
     problem_->error_no = failure->error_no;
     write_failure(problem_no, *failure);
   }
   close_problem();
   cards_.clear();
-  line_set_closed_ = false;
 }
 
 void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& failure) {
@@ -359,54 +353,24 @@ void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& fai
   if (!line.empty() && line.back() == '\n') line.pop_back();
   text_ = "<div class=\"failure\" id=\"" + problem_->anchor + "-error\">\n<h3>Error " +
           std::to_string(failure.error_no) + "</h3>\n<pre class=\"explain\">" + xml_text(line) + "</pre>\n";
-  const auto card = cards_.find(failure.card_line);
-  if (card != cards_.end()) {
+  if (const CardTrace* card = cards_.at_line(failure.card_line)) {
     text_ += "<p>The card at fault, line " + std::to_string(failure.card_line) +
              " of the card file, as punched (hover over a field for its name and value):</p>\n" +
-             punched_card_html(card->second);
+             punched_card_html(*card);
   }
   text_ += "</div>\n";
   write(text_);
 }
 
 void HtmlOutput::card_read(const CardTrace& card) {
-  if (card.format == nullptr) return;  // passed over after a problem error: never at fault
-  switch (card.format->kind) {
-    case CardKind::first_title: {
-      cards_.clear();
-      line_set_closed_ = false;
-      // A problem begins; the page opens its section at its first event,
-      // or at the end of a run stopped before any.
-      Word problem_no;
-      for (std::size_t k = 0; k < 4 && 4 + k < card.text.size(); ++k) problem_no.chars[k] = card.text[4 + k];
-      begun_problem_ = BegunProblem{problem_no, card.text.size() > 8 ? trim(card.text.substr(8)) : std::string()};
-      break;
-    }
-    case CardKind::span_header:
-      // The cards of the span before can no longer be at fault.
-      std::erase_if(cards_, [](const auto& kept) {
-        const CardKind kind = kept.second.format->kind;
-        return kind == CardKind::bent || kind == CardKind::tline || kind == CardKind::ptpt_continuation ||
-               kind == CardKind::coordinate_point;
-      });
-      line_set_closed_ = true;
-      break;
-    case CardKind::long_line:
-    case CardKind::line_set_end:
-      if (line_set_closed_) {
-        // A new set of lines replaces the old.
-        std::erase_if(cards_, [](const auto& kept) {
-          const CardKind kind = kept.second.format->kind;
-          return kind == CardKind::long_line || kind == CardKind::line_set_end;
-        });
-        line_set_closed_ = false;
-      }
-      break;
-    default:
-      break;
+  if (card.format != nullptr && card.format->kind == CardKind::first_title) {
+    // A problem begins; the page opens its section at its first event, or
+    // at the end of a run stopped before any.
+    Word problem_no;
+    for (std::size_t k = 0; k < 4 && 4 + k < card.text.size(); ++k) problem_no.chars[k] = card.text[4 + k];
+    begun_problem_ = BegunProblem{problem_no, card.text.size() > 8 ? trim(card.text.substr(8)) : std::string()};
   }
-  cards_[card.line] = card;
-  while (cards_.size() > kMaxCardsKept) cards_.erase(cards_.begin());
+  cards_.card_read(card);
 }
 
 void HtmlOutput::run_stopped(const RunStopped& event) {
@@ -414,15 +378,25 @@ void HtmlOutput::run_stopped(const RunStopped& event) {
   if (!event.card) return;
   stop_message_ = event.card->message;
   stop_place_ = event.card->place;
+  stop_error_no_ = event.error_no;
 }
 
 void HtmlOutput::write_stop() {
-  text_ = "<div class=\"failure\" id=\"run-stopped\">\n<h3>The run stopped</h3>\n<pre class=\"explain\">" +
-          xml_text(*stop_message_) + "</pre>\n";
-  const auto card = cards_.find(stop_place_.line);
-  if (card != cards_.end()) {
+  // The diagnostic's lines, each as a line of its own.
+  text_ = "<div class=\"failure\" id=\"run-stopped\">\n<h3>The run stopped</h3>\n<pre class=\"explain\">";
+  std::string_view message = *stop_message_;
+  while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  for (std::size_t from = 0;;) {
+    const std::size_t end = message.find('\n', from);
+    append_xml_text(text_, message.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+    if (end == std::string_view::npos) break;
+    text_ += '\n';
+    from = end + 1;
+  }
+  text_ += "</pre>\n";
+  if (const CardTrace* card = cards_.at_line(stop_place_.line)) {
     text_ += "<p>The card, line " + std::to_string(stop_place_.line) + " of the card file, as punched:</p>\n" +
-             punched_card_html(card->second, {stop_place_.first_column, stop_place_.last_column});
+             punched_card_html(*card, {stop_place_.first_column, stop_place_.last_column});
   } else if (stop_place_.first_column > 0) {
     // The card was not read to its end: its field as punched.
     text_ += "<p>Line " + std::to_string(stop_place_.line) + ", columns " + std::to_string(stop_place_.first_column) +
@@ -441,46 +415,22 @@ void HtmlOutput::finish() {
   if (stop_message_ && !problem_ && begun_problem_) {
     open_problem(begun_problem_->problem_no, plain_characters(begun_problem_->title));
   }
+  if (stop_message_ && problem_) {
+    // The problem being run when the run stopped ended in that error.
+    summary_.problem_failed();
+    problem_->error_no = stop_error_no_;
+    problem_->stopped_run = true;
+  }
   if (stop_message_) write_stop();
+  const bool stopped_problem = problem_ && problem_->stopped_run;
   close_problem();
   write("</main>\n");
-  write_summary();
+  write(summary_.html(HtmlRunEnd{stop_message_.has_value(), stopped_problem}));
   text_ = "<script>";
   text_ += kPageScript;
   text_ += "</script>\n</body>\n</html>\n";
   write(text_);
   sink_.finish();
-}
-
-void HtmlOutput::write_summary() {
-  std::string& out = text_;
-  out = "<section id=\"summary\">\n<h2>Summary</h2>\n<table class=\"counts\"><tbody>\n";
-  const auto count = [&](const char* name, long value, const char* id) {
-    out += "<tr><th>" + std::string(name) + "</th><td class=\"n\" id=\"count-" + id + "\">" + std::to_string(value) +
-           "</td></tr>\n";
-  };
-  count("Problems", problems_, "problems");
-  count("Spans", spans_, "spans");
-  count("Coordinate requests", coordinate_requests_, "coordinate-requests");
-  count("Points computed", points_, "points");
-  count("Problems that ended in an error", failed_, "failed");
-  out += "</tbody></table>\n";
-  if (failed_ == 0 && !stop_message_) {
-    out += "<p>Every problem ran to its end.</p>\n";
-  } else {
-    out += "<p>";
-    if (failed_ > 0) out += plural(failed_, "problem", "problems") + " ended with an error line in the report. ";
-    if (stop_message_) out += "The run <a href=\"#run-stopped\">stopped</a> at a card it could not read.";
-    out += "</p>\n";
-  }
-  out += "<nav class=\"toc\">\n<h2>Contents</h2>\n";
-  if (contents_.empty()) {
-    out += "<p>No problem was run.</p>\n";
-  } else {
-    out += "<ol>\n" + contents_ + "</ol>\n";
-  }
-  out += "</nav>\n</section>\n";
-  write(out);
 }
 
 }  // namespace deckgeom

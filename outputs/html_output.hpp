@@ -17,7 +17,6 @@
 // set of lines, the open span's cards) to show the card at fault.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +24,8 @@
 #include "cards/card_trace.hpp"
 #include "cards/fatal_error.hpp"
 #include "text/byte_sink.hpp"
+#include "outputs/cards_at_fault.hpp"
+#include "outputs/html_summary.hpp"
 #include "outputs/output.hpp"
 #include "outputs/span_collector.hpp"
 #include "outputs/svg_drawing.hpp"
@@ -36,15 +37,6 @@ struct HtmlRunInfo {
   std::string card_file;  // the card file as the designer named it
   std::string run_date;   // as the report's page headers print it: "14-DEC-26"
   std::string run_time;   // "13:05:09"
-};
-
-// The problem whose section of the page is open, for its line of the contents.
-struct HtmlOpenProblem {
-  std::string anchor;  // "p3"
-  std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
-  int error_no = 0;    // the error that ended it; 0 when none
-  int spans = 0;       // spans and coordinate requests written
-  std::string links;   // a link to each of them by its identifier
 };
 
 class HtmlOutput : public Output {
@@ -77,7 +69,6 @@ class HtmlOutput : public Output {
   void write_points_table(const SpanDrawing& d, const std::string& anchor);
   void write_failure(const Word& problem_no, const ProblemFailure& failure);
   void write_stop();
-  void write_summary();
 
   ByteSink& sink_;
   HtmlRunInfo run_;
@@ -86,21 +77,9 @@ class HtmlOutput : public Output {
   std::optional<HtmlOpenProblem> problem_;
   int problems_opened_ = 0;
   SpanCollector<SpanDrawing> collector_;  // the span being computed
-  // The table of contents so far: a line per problem, its spans as links by
-  // their identifiers (their titles head their sections), a few dozen bytes
-  // per span.
-  std::string contents_;
+  HtmlSummary summary_;  // the counts and the table of contents so far
 
-  // The run's counts, for the summary.
-  int problems_ = 0;
-  int failed_ = 0;
-  int spans_ = 0;
-  int coordinate_requests_ = 0;
-  long points_ = 0;
-
-  // Cards of the problem being run that can be at fault, by line in the card file.
-  std::map<long, CardTrace> cards_;
-  bool line_set_closed_ = false;  // a span header came after the last line card
+  CardsAtFault cards_;  // the cards of the problem being run that can be at fault
 
   // The problem whose first title card was read last, until its section opens.
   struct BegunProblem {
@@ -110,6 +89,7 @@ class HtmlOutput : public Output {
   std::optional<BegunProblem> begun_problem_;
 
   std::optional<std::string> stop_message_;
+  int stop_error_no_ = 0;
   CardPlace stop_place_;
   bool finished_ = false;
 };

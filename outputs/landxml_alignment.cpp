@@ -103,17 +103,17 @@ void add_profile(pugi::xml_node alignment, const AlignmentModel& model, const st
 
 }  // namespace
 
-void append_alignment(pugi::xml_node parent, const AlignmentModel& model, const TitleState& title) {
-  const std::string problem = trim(title.problem_no.str());
+void append_alignment(pugi::xml_node parent, const AlignmentModel& model, const TitleState& title,
+                      const std::string& name) {
   const std::string title_text = title.title_text();
-  const std::string name = title_text.empty() ? problem : problem + " " + title_text;
+  const std::string full_name = title_text.empty() ? name : name + " " + xml_safe_text(title_text);
 
   pugi::xml_node alignments = parent.append_child("Alignments");
-  alignments.append_attribute("name") = xml_safe_text(problem).c_str();
+  alignments.append_attribute("name") = name.c_str();
   pugi::xml_node alignment = alignments.append_child("Alignment");
   const double back = model.location.back_sta;
   const double ahead = model.location.ahead_sta;
-  alignment.append_attribute("name") = xml_safe_text(name).c_str();
+  alignment.append_attribute("name") = full_name.c_str();
   alignment.append_attribute("staStart") = number(back).c_str();
   alignment.append_attribute("length") = number(ahead - back).c_str();
   pugi::xml_node coord_geom = alignment.append_child("CoordGeom");
@@ -124,7 +124,7 @@ void append_alignment(pugi::xml_node parent, const AlignmentModel& model, const 
       add_line(coord_geom, piece);
     }
   }
-  add_profile(alignment, model, xml_safe_text(problem));
+  add_profile(alignment, model, name);
 }
 
 }  // namespace deckgeom

@@ -6,6 +6,8 @@
 // same survey line and grade. Stations and lengths in feet.
 #pragma once
 
+#include <string>
+
 #include <pugixml.hpp>
 
 #include "alignment/alignment_model.hpp"
@@ -13,7 +15,10 @@
 
 namespace deckgeom {
 
-// Appends an Alignments element holding the problem's one Alignment to `parent`.
-void append_alignment(pugi::xml_node parent, const AlignmentModel& model, const TitleState& title);
+// Appends an Alignments element holding the problem's one Alignment to
+// `parent`, named `name` (the problem number, or that number with a suffix
+// when the deck repeats it), the Alignment also by the problem's title.
+void append_alignment(pugi::xml_node parent, const AlignmentModel& model, const TitleState& title,
+                      const std::string& name);
 
 }  // namespace deckgeom

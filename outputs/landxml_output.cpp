@@ -129,9 +129,13 @@ void LandXmlOutput::alignment_read(const AlignmentRead& event) {
   const TitleState& title = event.title;
   write_head_once();
   close_points();
-  points_name_ = xml_safe_text(trim(title.problem_no.str()));
+  problem_ = xml_safe_text(trim(title.problem_no.str()));
+  problem_name_ = problem_;
+  for (int k = 2; names_taken_.count(problem_name_) != 0; ++k) problem_name_ = problem_ + "-" + std::to_string(k);
+  names_taken_.insert(problem_name_);
+  points_name_ = problem_name_;
   part_.reset();
-  append_alignment(part_, event.model, title);
+  append_alignment(part_, event.model, title, problem_name_);
   text_.clear();
   StringWriter writer(text_);
   part_.first_child().print(writer, kIndent, pugi::format_indent, pugi::encoding_utf8, kAlignmentsDepth);
@@ -164,7 +168,8 @@ void LandXmlOutput::write_point(const SettledPoint& settled) {
   std::string position = settled.y_ft + " " + settled.x_ft;
   if (!settled.elevation_ft.empty()) position += " " + settled.elevation_ft;
 
-  const std::string problem = xml_safe_text(trim(settled.rec.problem_no.str()));
+  std::string problem = xml_safe_text(trim(settled.rec.problem_no.str()));
+  if (problem == problem_) problem = problem_name_;
   if (!points_open_ || problem != points_name_) {
     close_points();
     points_open_ = true;

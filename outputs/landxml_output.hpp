@@ -2,7 +2,9 @@
 // design software: the units (US survey feet), then for each problem its
 // alignment (the survey line and the profile grade line, as an Alignments
 // element named by the problem number) and its computed points (a CgPoints
-// element named the same): one CgPoint per point with the text "northing
+// element named the same; a problem number the deck has used before takes a
+// suffix, "0001-2" for its second problem, so that no two names are the
+// same): one CgPoint per point with the text "northing
 // easting elevation", named by its number in the point file (from 1 over the
 // whole run, a point two spans share once) and described as there
 // ("TLINE 0012 S01 L3 T5").
@@ -15,6 +17,7 @@
 #pragma once
 
 #include <ctime>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -53,7 +56,10 @@ class LandXmlOutput : public Output {
   std::string head_;  // declaration, root start tag, units
   std::string tail_;  // closing tag of the root
   bool head_written_ = false;
-  std::string points_name_;  // the problem whose points come next
+  std::string points_name_;  // the name of the problem whose points come next
+  std::string problem_;       // the problem whose alignment was read last, as punched (trimmed)
+  std::string problem_name_;  // its name, unique in the document
+  std::set<std::string> names_taken_;
   bool points_open_ = false;  // a CgPoints element is open
   bool finished_ = false;
   PointNumbering numbering_;           // numbers as in the point file, a shared bent point once

@@ -140,27 +140,69 @@ std::string draw_profile_svg(const std::vector<ResultRecord>& points) {
   SvgElement(out, "text").attr("x", kLeft_px).attr("y", 18.0)
       .text("FINISHED ELEVATION ALONG EACH LINE, FT  (VERTICAL SCALE " + number_text(exaggeration, 1) + " x HORIZONTAL)");
 
+  // Each line's path and where its number goes. Lines that coincide in the
+  // strip (the two edges of a crowned deck, level across) would hide each
+  // other: a line drawn over another's very path is dashed so that both
+  // colours show, and lines whose ends meet share one label ("1, 4"), each
+  // number in its line's colour.
+  struct DrawnLine {
+    const char* colour = nullptr;
+    std::string path;
+    std::string label_at;  // the label's position, as written
+    bool over_another = false;
+    std::vector<int> label_lines;  // the lines the label names; empty when another line's label names it
+  };
+  std::map<int, DrawnLine> drawn;
+  std::map<std::string, int> label_owner;  // label position -> the line whose label is written there
+  std::vector<std::string> paths_drawn;
   for (auto& [line_no, line_points] : by_line) {
     std::stable_sort(line_points.begin(), line_points.end(), [](const ResultRecord* a, const ResultRecord* b) {
       return along_line_key(*a) < along_line_key(*b);
     });
-    const char* colour = kLineColours[static_cast<std::size_t>(line_no < 0 ? -line_no : line_no) %
-                                      (sizeof kLineColours / sizeof kLineColours[0])];
-    std::string path;
+    DrawnLine& d = drawn[line_no];
+    d.colour = kLineColours[static_cast<std::size_t>(line_no < 0 ? -line_no : line_no) %
+                            (sizeof kLineColours / sizeof kLineColours[0])];
     for (const ResultRecord* p : line_points) {
-      if (!path.empty()) path += ' ';
-      path += px_text(x_px(p->station_ft)) + "," + px_text(y_px(p->elevation_ft));
+      if (!d.path.empty()) d.path += ' ';
+      d.path += px_text(x_px(p->station_ft)) + "," + px_text(y_px(p->elevation_ft));
     }
-    SvgElement(out, "polyline").attr("class", "pf-line").attr("stroke", colour)
-        .attr("data-line", std::to_string(line_no)).attr("points", path).close();
+    d.over_another = std::find(paths_drawn.begin(), paths_drawn.end(), d.path) != paths_drawn.end();
+    paths_drawn.push_back(d.path);
+    const ResultRecord& last = *line_points.back();
+    d.label_at = px_text(x_px(last.station_ft) + 8.0) + "," + px_text(y_px(last.elevation_ft));
+    const auto [owner, first] = label_owner.emplace(d.label_at, line_no);
+    drawn[owner->second].label_lines.push_back(line_no);
+  }
+
+  for (auto& [line_no, line_points] : by_line) {
+    const DrawnLine& d = drawn[line_no];
+    const char* colour = d.colour;
+    SvgElement polyline(out, "polyline");
+    polyline.attr("class", "pf-line").attr("stroke", colour);
+    if (d.over_another) polyline.attr("stroke-dasharray", "6 6");
+    polyline.attr("data-line", std::to_string(line_no)).attr("points", d.path).close();
     for (const ResultRecord* p : line_points) {
       SvgElement(out, "circle").attr("cx", x_px(p->station_ft)).attr("cy", y_px(p->elevation_ft)).attr("r", 2.5)
           .attr("fill", colour).attr("data-line", std::to_string(line_no)).attr("data-on", on_name(*p)).close();
     }
+    if (d.label_lines.empty()) continue;  // named by another line's label
     const ResultRecord& last = *line_points.back();
-    SvgElement(out, "text").attr("class", "pf-label").attr("x", x_px(last.station_ft) + 8.0)
-        .attr("y", y_px(last.elevation_ft)).attr("dy", "0.35em").attr("fill", colour)
-        .text(std::to_string(line_no));
+    SvgElement label(out, "text");
+    label.attr("class", "pf-label").attr("x", x_px(last.station_ft) + 8.0)
+        .attr("y", y_px(last.elevation_ft)).attr("dy", "0.35em").attr("fill", colour);
+    if (d.label_lines.size() == 1) {
+      label.text(std::to_string(line_no));
+      continue;
+    }
+    // The numbers on one line of text: "1, 4".
+    out += '>';
+    for (std::size_t k = 0; k < d.label_lines.size(); ++k) {
+      if (k > 0) out += ", ";
+      out += "<tspan fill=\"";
+      out += drawn[d.label_lines[k]].colour;
+      out += "\">" + std::to_string(d.label_lines[k]) + "</tspan>";
+    }
+    label.end_tag();
   }
   out += "</svg>\n";
   return out;

@@ -528,36 +528,25 @@ void point_tooltip(std::string& text, const ResultRecord& p) {
 
 }  // namespace
 
-std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_text) {
-  std::string out;
-  out.reserve(64 * 1024);
-  draw_span_svg(out, d, problem_no_text);
-  return out;
-}
+namespace {
 
-void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& problem_no_text) {
-  out.clear();
-  // The extent: every drawable point and the survey line near them.
+// The plan's extent: every drawable point and the survey line near them.
+Extent plan_extent(const SpanDrawing& d, const std::vector<std::vector<FtXY>>& survey) {
   Extent extent;
   for (const ResultRecord& p : d.points) {
     if (drawable(p)) extent.add(p.x_ft, p.y_ft);
   }
-  const std::optional<StationRange> range = survey_range(d);
-  std::vector<std::vector<FtXY>> survey;
-  if (range) survey = survey_runs(d.model, *range);
   for (const auto& run : survey) {
     for (const FtXY& p : run) extent.add(p.x, p.y);
   }
+  return extent;
+}
 
-  double plan_height_px = kMinPlanHeight_px;
-  PlanFrame frame;
-  if (!extent.empty()) frame = fit_frame(extent, plan_height_px);
-  const Legend legend = make_legend(d);
-  const double legend_top_px = kTitleBand_px + plan_height_px;
-  const double page_height_px = std::ceil(legend_top_px + legend.height_px() + kScaleBand_px);
-
+// The page's start: the svg element with the plan's scale and origin, its
+// title and style, the title band with the incomplete mark, the north arrow.
+void write_page_head(std::string& out, const SpanDrawing& d, const std::string& title, const Extent& extent,
+                     const PlanFrame& frame, double page_height_px) {
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  const std::string title = title_text(d, problem_no_text);
   {
     SvgElement svg(out, "svg");
     svg.attr("xmlns", "http://www.w3.org/2000/svg")
@@ -597,127 +586,186 @@ void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& pr
     SvgElement(out, "text").attr("x", 20.0).attr("y", 56.0).text("NO POINTS COMPUTED");
   }
   write_north_arrow(out);
+}
 
+// The labels of the plan waiting to be placed, by what they name.
+struct PlanLabels {
+  std::vector<LabelRequest> bent, line, tline, point, survey, station;
+};
+
+// The survey line with its P.C. and P.T. and station ticks.
+void write_survey_line(std::string& out, LabelPlacer& placer, PlanLabels& labels, const SpanDrawing& d,
+                       const PlanFrame& frame, const std::vector<std::vector<FtXY>>& survey,
+                       const std::optional<StationRange>& range) {
+  SvgElement(out, "g").attr("id", "survey-line").open();
+  for (const auto& run : survey) {
+    polyline(out, frame, run, "survey");
+    add_path(placer, frame, run);
+  }
+  if (range) {
+    write_ticks(out, placer, labels.station, d, frame, *range);
+    write_pc_pt(out, placer, labels.survey, d, frame, *range);
+  }
+  out += "</g>\n";
+}
+
+// The points of longitudinal lines, by line and by transverse line (bents
+// first: back, ahead; then T-lines by number).
+struct LinePoints {
+  std::map<int, std::vector<const ResultRecord*>> by_line;
+  std::map<std::pair<int, int>, std::vector<const ResultRecord*>> by_transverse;
+};
+
+LinePoints line_points(const SpanDrawing& d) {
+  LinePoints lines;
+  for (const ResultRecord& p : d.points) {
+    if (!drawable(p) || p.kind == RowKind::coordinate_point) continue;
+    lines.by_line[p.line_no].push_back(&p);
+    const std::pair<int, int> key =
+        p.kind == RowKind::bent ? std::pair{0, p.bent_side == Bent::ahead ? 1 : 0} : std::pair{1, p.tline_no};
+    lines.by_transverse[key].push_back(&p);
+  }
+  return lines;
+}
+
+// Transverse lines, each through its points in line order.
+void write_transverse_lines(std::string& out, LabelPlacer& placer, PlanLabels& labels, const PlanFrame& frame,
+                            LinePoints& lines) {
+  SvgElement(out, "g").attr("id", "transverse-lines").open();
+  for (auto& [key, points] : lines.by_transverse) {
+    std::stable_sort(points.begin(), points.end(),
+                     [](const ResultRecord* a, const ResultRecord* b) { return a->line_no < b->line_no; });
+    std::vector<FtXY> path;
+    for (const ResultRecord* p : points) path.push_back({p->x_ft, p->y_ft});
+    const bool bent = key.first == 0;
+    const std::string name =
+        bent ? "B" + trim(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
+    polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
+    add_path(placer, frame, path);
+    const Px end = frame.to_px(path.back());
+    const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
+    const Px dir = direction(end, before);
+    (bent ? labels.bent : labels.tline)
+        .push_back(LabelRequest{end, dir.x, dir.y, 6.0, name, bent ? "bent-label" : "tline-label", kLabelFont_px, bent});
+  }
+  out += "</g>\n";
+}
+
+// Longitudinal lines, each in order along the line.
+void write_long_lines(std::string& out, LabelPlacer& placer, PlanLabels& labels, const SpanDrawing& d,
+                      const PlanFrame& frame, LinePoints& lines) {
+  SvgElement(out, "g").attr("id", "long-lines").open();
+  for (auto& [line_no, points] : lines.by_line) {
+    std::stable_sort(points.begin(), points.end(),
+                     [](const ResultRecord* a, const ResultRecord* b) { return along_line_key(*a) < along_line_key(*b); });
+    const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
+    polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
+    add_path(placer, frame, path);
+    const Px end = frame.to_px(path.back());
+    const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
+    const Px dir = direction(end, before);
+    labels.line.push_back(LabelRequest{end, dir.x, dir.y, 6.0, std::to_string(line_no), "line-label"});
+  }
+  out += "</g>\n";
+}
+
+// Every computed point, on top, with its plan coordinates as printed and,
+// as its tooltip, its station, offset and elevation as printed.
+void write_points(std::string& out, LabelPlacer& placer, PlanLabels& labels, const SpanDrawing& d,
+                  const PlanFrame& frame) {
+  std::string tooltip;
+  SvgElement(out, "g").attr("id", "points").open();
+  for (const ResultRecord& p : d.points) {
+    if (!drawable(p)) continue;
+    const Px at = frame.to_px(p.x_ft, p.y_ft);
+    const bool coordinate = p.kind == RowKind::coordinate_point;
+    const double r = coordinate ? 4.0 : 3.0;
+    SvgElement circle(out, "circle");
+    circle.attr("class", "point").attr("cx", at.x).attr("cy", at.y).attr("r", r);
+    circle.attr("data-x", printed_real(p.x_ft, kCoordinateFieldWidth, kPrintedDecimals))
+        .attr("data-y", printed_real(p.y_ft, kCoordinateFieldWidth, kPrintedDecimals));
+    if (coordinate) {
+      circle.attr("data-point", std::to_string(p.point_no));
+    } else {
+      circle.attr("data-line", std::to_string(p.line_no));
+      circle.attr("data-on", p.kind == RowKind::bent ? "B" + trim(p.bent_no.str())
+                                                         : "T" + std::to_string(p.tline_no));
+    }
+    circle.open();
+    point_tooltip(tooltip, p);
+    SvgElement(out, "title").text(tooltip);
+    circle.end_tag();
+    placer.add_box({at.x - r - 1.0, at.y - r - 1.0, at.x + r + 1.0, at.y + r + 1.0});
+    if (coordinate) {
+      std::string name = trim(p.type);
+      if (name.empty()) name = "P" + std::to_string(p.point_no);
+      labels.point.push_back(LabelRequest{at, 1.0, -1.0, 5.0, name, "point-label"});
+    }
+  }
+  out += "</g>\n";
+}
+
+// The labels, the most needed first: a station tick's label is left out
+// where there is no room.
+void write_labels(std::string& out, LabelPlacer& placer, const PlanLabels& labels) {
+  SvgElement(out, "g").attr("id", "labels").open();
+  for (const std::vector<LabelRequest>* group :
+       {&labels.bent, &labels.line, &labels.tline, &labels.point, &labels.survey, &labels.station}) {
+    for (const LabelRequest& l : *group) {
+      const PageBox size = text_box({0.0, 0.0}, l.text, l.font_px, l.bold);
+      const std::optional<LabelPlacement> at = placer.place(page(l.anchor), l.dx, l.dy, l.gap_px,
+                                                            size.right - size.left, size.bottom - size.top, l.required);
+      if (!at) continue;
+      if (at->leader) {
+        SvgElement(out, "line")
+            .attr("class", "leader")
+            .attr("x1", l.anchor.x)
+            .attr("y1", l.anchor.y)
+            .attr("x2", at->leader_end.x)
+            .attr("y2", at->leader_end.y)
+            .close();
+      }
+      label(out, {at->centre.x, at->centre.y}, l.text, l.css_class);
+    }
+  }
+  out += "</g>\n";
+}
+
+}  // namespace
+
+std::string draw_span_svg(const SpanDrawing& d, const std::string& problem_no_text) {
+  std::string out;
+  out.reserve(64 * 1024);
+  draw_span_svg(out, d, problem_no_text);
+  return out;
+}
+
+void draw_span_svg(std::string& out, const SpanDrawing& d, const std::string& problem_no_text) {
+  out.clear();
+  const std::optional<StationRange> range = survey_range(d);
+  std::vector<std::vector<FtXY>> survey;
+  if (range) survey = survey_runs(d.model, *range);
+  const Extent extent = plan_extent(d, survey);
+
+  double plan_height_px = kMinPlanHeight_px;
+  PlanFrame frame;
+  if (!extent.empty()) frame = fit_frame(extent, plan_height_px);
+  const Legend legend = make_legend(d);
+  const double legend_top_px = kTitleBand_px + plan_height_px;
+  const double page_height_px = std::ceil(legend_top_px + legend.height_px() + kScaleBand_px);
+
+  write_page_head(out, d, title_text(d, problem_no_text), extent, frame, page_height_px);
   if (!extent.empty()) {
     // Labels stay inside the plan area, clear of every line, mark and point
     // drawn there and of each other.
     LabelPlacer placer({0.0, kTitleBand_px, kDrawingWidth_px, kTitleBand_px + plan_height_px});
-    std::vector<LabelRequest> bent_labels, line_labels, tline_labels, point_labels, survey_labels, station_labels;
-
-    // The survey line with its P.C. and P.T. and station ticks.
-    SvgElement(out, "g").attr("id", "survey-line").open();
-    for (const auto& run : survey) {
-      polyline(out, frame, run, "survey");
-      add_path(placer, frame, run);
-    }
-    if (range) {
-      write_ticks(out, placer, station_labels, d, frame, *range);
-      write_pc_pt(out, placer, survey_labels, d, frame, *range);
-    }
-    out += "</g>\n";
-
-    // Longitudinal lines, each in order along the line.
-    std::map<int, std::vector<const ResultRecord*>> by_line;
-    // Transverse lines (bents first: back, ahead; then T-lines by number),
-    // each through its points in line order.
-    std::map<std::pair<int, int>, std::vector<const ResultRecord*>> by_transverse;
-    for (const ResultRecord& p : d.points) {
-      if (!drawable(p) || p.kind == RowKind::coordinate_point) continue;
-      by_line[p.line_no].push_back(&p);
-      const std::pair<int, int> key =
-          p.kind == RowKind::bent ? std::pair{0, p.bent_side == Bent::ahead ? 1 : 0} : std::pair{1, p.tline_no};
-      by_transverse[key].push_back(&p);
-    }
-
-    SvgElement(out, "g").attr("id", "transverse-lines").open();
-    for (auto& [key, points] : by_transverse) {
-      std::stable_sort(points.begin(), points.end(),
-                       [](const ResultRecord* a, const ResultRecord* b) { return a->line_no < b->line_no; });
-      std::vector<FtXY> path;
-      for (const ResultRecord* p : points) path.push_back({p->x_ft, p->y_ft});
-      const bool bent = key.first == 0;
-      const std::string name =
-          bent ? "B" + trim(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
-      polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
-      add_path(placer, frame, path);
-      const Px end = frame.to_px(path.back());
-      const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
-      const Px dir = direction(end, before);
-      (bent ? bent_labels : tline_labels)
-          .push_back(LabelRequest{end, dir.x, dir.y, 6.0, name, bent ? "bent-label" : "tline-label", kLabelFont_px, bent});
-    }
-    out += "</g>\n";
-
-    SvgElement(out, "g").attr("id", "long-lines").open();
-    for (auto& [line_no, points] : by_line) {
-      std::stable_sort(points.begin(), points.end(),
-                       [](const ResultRecord* a, const ResultRecord* b) { return along_line_key(*a) < along_line_key(*b); });
-      const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
-      polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
-      add_path(placer, frame, path);
-      const Px end = frame.to_px(path.back());
-      const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
-      const Px dir = direction(end, before);
-      line_labels.push_back(LabelRequest{end, dir.x, dir.y, 6.0, std::to_string(line_no), "line-label"});
-    }
-    out += "</g>\n";
-
-    // Every computed point, on top, with its plan coordinates as printed
-    // and, as its tooltip, its station, offset and elevation as printed.
-    std::string tooltip;
-    SvgElement(out, "g").attr("id", "points").open();
-    for (const ResultRecord& p : d.points) {
-      if (!drawable(p)) continue;
-      const Px at = frame.to_px(p.x_ft, p.y_ft);
-      const bool coordinate = p.kind == RowKind::coordinate_point;
-      const double r = coordinate ? 4.0 : 3.0;
-      SvgElement circle(out, "circle");
-      circle.attr("class", "point").attr("cx", at.x).attr("cy", at.y).attr("r", r);
-      circle.attr("data-x", printed_real(p.x_ft, kCoordinateFieldWidth, kPrintedDecimals))
-          .attr("data-y", printed_real(p.y_ft, kCoordinateFieldWidth, kPrintedDecimals));
-      if (coordinate) {
-        circle.attr("data-point", std::to_string(p.point_no));
-      } else {
-        circle.attr("data-line", std::to_string(p.line_no));
-        circle.attr("data-on", p.kind == RowKind::bent ? "B" + trim(p.bent_no.str())
-                                                           : "T" + std::to_string(p.tline_no));
-      }
-      circle.open();
-      point_tooltip(tooltip, p);
-      SvgElement(out, "title").text(tooltip);
-      circle.end_tag();
-      placer.add_box({at.x - r - 1.0, at.y - r - 1.0, at.x + r + 1.0, at.y + r + 1.0});
-      if (coordinate) {
-        std::string name = trim(p.type);
-        if (name.empty()) name = "P" + std::to_string(p.point_no);
-        point_labels.push_back(LabelRequest{at, 1.0, -1.0, 5.0, name, "point-label"});
-      }
-    }
-    out += "</g>\n";
-
-    // The labels, the most needed first: a station tick's label is left out
-    // where there is no room.
-    SvgElement(out, "g").attr("id", "labels").open();
-    for (const std::vector<LabelRequest>* group :
-         {&bent_labels, &line_labels, &tline_labels, &point_labels, &survey_labels, &station_labels}) {
-      for (const LabelRequest& l : *group) {
-        const PageBox size = text_box({0.0, 0.0}, l.text, l.font_px, l.bold);
-        const std::optional<LabelPlacement> at = placer.place(page(l.anchor), l.dx, l.dy, l.gap_px,
-                                                              size.right - size.left, size.bottom - size.top, l.required);
-        if (!at) continue;
-        if (at->leader) {
-          SvgElement(out, "line")
-              .attr("class", "leader")
-              .attr("x1", l.anchor.x)
-              .attr("y1", l.anchor.y)
-              .attr("x2", at->leader_end.x)
-              .attr("y2", at->leader_end.y)
-              .close();
-        }
-        label(out, {at->centre.x, at->centre.y}, l.text, l.css_class);
-      }
-    }
-    out += "</g>\n";
+    PlanLabels labels;
+    write_survey_line(out, placer, labels, d, frame, survey, range);
+    LinePoints lines = line_points(d);
+    write_transverse_lines(out, placer, labels, frame, lines);
+    write_long_lines(out, placer, labels, d, frame, lines);
+    write_points(out, placer, labels, d, frame);
+    write_labels(out, placer, labels);
     write_legend(out, legend, legend_top_px);
     write_scale_bar(out, frame, page_height_px);
   }

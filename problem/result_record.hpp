@@ -37,6 +37,13 @@ struct ResultRecord {
   double dist_back_ft = 0.0;      // DT TO BT; 0 for a coordinate point
   double dist_prev_ft = 0.0;      // DT TO PP; 0 for a coordinate point
   AngleForm angle;                // the printed form of the crossing angle; zero for a coordinate point
+  // Whether DT TO PP and ANGLE were measured for this row. The report prints
+  // a value that was not measured as zero: DT TO PP of line 1, of a line
+  // whose line before is left out on this transverse line, and of every row
+  // of a CONS T-line (whose points are walked along each line, not found on
+  // one line across the deck), and ANGLE of every CONS T-line row.
+  bool dist_prev_measured = true;
+  bool angle_measured = true;
   double x_ft = 0.0;
   double y_ft = 0.0;
   std::string remarks;            // the transverse line's (or point card's) remarks, as printed

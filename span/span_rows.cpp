@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "alignment/table_entry.hpp"
 #include "cards/keywords.hpp"
@@ -51,10 +52,10 @@ LineHeading line_heading_of(int n, const LongLine& line) {
 }
 
 // DT TO PP of line n's point on transverse line t: the distance to the point
-// last kept for t, when line n - 1 was not left out of t; the point is then
-// kept for the next line.
-double dist_to_prev(SpanState& span, int n, int t, const SpanPoint& point) {
-  double dist_pp = 0.0;
+// last kept for t, when line n - 1 was not left out of t (none otherwise);
+// the point is then kept for the next line.
+std::optional<double> dist_to_prev(SpanState& span, int n, int t, const SpanPoint& point) {
+  std::optional<double> dist_pp;
   if (n > 1 && !skipped_on(span.tline(t), n - 1)) {
     const PrevPoint& prev = span.prev_point(t);
     const double dx = point.at.x - prev.at.x;
@@ -66,9 +67,10 @@ double dist_to_prev(SpanState& span, int n, int t, const SpanPoint& point) {
 }
 
 // The record of line n's point on transverse line t (a bent for entries 21
-// and 22), with its elevation.
+// and 22), with its elevation; DT TO PP prints as zero where it was not
+// measured.
 ResultRecord point_record(const ProblemContext& problem, const SpanContext& ctx, int n, int t, const SpanPoint& point,
-                          double dist_pp) {
+                          std::optional<double> dist_pp) {
   const DeckElevation elevation = elevation_at(ctx.model, point.sta, point.offset);
   const TLine& tl = ctx.span.tline(t);
   const bool on_bent = t == kBackBentEntry || t == kAheadBentEntry;
@@ -90,8 +92,10 @@ ResultRecord point_record(const ProblemContext& problem, const SpanContext& ctx,
   rec.elev_flag = section_mark(elevation);
   rec.offset_ft = point.offset;
   rec.dist_back_ft = point.dist;
-  rec.dist_prev_ft = dist_pp;
+  rec.dist_prev_ft = dist_pp.value_or(0.0);
+  rec.dist_prev_measured = dist_pp.has_value();
   rec.angle = format_angle(point.skew);
+  rec.angle_measured = on_bent || !tl.is_constant();
   rec.x_ft = point.at.x;
   rec.y_ft = point.at.y;
   // Remarks print as three words and the first two characters of the fourth.
@@ -107,7 +111,8 @@ ResultRecord point_record(const ProblemContext& problem, const SpanContext& ctx,
 }
 
 // Line n's point on transverse line t, told to the outputs and printed.
-void report_point(ProblemContext& problem, SpanContext& ctx, int n, int t, const SpanPoint& point, double dist_pp) {
+void report_point(ProblemContext& problem, SpanContext& ctx, int n, int t, const SpanPoint& point,
+                  std::optional<double> dist_pp) {
   const ResultRecord rec = point_record(problem, ctx, n, t, point, dist_pp);
   problem.outputs().row(rec);
   print_point_row(problem.report, rec);
@@ -115,7 +120,7 @@ void report_point(ProblemContext& problem, SpanContext& ctx, int n, int t, const
 
 // A point of line n measured to the previous line's point on t and reported.
 void report_measured_point(ProblemContext& problem, SpanContext& ctx, int n, int t, const SpanPoint& point) {
-  const double dist_pp = dist_to_prev(ctx.span, n, t, point);
+  const std::optional<double> dist_pp = dist_to_prev(ctx.span, n, t, point);
   report_point(problem, ctx, n, t, point, dist_pp);
 }
 
@@ -190,7 +195,7 @@ void report_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t)
   if (tl.is_constant()) {
     // A CONS T-line is no line across the deck: its points are not measured
     // to each other and leave the kept points alone.
-    report_point(problem, ctx, n, t, distance_point(ctx, n, tl), 0.0);
+    report_point(problem, ctx, n, t, distance_point(ctx, n, tl), std::nullopt);
     return;
   }
   const LongLine& line = ctx.span.line(n);

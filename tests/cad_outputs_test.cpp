@@ -274,6 +274,46 @@ TEST(CadOutputs, ThreeSpanCurveAlignmentAsPunched) {
   EXPECT_STREQ(grade.last_child().child_value(), "2600.000000 1043.100000");
 }
 
+TEST(CadOutputs, LandXmlNamesEachProblemOnceWhereTheDeckRepeatsANumber) {
+  // The sample deck four times, the second as problem 0002: the third and
+  // fourth repeat 0001.
+  std::string sample = read_file(examples_dir() / "sample.cards");
+  ASSERT_EQ(sample.substr(0, 8), "*B020001");
+  ASSERT_EQ(sample.substr(sample.size() - 2), "9\n");
+  const std::string problem = sample.substr(0, sample.size() - 2);  // without the last card
+  std::string second = problem;
+  second.replace(4, 4, "0002");
+  ScratchDir dir;
+  dir.write("deck.cards", problem + second + problem + sample);
+  ASSERT_EQ(run_deckgeom(dir, {"--landxml", "a.xml", "deck.cards", "a.rpt"}).status, 0);
+  pugi::xml_document xml;
+  ASSERT_TRUE(xml.load_file(dir.file("a.xml").c_str()));
+  const std::string title = " SAMPLE - ROUTE 12 OVER MILL CREEK, SINGLE 80 FT SPAN ON TANGENT";
+  struct Expected {
+    const char* name;  // of the Alignments, its Profile and the CgPoints
+    const char* desc;  // of its first point: the problem as punched, as in the point file
+  } expected[] = {
+      {"0001", "BENT 0001 S01 L1 B1"},
+      {"0002", "BENT 0002 S01 L1 B1"},
+      {"0001-2", "BENT 0001 S01 L1 B1"},
+      {"0001-3", "BENT 0001 S01 L1 B1"},
+  };
+  std::vector<pugi::xml_node> alignments, points;
+  for (const pugi::xml_node n : xml.child("LandXML").children("Alignments")) alignments.push_back(n);
+  for (const pugi::xml_node n : xml.child("LandXML").children("CgPoints")) points.push_back(n);
+  ASSERT_EQ(alignments.size(), std::size(expected));
+  ASSERT_EQ(points.size(), std::size(expected));
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    SCOPED_TRACE(expected[k].name);
+    EXPECT_EQ(std::string(alignments[k].attribute("name").value()), expected[k].name);
+    EXPECT_EQ(std::string(alignments[k].child("Alignment").attribute("name").value()), expected[k].name + title);
+    EXPECT_EQ(std::string(alignments[k].child("Alignment").child("Profile").attribute("name").value()),
+              expected[k].name);
+    EXPECT_EQ(std::string(points[k].attribute("name").value()), expected[k].name);
+    EXPECT_EQ(std::string(points[k].child("CgPoint").attribute("desc").value()), expected[k].desc);
+  }
+}
+
 TEST(CadOutputs, LandXmlCarriesTheRunsDateOrThatOfAReproducibleBuild) {
   ScratchDir dir;
   dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));

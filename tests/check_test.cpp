@@ -372,6 +372,30 @@ TEST(CardListing, EveryFieldWithTheValueTaken) {
   EXPECT_NE(listing.find("       |   10-18   % GR. Z-1               1.5\n"), std::string::npos);
 }
 
+TEST(CardListing, ATextPunchedInWordsAndPartsIsShownWhole) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
+  ASSERT_EQ(run_deckgeom(dir, {"--listing", "deck.lst", "deck.cards", "deck.rpt"}).status, 0);
+  const std::string listing = dir.read("deck.lst");
+  struct Case {
+    const char* name;
+    const char* row;  // the one row of the text, whole
+  } cases[] = {
+      {"a line card's remarks, read in two parts (3 and 28 columns)",
+       "       |   50-80   REMARKS                 \"GIRDER 1                       \"\n"},
+      {"a T-line card's remarks, three words and two columns",
+       "       |   37-50   REMARKS                 \"DIAPHRAGM     \"\n"},
+      {"a bent card's remarks", "       |   37-50   REMARKS                 \"ABUT 1        \"\n"},
+      {"a title of eighteen words",
+       "       |   9-80    TITLE                   \"SAMPLE - ROUTE 12 OVER MILL CREEK, SINGLE 80 FT SPAN ON "
+       "TANGENT         \"\n"},
+  };
+  for (const Case& c : cases) EXPECT_NE(listing.find(c.row), std::string::npos) << c.name << "\n" << listing;
+  for (const char* piece : {"   50-52   ", "   53-80   ", "   37-48   ", "   49-50   "}) {
+    EXPECT_EQ(listing.find(piece), std::string::npos) << "a piece of a text on a row of its own: " << piece;
+  }
+}
+
 TEST(CardFormatReference, TheCommittedReferenceIsTheProgramsOwn) {
   ScratchDir dir;
   const ProcessResult r = run_deckgeom(dir, {"--card-formats"});

@@ -6,9 +6,15 @@ reader, and checks it against the CSV output of the same run:
   - its layers are the documented ones, and every entity is on one of them;
   - the model space holds one INSERT of each block, at the origin;
   - every point with a plan position is a POINT at the printed X, Y and
-    elevation, in the order of the CSV rows, with a label beside it;
+    elevation, in the order of the CSV rows, with a label beside it; a
+    point two spans share (one number in the CSV's point column) is one
+    POINT;
+  - where the run has several spans, each T-line label names its span;
   - a longitudinal line that keeps to a circular curve of the survey line is
     drawn in chords that stray from its circle by at most 0.01 ft;
+  - the header's extents ($EXTMIN, $EXTMAX) hold everything drawn, and the
+    active viewport is centred on them and shows them whole, so that the
+    drawing opens on the bridge;
   - with --incomplete, an INCOMPLETE mark is there.
 
 Prints what is wrong and exits 1; exits 0 when all holds.
@@ -21,6 +27,7 @@ import re
 import sys
 
 import ezdxf
+import ezdxf.bbox
 
 LAYERS = ["0", "DG-SURVEY"] + ["DG-LINE-" + t for t in
           ("CRD", "ARC", "RLG", "PAR", "PIA", "PIB", "COR", "STP", "CTP", "COS")] + [
@@ -49,6 +56,33 @@ def ezdxf_reports_the_seqend_quirk():
     stream.seek(0)
     audit = ezdxf.read(stream).audit()
     return any(SEQEND_QUIRK.fullmatch(f.message) for f in audit.fixes)
+
+
+def check_view(doc, drawn):
+    """The header's extents hold all drawn; the active view shows them whole."""
+    lo, hi = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    if lo is None or hi is None:
+        fail("the header has no $EXTMIN or $EXTMAX")
+        return
+    if not drawn:
+        return
+    for axis in range(3):
+        least = min(p[axis] for p in drawn)
+        most = max(p[axis] for p in drawn)
+        if least < lo[axis] - 1e-9 or most > hi[axis] + 1e-9:
+            fail(f"axis {'XYZ'[axis]}: drawn from {least} to {most}, outside the extents {lo[axis]} to {hi[axis]}")
+    views = doc.viewports.get("*ACTIVE")
+    if not views:
+        fail("no *ACTIVE viewport")
+        return
+    view = views[0]
+    cx, cy = view.dxf.center[0], view.dxf.center[1]
+    if abs(cx - (lo[0] + hi[0]) / 2) > 1e-6 or abs(cy - (lo[1] + hi[1]) / 2) > 1e-6:
+        fail(f"the view's centre ({cx}, {cy}) is not the middle of the extents {lo} {hi}")
+    height, aspect = view.dxf.height, view.dxf.aspect_ratio
+    needed = max(hi[1] - lo[1], (hi[0] - lo[0]) / aspect)
+    if not needed <= height <= 1.2 * needed + 1e-6:
+        fail(f"the view {height} ft high does not show extents {lo} {hi} whole and close (needs {needed})")
 
 
 def main():
@@ -83,9 +117,22 @@ def main():
     if sorted(inserted) != sorted(b.name for b in blocks) or len(set(inserted)) != len(inserted):
         fail(f"blocks {[b.name for b in blocks]} not each inserted once: {inserted}")
 
-    points, labels, marks, arcs, polylines = [], 0, [], [], []
+    points, labels, marks, arcs, polylines, tline_labels = [], 0, [], [], [], []
+    drawn = []  # every place something is drawn (a text by where it starts)
     for name in inserted:
         for e in doc.blocks.get(name):
+            kind = e.dxftype()
+            if kind in ("POINT",):
+                drawn.append(tuple(e.dxf.location))
+            elif kind == "LINE":
+                drawn += [tuple(e.dxf.start), tuple(e.dxf.end)]
+            elif kind == "TEXT":
+                drawn.append(tuple(e.dxf.insert))
+            elif kind == "POLYLINE":
+                drawn += [tuple(v.dxf.location) for v in e.vertices]
+            elif kind == "ARC":
+                box = ezdxf.bbox.extents([e])
+                drawn += [tuple(box.extmin), tuple(box.extmax)]
             if e.dxf.layer not in LAYERS:
                 fail(f"{e.dxftype()} in block {name} on undocumented layer {e.dxf.layer}")
             kind = e.dxftype()
@@ -93,6 +140,8 @@ def main():
                 points.append((e.dxf.layer, tuple(e.dxf.location)))
             elif kind == "TEXT" and e.dxf.layer == "DG-LABEL":
                 labels += 1
+                if re.fullmatch(r"(S\S+ )?T\d+", e.dxf.text):
+                    tline_labels.append(e.dxf.text)
             elif kind == "TEXT" and e.dxf.layer == "DG-INCOMPLETE":
                 marks.append(e.dxf.text)
             elif kind == "ARC" and e.dxf.layer == "DG-SURVEY":
@@ -104,8 +153,11 @@ def main():
 
     with open(csv_path, newline="") as f:
         rows = [r for r in csv.DictReader(f) if r["x_ft"] and r["y_ft"]]
+    # A point two spans share is two rows of one number, drawn once.
+    numbers = set()
+    rows = [r for r in rows if not (r["point"] in numbers or numbers.add(r["point"]))]
     if len(points) != len(rows):
-        fail(f"{len(points)} POINTs for {len(rows)} CSV rows with a plan position")
+        fail(f"{len(points)} POINTs for {len(rows)} points of the CSV with a plan position")
     for i, ((layer, at), row) in enumerate(zip(points, rows), 1):
         expected = (float(row["x_ft"]), float(row["y_ft"]), float(row["elevation_ft"] or 0.0))
         if at != expected:
@@ -115,6 +167,11 @@ def main():
             fail(f"point {i} on layer {layer}, not {want}")
     if labels < len(points):
         fail(f"{labels} labels for {len(points)} points")
+    for text in tline_labels:
+        if not re.fullmatch(r"S\S+ T\d+", text):
+            fail(f"the T-line label {text!r} does not name its span")
+
+    check_view(doc, drawn)
 
     checked = 0
     for line in polylines:

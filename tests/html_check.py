@@ -7,6 +7,8 @@ same run, and in a real browser (headless Chromium):
   - every point row of its tables holds, value for value, the fields of one
     row of the CSV (as a multiset: the tables group the points by line);
   - the summary's counts agree with the CSV (points) and with the tables;
+  - each station shows as the report prints it, its feet in the tooltip;
+  - no point table is cut off in a window 1400 px wide;
   - Chromium loads the page with no console message at all (an error, a
     failed load or a script fault would print one), runs its script (the
     summary moves to the top), and a screenshot of the page's top shows the first span's
@@ -66,9 +68,10 @@ class PageReader(html.parser.HTMLParser):
         elif tag == "tbody" and self.table is not None:
             self.line_type = a.get("data-line-type", "")
         elif tag == "tr" and self.table is not None and ("data-on" in a or "data-point" in a):
-            self.row = {"attrs": a, "cells": []}
+            self.row = {"attrs": a, "cells": [], "titles": []}
         elif tag == "td" and self.row is not None:
             self.cell = ""
+            self.cell_title = a.get("title")
         elif tag == "td" and a.get("id", "").startswith("count-"):
             self.count_id = a["id"][len("count-"):]
             self.cell = ""
@@ -81,6 +84,7 @@ class PageReader(html.parser.HTMLParser):
         if tag == "td" and self.cell is not None:
             if self.row is not None:
                 self.row["cells"].append(self.cell)
+                self.row["titles"].append(self.cell_title)
             elif self.count_id is not None:
                 self.counts[self.count_id] = int(self.cell)
                 self.count_id = None
@@ -94,6 +98,9 @@ class PageReader(html.parser.HTMLParser):
     def csv_record(self, row):
         problem, span = self.table
         c = ["" if v == "****" else v for v in row["cells"]]
+        # The station as the report prints it, its plain feet in the tooltip.
+        at = 2 if "data-point" in row["attrs"] else 1
+        c[at] = station_feet(c[at], row["titles"][at])
         if "data-point" in row["attrs"]:
             # Point, label, station, elevation, out, offset, X, Y, remarks.
             return (problem, span, "coordinate point", c[0], "", "", c[2], c[3], c[4], c[5], "", "", "",
@@ -102,6 +109,26 @@ class PageReader(html.parser.HTMLParser):
         kind = "bent" if c[0].startswith("B") else "T-line"
         return (problem, span, kind, c[0], row["attrs"]["data-line"], self.line_type, c[1], c[2], c[3], c[4],
                 c[5], c[6], c[7], c[8], c[9], c[11], c[10])
+
+
+def station_feet(printed, title):
+    """The plain feet of a station cell ("21+40.0000", title "2140.0000 ft"),
+    checked against the station as printed; empty for asterisks."""
+    if title is None:
+        if printed.strip("*+"):
+            fail(f"the station {printed!r} has no tooltip with its feet")
+        return ""
+    feet = title.removesuffix(" ft")
+    m = re.fullmatch(r"(-?)(\d+)\+(\d)(\d\.\d{4})", printed)
+    if not m:
+        fail(f"the station {printed!r} is not as the report prints it")
+        return feet
+    sign, hundreds, tens, rest = m.groups()
+    whole = (str(int(hundreds) * 10 + int(tens)) + rest).lstrip("0")
+    as_feet = sign + (whole if not whole.startswith(".") else "0" + whole)
+    if as_feet != feet:
+        fail(f"the station {printed!r} is not its tooltip's {title!r}")
+    return feet
 
 
 def read_page(page):
@@ -126,8 +153,19 @@ def check_values(reader, csv_path):
     # Every column the page shows; the CSV's point-file number is not one.
     shown = [k for k, name in enumerate(rows[0]) if name != "point"]
     records = [tuple(r[k] for k in shown) for r in rows[1:]]
+    # A distance to the previous line or an angle that was not measured is
+    # an empty field in the CSV; the page prints it as the report does, zero.
+    dist_prev, angle = rows[0].index("dist_prev_ft"), rows[0].index("angle_deg")
+    def as_printed(r):
+        if r[2] == "coordinate point":
+            return r
+        r = list(r)
+        r[dist_prev] = r[dist_prev] or "0.0000"
+        r[angle] = r[angle] or "0.000000"
+        return tuple(r)
     page = sorted(reader.rows)
-    expected = sorted(records)
+    records_as_printed = [as_printed(r) for r in records]
+    expected = sorted(records_as_printed)
     if page != expected:
         missing = [r for r in expected if r not in page][:3]
         extra = [r for r in page if r not in expected][:3]
@@ -164,6 +202,22 @@ def check_browser(page, screenshot, has_points):
         main = dom.find("<main")
         if summary < 0 or main < 0 or summary > main:
             fail("the script did not move the summary above the problems")
+        # No point table is cut off in a window 1400 px wide: a copy of the
+        # page measures each table's box and tells what does not fit.
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        probe = ("<script>(function(){var cut=[];document.querySelectorAll('.pts-wrap').forEach(function(w){"
+                 "if(w.scrollWidth>w.clientWidth+1)cut.push(w.firstElementChild.id)});"
+                 "document.body.setAttribute('data-cut',cut.join(' '))})();</script>")
+        measured = os.path.join(out_dir, "measured.html")
+        with open(measured, "w", encoding="utf-8") as f:
+            f.write(text.replace("</body>", probe + "</body>"))
+        dom = chromium(["--dump-dom", "--window-size=1400,2400", "file://" + measured], out_dir)
+        cut = re.search(r'data-cut="([^"]*)"', dom)
+        if cut is None:
+            fail("the page could not be measured")
+        elif cut.group(1):
+            fail(f"point tables cut off at 1400 px: {cut.group(1)}")
         # The top of the page: the summary, the first problem's alignment and its first span.
         chromium([f"--screenshot={screenshot}", "--window-size=1400,2400", url], out_dir)
     if not os.path.exists(screenshot):

@@ -7,6 +7,7 @@
 // error still gets a whole page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -109,6 +110,43 @@ TEST(HtmlPage, ARunStoppedByACardErrorStillGetsAWholePage) {
   EXPECT_NE(page.find("<td class=\"n\" id=\"count-problems\">2</td>"), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
   expect_valid_html(dir, "stop.html");
+}
+
+TEST(HtmlPage, TheSummaryCountsTheProblemAFatalCardErrorEnded) {
+  const std::string sample = read_file(example("sample.cards"));
+  const std::string first_problem = sample.substr(0, sample.rfind("\n9") + 1);
+  struct Case {
+    const char* name;
+    std::string deck;
+    int problems;
+    int failed;
+  } cases[] = {
+      {"the deck ends inside the coordinate request", sample.substr(0, sample.find("C  2P2")), 1, 1},
+      {"a letter in the second problem's BACK STA.",
+       first_problem + sample.substr(0, sample.find("\n1") + 1) + "1   10X0.00\n9\n", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("stop.cards", c.deck);
+    const ProcessResult r = run_deckgeom(dir, {"--html", "stop.html", "stop.cards", "stop.rpt"});
+    EXPECT_NE(r.status, 0);
+    const std::string page = dir.read("stop.html");
+    EXPECT_NE(page.find("<td class=\"n\" id=\"count-problems\">" + std::to_string(c.problems) + "</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td class=\"n\" id=\"count-failed\">" + std::to_string(c.failed) + "</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("ending the problem it was running"), std::string::npos);
+    // The diagnostic is two lines (the fixed one and the one in plain words),
+    // each on a line of its own in the box.
+    const std::size_t box = page.find("<pre class=\"explain\">", page.find("id=\"run-stopped\""));
+    ASSERT_NE(box, std::string::npos);
+    const std::string shown = page.substr(box, page.find("</pre>", box) - box);
+    EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    EXPECT_NE(shown.find(">error "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\nstop.cards:"), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

@@ -393,14 +393,23 @@ void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoi
       EXPECT_EQ(row[10] + row[11] + row[12], "") << "a coordinate point has no distances along lines or angle";
     } else {
       expect_same_number(p.dist_back, row[10], "distance from the back bent");
-      expect_same_number(p.dist_prev, row[11], "distance to the previous line");
+      // A value not measured prints as zero and is an empty field.
+      if (row[11].empty()) {
+        EXPECT_EQ(p.dist_prev, "0.0000") << "an empty distance to the previous line printed other than zero";
+      } else {
+        expect_same_number(p.dist_prev, row[11], "distance to the previous line");
+      }
       const std::optional<double> angle = printed_angle(p.angle);
       ASSERT_TRUE(angle.has_value()) << p.angle;
-      const std::size_t point = row[12].find('.');
-      ASSERT_NE(point, std::string::npos) << row[12];
-      EXPECT_EQ(row[12].size() - point - 1, 6u) << row[12];
-      // Six decimals: within half a millionth of a degree of the printed angle.
-      EXPECT_NEAR(std::stod(row[12]), *angle, 5.0e-7) << "printed " << p.angle << ", written " << row[12];
+      if (row[12].empty()) {
+        EXPECT_EQ(p.angle, "0-00-00.0") << "an empty angle printed other than zero";
+      } else {
+        const std::size_t point = row[12].find('.');
+        ASSERT_NE(point, std::string::npos) << row[12];
+        EXPECT_EQ(row[12].size() - point - 1, 6u) << row[12];
+        // Six decimals: within half a millionth of a degree of the printed angle.
+        EXPECT_NEAR(std::stod(row[12]), *angle, 5.0e-7) << "printed " << p.angle << ", written " << row[12];
+      }
     }
     expect_same_number(p.x, row[13], "X");
     expect_same_number(p.y, row[14], "Y");
@@ -472,6 +481,48 @@ TEST(OutputFiles, APointOutsideTheCrossSectionKeepsItsFlag) {
   ASSERT_EQ(printed.size(), 24u);
   EXPECT_EQ(printed.back().flag, "*");
   EXPECT_EQ(printed.back().offset, "25.0000");
+}
+
+TEST(OutputFiles, TheCsvLeavesValuesNotMeasuredEmpty) {
+  // The sample deck with line 2 left out of T-line 3 (column 52 of its card).
+  // Girders 9 ft apart, square to the tangent: DT TO PP is 9 ft where it is
+  // measured; it is not for line 1, for line 3 on T-line 3, nor on the CONS
+  // T-line 2, whose angle is not measured either.
+  std::string deck = read_file(examples_dir() / "sample.cards");
+  const std::size_t card = deck.find("T 3SKEW");
+  ASSERT_NE(card, std::string::npos);
+  const std::size_t end = deck.find('\n', card);
+  deck.replace(card, end - card, (deck.substr(card, end - card) + std::string(80, ' ')).substr(0, 51) + "1");
+  ScratchDir dir;
+  dir.write("deck.cards", deck);
+  ASSERT_EQ(run_deckgeom(dir, {"--csv", "a.csv", "deck.cards", "deck.rpt"}).status, 0);
+  struct Case {
+    const char* name;
+    std::string line, tline;
+    const char* dist_prev;
+    const char* angle;
+  } cases[] = {
+      {"line 1 on the back bent", "1", "B 1", "", "90.000000"},
+      {"line 1 on a T-line", "1", "T 1", "", "90.000000"},
+      {"line 2 on the back bent", "2", "B 1", "9.0000", "90.000000"},
+      {"line 2 on the ahead bent", "2", "B 2", "9.0000", "90.000000"},
+      {"line 2 on the CONS T-line", "2", "T 2", "", ""},
+      {"line 4 on the CONS T-line", "4", "T 2", "", ""},
+      {"line 3 after line 2 left out", "3", "T 3", "", "90.000000"},
+      {"line 4 after line 3 on it", "4", "T 3", "9.0000", "90.000000"},
+  };
+  const auto csv = csv_records(dir.read("a.csv"));
+  for (const Case& c : cases) {
+    std::size_t found = 0;
+    for (const auto& row : csv) {
+      if (row.size() != 18 || row[4] != c.line || row[3] != c.tline) continue;
+      ++found;
+      EXPECT_EQ(row[11], c.dist_prev) << c.name;
+      EXPECT_EQ(row[12], c.angle) << c.name;
+    }
+    EXPECT_EQ(found, 1u) << c.name;
+  }
+  for (const auto& row : csv) EXPECT_FALSE(row[4] == "2" && row[3] == "T 3") << "line 2 is left out of T-line 3";
 }
 
 TEST(OutputFiles, AFileInAMissingFolderStopsTheRun) {
