@@ -18,7 +18,6 @@ namespace deckgeom::test_span {
 struct SpanFixture {
   AlignmentModel model;
   SpanState span;
-  SpanContext ctx{model, span};
 
   explicit SpanFixture(const AlignmentModel& m) : model(m) { span.num_lines = kMaxLines; }
   SpanFixture(const SpanFixture&) = delete;

@@ -656,7 +656,8 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   par.line_ref = 1;
   par.line_state = LineState::follows_survey_line;
   par.line_card_line = 8;
-  EXPECT_EQ(placed_cause([&] { resolve_line_references(tangent.ctx); }),
+  EXPECT_EQ(placed_cause([&] { SpanContext ctx{tangent.model, tangent.span};
+                             resolve_line_references(ctx); }),
             "8 8: line card 2: the PAR line refers to line 1, a taper spiral, which no line can run parallel to");
 }
 
