@@ -13,9 +13,10 @@
 namespace deckgeom {
 namespace {
 
-// Widths of the station's fields: I7 hundreds, F6.4 feet within the ten.
-constexpr int kStationHundredsWidth = 7;
-constexpr int kStationRestWidth = 6;
+// Widths of the station's fields: the hundreds, and the feet within the ten.
+constexpr int kStationHundredsWidth = point_row_field(PointRowField::station_hundreds).w;
+constexpr int kStationTensWidth = point_row_field(PointRowField::station_tens).w;
+constexpr int kStationRestWidth = point_row_field(PointRowField::station_rest).w;
 
 bool all_zero_digits(std::string_view digits) {
   for (char c : digits) {
@@ -78,7 +79,7 @@ std::string printed_station_ft(double station_ft) {
   const auto* tens = std::get_if<std::int64_t>(&form.tens);
   const auto* rest = std::get_if<double>(&form.rest);
   if (hundreds == nullptr || tens == nullptr || rest == nullptr) return std::string();
-  // The hundreds print in an I7 field: asterisks when they do not fit.
+  // The hundreds print in their I field: asterisks when they do not fit.
   char hundreds_text[24];
   const char* const hundreds_end = std::to_chars(hundreds_text, hundreds_text + sizeof hundreds_text, *hundreds).ptr;
   if (hundreds_end - hundreds_text > kStationHundredsWidth) return std::string();
@@ -110,7 +111,7 @@ std::string station_as_printed(double station_ft) {
   const auto* tens = std::get_if<std::int64_t>(&form.tens);
   const auto* rest = std::get_if<double>(&form.rest);
   if (hundreds == nullptr || tens == nullptr || rest == nullptr) return "*******+*******";
-  return trim(edit_integer(*hundreds, kStationHundredsWidth)) + "+" + edit_integer(*tens, 1) +
+  return trim(edit_integer(*hundreds, kStationHundredsWidth)) + "+" + edit_integer(*tens, kStationTensWidth) +
          trim(edit_real(*rest, kStationRestWidth, kPrintedDecimals));
 }
 
