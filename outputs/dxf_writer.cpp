@@ -182,19 +182,19 @@ void DxfWriter::entity_start(const char* kind, const std::string& layer) {
 
 void DxfWriter::point(const std::string& layer, XYZ p) {
   entity_start("POINT", layer);
-  writer_->coord(10, p.x, p.y, p.z);
+  writer_->coord(10, p.at.x, p.at.y, p.z);
   flush_if_full();
 }
 
 void DxfWriter::line(const std::string& layer, XYZ a, XYZ b) {
   entity_start("LINE", layer);
-  writer_->coord(10, a.x, a.y, a.z);
-  writer_->coord(11, b.x, b.y, b.z);
+  writer_->coord(10, a.at.x, a.at.y, a.z);
+  writer_->coord(11, b.at.x, b.at.y, b.z);
   flush_if_full();
 }
 
 void DxfWriter::arc(const std::string& layer, XYZ center, double radius, double start_deg, double end_deg) {
-  dxf_->writeArc(*writer_, DL_ArcData(center.x, center.y, center.z, radius, start_deg, end_deg), on_layer(layer));
+  dxf_->writeArc(*writer_, DL_ArcData(center.at.x, center.at.y, center.z, radius, start_deg, end_deg), on_layer(layer));
   flush_if_full();
 }
 
@@ -203,7 +203,7 @@ void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string
   static const std::string style = kTextStyle;
   DL_WriterA& dw = *writer_;
   entity_start("TEXT", layer);
-  dw.coord(10, p.x, p.y, p.z);
+  dw.coord(10, p.at.x, p.at.y, p.z);
   dw.dxfReal(40, height);
   dw.dxfString(1, printable_ascii(text));
   dw.dxfReal(50, 0.0);  // rotation, degrees
@@ -211,7 +211,7 @@ void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string
   dw.dxfString(7, style);
   dw.dxfInt(71, 0);  // generation flags
   dw.dxfInt(72, 0);  // horizontal justification: left
-  dw.coord(11, p.x, p.y, p.z);
+  dw.coord(11, p.at.x, p.at.y, p.z);
   dw.dxfInt(73, 0);  // vertical justification: baseline
   flush_if_full();
 }
@@ -224,7 +224,7 @@ void DxfWriter::polyline_3d(const std::string& layer, const std::vector<XYZ>& ve
     // that marks a vertex of a 3D polyline.
     dw.entity("VERTEX");
     dw.dxfString(8, layer);
-    dw.coord(10, v.x, v.y, v.z);
+    dw.coord(10, v.at.x, v.at.y, v.z);
     dw.dxfInt(70, k3dVertex);
   }
   // The end of the vertices, on the polyline's layer as readers expect it.
