@@ -91,15 +91,12 @@ std::string point_label(const ResultRecord& rec) {
 // computed points: the deck's own where the point lies on the roadway,
 // else taken evenly between the two points' elevations.
 double elevation_between(const AlignmentModel& model, PlanPoint at, double t, double z0, double z1) {
-  try {
-    if (const std::optional<PointLocation> located = try_locate_point(model, at.x, at.y)) {
-      const double z = elevation_at(model, located->sta, located->offset).elev;
-      if (std::isfinite(z)) return z;
+  if (const std::optional<PointLocation> located = try_locate_point(model, at.x, at.y)) {
+    if (const std::optional<DeckElevation> deck = try_elevation_at(model, located->sta, located->offset)) {
+      if (std::isfinite(deck->elev)) return deck->elev;
     }
-  } catch (const ProblemError&) {
-    // off the roadway's cross-section or profile: taken evenly below
   }
-  return z0 + (z1 - z0) * t;
+  return z0 + (z1 - z0) * t;  // off the roadway's cross-section or profile: taken evenly
 }
 
 }  // namespace
