@@ -14,6 +14,14 @@ namespace deckgeom {
 
 namespace {
 
+// How the crossing angle is measured.
+//   survey: against the survey line's radial direction (placing bents and
+//           parallel T-lines); SKEW = transverse direction − RADIAL.
+//   line:   against the longitudinal line crossed: from a straight line's
+//           direction (a square crossing gives ±90°), from a circle's radial
+//           direction (a square crossing gives 0).
+enum class CrossingMode { survey, line };
+
 // How much nearer to the survey line, in feet, a circle's second crossing
 // must lie than its first for the second to be taken: the two crossings of a
 // tight circle are both near the bridge, and the first is kept then.

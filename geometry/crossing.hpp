@@ -14,14 +14,6 @@
 
 namespace deckgeom {
 
-// How the crossing angle is measured.
-//   survey: against the survey line's radial direction (placing bents and
-//           parallel T-lines); SKEW = transverse direction − RADIAL.
-//   line:   against the longitudinal line crossed: from a straight line's
-//           direction (a square crossing gives ±90°), from a circle's radial
-//           direction (a square crossing gives 0).
-enum class CrossingMode { survey, line };
-
 // Which of a circle's two crossings with a transverse line: the first has the
 // greater u (X for a transverse line held as Y = m·X + c, Y for one held as
 // X = m·Y + c); locate_crossing tells when the second is used.
@@ -94,18 +86,27 @@ SpanPoint cross_form(const AlignmentModel& model, const Transverse& transverse, 
                      NumberedLine placed, NumberedLine crossed, int trial_seg = kAnySegment);
 
 // Crossing of the transverse line with longitudinal line `crossed` held in
-// its plan form for the span (straight line or circle), line mode, placing
-// `placed` (the crossed line itself, or an RLG line placed through it).
+// its plan form for the span (straight line or circle), the angle measured
+// against the line crossed, placing `placed` (the crossed line itself, or an
+// RLG line placed through it).
 SpanPoint cross_line(const AlignmentModel& model, const Transverse& transverse, NumberedLine crossed,
                      NumberedLine placed);
 
 // Crossing of the transverse line with the curve at line_offset_ft from the
-// survey line, line mode, as cross_align_offset below.
+// survey line, the angle measured against the line crossed: on a curved
+// segment a concentric circle, on a tangent the parallel line. The main
+// segment is tried first, then the back and the ahead segment; the first
+// whose own segment serves the point's station is taken; a trial takes the
+// nearer of its circle's crossings only when it places the first itself.
+// When none accepts its crossing, the segments are tried again with the
+// nearer rule for every first crossing. Error 15 when none does then either,
+// or as soon as one trial misses.
 SpanPoint cross_align_offset(const AlignmentModel& model, const Transverse& transverse, double line_offset_ft,
                              NumberedLine placed, NumberedLine crossed);
 
-// Where the transverse line crosses the survey line: STA of the crossing,
-// SKEW = its direction minus the survey line's radial direction there.
+// Where the transverse line crosses the survey line (the curve at offset 0,
+// tried segment by segment as above): STA of the crossing, SKEW = its
+// direction minus the survey line's radial direction there.
 SpanPoint cross_survey_line(const AlignmentModel& model, const Transverse& transverse);
 
 // The side a parallel transverse line settles on: its crossing with the
