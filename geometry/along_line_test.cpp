@@ -383,3 +383,25 @@ TEST(AlongLine, RadialOffsetFromATaperSpiral) {
 
 }  // namespace
 }  // namespace deckgeom
+
+namespace deckgeom {
+namespace {
+
+// An RLG line whose reference number names no line of the table leaves no
+// reference line to measure from: an internal check of the tables.
+TEST(AlongLine, ReferenceNumberNamingNoLineIsInternalError) {
+  for (const int line_ref : {0, kMaxLines + 1}) {
+    SCOPED_TRACE(line_ref);
+    test_span::SpanFixture f(test_alignments::single_tangent(90.0));
+    LongLine& rlg = f.circle_line(1, 0.0, 0.0, 100.0);
+    rlg.type = LineType::radial;
+    rlg.line_ref = line_ref;
+    const LineAlong along = f.along(1);
+    EXPECT_EQ(along.ref, nullptr);
+    EXPECT_EQ(test_span::error_of([&] { dist_along_line(f.model, along, SpanPoint{}, 0.0); }), 16);
+    EXPECT_EQ(test_span::error_of([&] { radial_offset_point(f.model, along, SpanPoint{}); }), 16);
+  }
+}
+
+}  // namespace
+}  // namespace deckgeom
