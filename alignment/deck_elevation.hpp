@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "alignment/alignment_model.hpp"
 
@@ -41,10 +42,16 @@ inline char section_mark(const DeckElevation& at) { return at.outside_section ? 
 
 // The profile grade elevation at station_ft, ft. Error 13 off the profile.
 double profile_grade_elevation(const Profile& profile, double station_ft);
+// The same without an error: none where profile_grade_elevation fails.
+std::optional<double> try_profile_grade_elevation(const Profile& profile, double station_ft);
 
 // Elevation at station_ft and offset_ft (offset signed as locate_point gives
 // it). The model is only read: the lane group and the lane slopes in use at
 // the point come back in the result. Errors 17, 13.
 DeckElevation elevation_at(const AlignmentModel& model, double station_ft, double offset_ft);
+// The same without an error: none where elevation_at fails (off the
+// alignment, off the profile or the superelevation table, inconsistent
+// tables).
+std::optional<DeckElevation> try_elevation_at(const AlignmentModel& model, double station_ft, double offset_ft);
 
 }  // namespace deckgeom

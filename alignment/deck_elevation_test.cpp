@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "problem/problem_error.hpp"
@@ -209,6 +210,78 @@ TEST(DeckElevation, SuperelevationTable) {
   EXPECT_EQ(model.crown.pivot_rise[0], 0.0);
   EXPECT_EQ(error_of(model, 999.999, 0.0), 13);
   EXPECT_EQ(error_of(model, 1200.001, 0.0), 13);
+}
+
+}  // namespace
+}  // namespace deckgeom
+
+namespace deckgeom {
+namespace {
+
+// The forms without an error answer none exactly where the throwing forms
+// end the problem, and otherwise the same elevation.
+TEST(DeckElevation, TryFormsAnswerNoneWhereTheErrorWouldEnd) {
+  struct Case {
+    std::string name;
+    AlignmentModel model;
+    double station;
+    int error_no;  // of elevation_at; 0 when it gives an elevation
+  };
+  AlignmentModel short_profile = profiled_model(CrownKind::level);
+  short_profile.profile.profile_sta[3] = 1350.0;
+  AlignmentModel no_crown = profiled_model(CrownKind::none);
+  AlignmentModel no_groups = table_model();
+  no_groups.crown.lane_groups = 0;
+  AlignmentModel no_intervals = table_model();
+  no_intervals.superelevation.se_intervals = 0;
+  AlignmentModel no_pieces = profiled_model(CrownKind::level);
+  no_pieces.profile.profile_pieces = 6;
+  const Case cases[] = {
+      {"OnTheProfile", profiled_model(CrownKind::level), 1200.0, 0},
+      {"BeforeTheAlignment", profiled_model(CrownKind::level), 890.0, 17},
+      {"BeyondTheAlignment", profiled_model(CrownKind::level), 1400.001, 17},
+      {"NotANumber", profiled_model(CrownKind::level), std::numeric_limits<double>::quiet_NaN(), 17},
+      {"BeforeTheProfile", profiled_model(CrownKind::level), 999.0, 13},
+      {"BeyondAShortProfile", short_profile, 1350.001, 13},
+      {"ProfilePiecesOutOfRange", no_pieces, 1200.0, 16},
+      {"NoCrownKind", no_crown, 1200.0, 16},
+      {"NoLaneGroups", no_groups, 1150.0, 16},
+      {"NoSuperelevationIntervals", no_intervals, 1150.0, 16},
+      {"BeyondTheSuperelevationTable", table_model(), 1250.0, 13},
+      {"OnTheSuperelevationTable", table_model(), 1150.0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(error_of(c.model, c.station, 12.0), c.error_no);
+    const std::optional<DeckElevation> at = try_elevation_at(c.model, c.station, 12.0);
+    ASSERT_EQ(at.has_value(), c.error_no == 0);
+    if (at) {
+      EXPECT_EQ(at->elev, elevation_at(c.model, c.station, 12.0).elev);
+    }
+  }
+}
+
+TEST(DeckElevation, TryProfileGradeElevation) {
+  struct Case {
+    std::string name;
+    double station;
+    std::optional<double> elev;
+  };
+  const Case cases[] = {
+      {"CurveMiddle", 1200.0, 103.0},
+      {"ProfileEnd", 1400.0, 100.0},
+      {"BeforeTheProfile", 999.0, std::nullopt},
+      {"BeyondTheProfile", 1400.5, std::nullopt},
+  };
+  const AlignmentModel model = profiled_model(CrownKind::level);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<double> elev = try_profile_grade_elevation(model.profile, c.station);
+    ASSERT_EQ(elev.has_value(), c.elev.has_value());
+    if (elev) {
+      EXPECT_NEAR(*elev, *c.elev, 1e-9);
+    }
+  }
 }
 
 }  // namespace

@@ -68,14 +68,14 @@ TEST(AlongLine, StraightLineGoesTowardGreaterStations) {
     SCOPED_TRACE(c.name);
     SpanFixture f(tangent_toward_plus_x());
     straight_girder(f, 1, c.dir_rad);
-    const SpanPoint p = point_along(f.ctx, 1, c.dist);
+    const SpanPoint p = point_along(f.model, f.along(1), c.dist);
     EXPECT_NEAR(p.at.x, c.x, 1e-9);
     EXPECT_NEAR(p.at.y, 10010.0, 1e-9);
     EXPECT_NEAR(p.sta, 1500.0 + c.x, 1e-9);
     EXPECT_NEAR(p.offset, 10.0, 1e-9);
     EXPECT_EQ(p.dist, c.dist);
     // Measured back along the line: the chord, never negative.
-    EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 10.0), std::fabs(c.dist), 1e-9);
+    EXPECT_NEAR(dist_along_line(f.model, f.along(1), p, 10.0), std::fabs(c.dist), 1e-9);
   }
 }
 
@@ -96,29 +96,32 @@ TEST(AlongLine, PointAtDistanceFromEitherBent) {
     SCOPED_TRACE(c.name);
     SpanFixture f(tangent_toward_plus_x());
     straight_girder(f, 2, 0.0);
-    const SpanPoint p = point_at_distance(f.ctx, 2, c.value, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters));
+    const SpanPoint p = point_at_distance(f.model, f.along(2), c.value, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters));
     EXPECT_NEAR(p.at.x, -100.0 + c.dist, 1e-9);
     EXPECT_NEAR(p.sta, 1400.0 + c.dist, 1e-9);
     EXPECT_EQ(p.dist, c.dist);
   }
 }
 
-TEST(AlongLine, PointAtDistanceRejectsBadRequestsWithError11) {
+TEST(AlongLine, PointAtDistanceRejectsBadWordsWithError11) {
   struct Case {
     std::string name;
-    int n;
     Word word, letter;
   };
   const Case cases[] = {
-      {"LineZero", 0, "DIST", "B"},    {"LineBeyondTheSet", 4, "DIST", "B"}, {"UnknownWord", 2, "DIS", "B"},
-      {"BlankWord", 2, "", "A"},       {"UnknownLetter", 2, "PROP", "C"},    {"BlankLetter", 2, "DIST", ""},
+      {"UnknownWord", "DIS", "B"},      {"BlankWord", "", "A"},
+      {"UnknownLetter", "PROP", "C"},   {"BlankLetter", "DIST", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SpanFixture f(tangent_toward_plus_x());
     f.span.num_lines = 3;
     straight_girder(f, 2, 0.0);
-    EXPECT_EQ(error_of([&] { point_at_distance(f.ctx, c.n, 10.0, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters)); }), 11);
+    EXPECT_EQ(error_of([&] {
+                point_at_distance(f.model, f.along(2), 10.0, parse_keyword(c.word, kTLineCodeWords),
+                                  parse_keyword(c.letter, kBentLetters));
+              }),
+              11);
   }
 }
 
@@ -132,13 +135,13 @@ TEST(AlongLine, CircleOfItsOwn) {
   const double theta_b = 90.5 * DEG2RAD;
   l.line_back = {.at = {rc * std::cos(theta_b), rc * std::sin(theta_b)}, .sta = 1450.0, .offset = 10.0,
                  .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
-  const SpanPoint p = point_along(f.ctx, 1, 100.0);
+  const SpanPoint p = point_along(f.model, f.along(1), 100.0);
   const double beta = theta_b - 100.0 / rc;
   EXPECT_NEAR(p.at.x, rc * std::cos(beta), 1e-9);
   EXPECT_NEAR(p.at.y, rc * std::sin(beta), 1e-9);
   EXPECT_NEAR(p.sta, 1500.0 + (HALFPI - beta) * kOneDegreeRadius, 1e-8);
   EXPECT_NEAR(p.offset, 10.0, 1e-9);
-  EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 10.0), 100.0, 1e-9);
+  EXPECT_NEAR(dist_along_line(f.model, f.along(1), p, 10.0), 100.0, 1e-9);
 }
 
 TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
@@ -158,7 +161,7 @@ TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
   l.line_back = {.at = {3000.0 * std::cos(theta_b), cy + 3000.0 * std::sin(theta_b)}, .sta = 0.0, .offset = 0.0,
                  .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
   l.line_back.sta = locate_point(f.model, l.line_back.at.x, l.line_back.at.y).sta;
-  const SpanPoint p = point_along(f.ctx, 1, 40.0);
+  const SpanPoint p = point_along(f.model, f.along(1), 40.0);
   const double beta = theta_b + 40.0 / 3000.0;
   EXPECT_NEAR(p.at.x, 3000.0 * std::cos(beta), 1e-9);
   EXPECT_NEAR(p.at.y, cy + 3000.0 * std::sin(beta), 1e-9);
@@ -168,7 +171,7 @@ TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
   SpanPoint crossing = p;
   crossing.radial = direction_of(0.0, cy, p.at.x, p.at.y).full;
   EXPECT_NEAR(crossing.radial, beta - 2.0 * PI, 1e-12);
-  EXPECT_NEAR(dist_along_line(f.ctx, 1, crossing, 10.0), 40.0, 1e-9);
+  EXPECT_NEAR(dist_along_line(f.model, f.along(1), crossing, 10.0), 40.0, 1e-9);
 }
 
 struct ArcCase {
@@ -207,7 +210,7 @@ TEST(AlongLine, DistanceAlongACircleOfItsOwnIsTheShortArc) {
     p.radial = direction_of(cx, cy, p.at.x, p.at.y).full;
     p.seg = kMainSeg;
     ASSERT_NEAR(p.radial, tp, 1e-12);
-    EXPECT_NEAR(dist_along_line(f.ctx, 1, p, 0.0), c.turn_deg * DEG2RAD * c.radius, 1e-9);
+    EXPECT_NEAR(dist_along_line(f.model, f.along(1), p, 0.0), c.turn_deg * DEG2RAD * c.radius, 1e-9);
   }
 }
 
@@ -223,8 +226,8 @@ TEST(AlongLine, CosLineBetweenRadialBentsAcrossTheWrap) {
   LongLine& l = f.circle_line(1, 0.0, cy, 100.0);
   f.tline_through(kBackBentEntry, 80.0, -10000.0, -HALFPI);
   f.tline_through(kAheadBentEntry, -80.0, -10000.0, -HALFPI);
-  const SpanPoint back = cross_line(f.ctx, kBackBentEntry, 1);
-  const SpanPoint ahead = cross_line(f.ctx, kAheadBentEntry, 1);
+  const SpanPoint back = cross_line(f.model, f.transverse(kBackBentEntry), f.numbered(1), f.numbered(1));
+  const SpanPoint ahead = cross_line(f.model, f.transverse(kAheadBentEntry), f.numbered(1), f.numbered(1));
   EXPECT_NEAR(back.at.x, 80.0, 1e-9);
   EXPECT_NEAR(back.at.y, cy - 60.0, 1e-9);
   EXPECT_NEAR(back.sta, 1420.0, 1e-9);
@@ -235,10 +238,10 @@ TEST(AlongLine, CosLineBetweenRadialBentsAcrossTheWrap) {
                  .radial = back.radial, .seg = back.seg};
   const double arc = 2.0 * std::atan2(80.0, 60.0) * 100.0;
   EXPECT_NEAR(arc, 185.4590, 5e-5);
-  l.line_length = dist_along_line(f.ctx, 1, ahead, 0.0);
+  l.line_length = dist_along_line(f.model, f.along(1), ahead, 0.0);
   EXPECT_NEAR(l.line_length, arc, 1e-9);
   // A CONS point at half the line's length.
-  const SpanPoint mid = point_at_distance(f.ctx, 1, 0.5, parse_keyword(Word("PROP"), kTLineCodeWords), parse_keyword(Word("B"), kBentLetters));
+  const SpanPoint mid = point_at_distance(f.model, f.along(1), 0.5, parse_keyword(Word("PROP"), kTLineCodeWords), parse_keyword(Word("B"), kBentLetters));
   EXPECT_NEAR(mid.at.x, 0.0, 1e-9);
   EXPECT_NEAR(mid.at.y, -10000.0, 1e-9);
   EXPECT_NEAR(mid.sta, 1500.0, 1e-9);
@@ -287,14 +290,14 @@ TEST(AlongLine, LineFollowingTheSurveyLineAcrossThePcAndPt) {
                      .seg = kBackSeg};
       l.line_ahead.seg = kAheadSeg;
 
-      const SpanPoint p = point_along(f.ctx, 2, c.dist);
+      const SpanPoint p = point_along(f.model, f.along(2), c.dist);
       EXPECT_NEAR(p.sta, c.station, 1e-8);
       EXPECT_NEAR(p.offset, offset, 1e-8);
-      EXPECT_NEAR(dist_along_line(f.ctx, 2, p, offset), c.dist, 1e-8);
+      EXPECT_NEAR(dist_along_line(f.model, f.along(2), p, offset), c.dist, 1e-8);
 
       // With the ahead bent in the main curve, the walk stops at the P.T.
       l.line_ahead.seg = kMainSeg;
-      const SpanPoint stop = point_along(f.ctx, 2, 1000.0);
+      const SpanPoint stop = point_along(f.model, f.along(2), 1000.0);
       EXPECT_NEAR(stop.sta, 1800.0, 1e-8);
       EXPECT_NEAR(stop.offset, offset, 1e-8);
     }
@@ -309,11 +312,11 @@ TEST(AlongLine, WalkWithoutASegmentOrReferenceIsInternalError) {
   l.line_span_state = LineState::follows_survey_line;
   l.line_back.seg = 0;
   l.line_ahead.seg = kAheadSeg;
-  EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
+  EXPECT_EQ(error_of([&] { point_along(f.model, f.along(1), 10.0); }), 16);
   // A negative reference number on a curve piece.
   l.line_back.seg = kMainSeg;
   l.line_ref = -1;
-  EXPECT_EQ(error_of([&] { point_along(f.ctx, 1, 10.0); }), 16);
+  EXPECT_EQ(error_of([&] { point_along(f.model, f.along(1), 10.0); }), 16);
 }
 
 TEST(AlongLine, RadialOffsetFromAStraightReferenceLine) {
@@ -330,8 +333,8 @@ TEST(AlongLine, RadialOffsetFromAStraightReferenceLine) {
   rlg.line_back = {.at = {-100.0, 10012.0}, .sta = 1400.0, .offset = 12.0, .skew = 0.0, .radial = HALFPI,
                    .seg = kMainSeg};
   f.tline_through(4, 20.0, 0.0, HALFPI);
-  const SpanPoint ref = cross_line(f.ctx, 4, 1, 2);
-  const SpanPoint p = radial_offset_point(f.ctx, 2, ref);
+  const SpanPoint ref = cross_line(f.model, f.transverse(4), f.numbered(1), f.numbered(2));
+  const SpanPoint p = radial_offset_point(f.model, f.along(2), ref);
   EXPECT_NEAR(p.at.x, 20.0, 1e-9);
   EXPECT_NEAR(p.at.y, 10012.0, 1e-9);
   EXPECT_NEAR(p.sta, 1520.0, 1e-9);
@@ -367,15 +370,37 @@ TEST(AlongLine, RadialOffsetFromATaperSpiral) {
   }
   const double beta = 89.0 * DEG2RAD;
   f.tline_through(5, 0.0, 0.0, beta);
-  const SpiralCrossing ref = cross_spiral(f.ctx, 5, 1);
-  const SpanPoint p = radial_offset_point(f.ctx, 2, ref);
+  const SpiralCrossing ref = cross_spiral(f.model, f.transverse(5), f.numbered(1));
+  const SpanPoint p = radial_offset_point(f.model, f.along(2), ref);
   const double rho = kOneDegreeRadius + 14.0 + a * (HALFPI - beta);
   EXPECT_NEAR(p.at.x, rho * std::cos(beta), 1e-6);
   EXPECT_NEAR(p.at.y, rho * std::sin(beta), 1e-6);
   EXPECT_EQ(p.skew, 0.0);
   EXPECT_NEAR(p.dist, length(rho) - length(kOneDegreeRadius + 14.0), 1e-6);
   // The form without the spiral's radius cannot place a spiral.
-  EXPECT_EQ(error_of([&] { radial_offset_point(f.ctx, 2, ref.point); }), 16);
+  EXPECT_EQ(error_of([&] { radial_offset_point(f.model, f.along(2), ref.point); }), 16);
+}
+
+}  // namespace
+}  // namespace deckgeom
+
+namespace deckgeom {
+namespace {
+
+// An RLG line whose reference number names no line of the table leaves no
+// reference line to measure from: an internal check of the tables.
+TEST(AlongLine, ReferenceNumberNamingNoLineIsInternalError) {
+  for (const int line_ref : {0, kMaxLines + 1}) {
+    SCOPED_TRACE(line_ref);
+    test_span::SpanFixture f(test_alignments::single_tangent(90.0));
+    LongLine& rlg = f.circle_line(1, 0.0, 0.0, 100.0);
+    rlg.type = LineType::radial;
+    rlg.line_ref = line_ref;
+    const LineAlong along = f.along(1);
+    EXPECT_EQ(along.ref, nullptr);
+    EXPECT_EQ(test_span::error_of([&] { dist_along_line(f.model, along, SpanPoint{}, 0.0); }), 16);
+    EXPECT_EQ(test_span::error_of([&] { radial_offset_point(f.model, along, SpanPoint{}); }), 16);
+  }
 }
 
 }  // namespace

@@ -5,25 +5,21 @@
 // line's length between its two bent points. Feet and radians.
 #pragma once
 
-#include "geometry/span_point.hpp"
+#include "alignment/alignment_model.hpp"
+#include "tables/span_state.hpp"
 
 namespace deckgeom {
 
-// Solves every line 1..num_lines of ctx.span on the bents in TLINE entries 21
-// (back) and 22 (ahead): writes line_span_state, the span kind (form.kind),
-// line_solved, line_length, line_back and line_ahead, the plan form of the
-// lines this span fixes and the back-bent anchor of taper spirals. Throws
-// ProblemError: 8 for a line that refers to a line which itself refers to
-// another, or a parallel (PAR, PIA, PIB) whose reference line is not straight
-// in this span; 10 for an RLG line met with a negative C column (RLG rule) on
-// the back bent, or on the ahead bent when the back bent's rule is greater
-// than 0; 15 when a bent misses a line or a point cannot be located; 16 for
-// inconsistent tables.
-void solve_bents(SpanContext& ctx);
-
-// Solves line n alone (its reference line first when that is not yet solved
-// in this span). The span fields of every line must have been started by
-// solve_bents.
-void solve_line(SpanContext& ctx, int n);
+// Solves every line 1..num_lines of the span tables on the bents in TLINE
+// entries 21 (back) and 22 (ahead), a line's reference line before the line:
+// writes line_span_state, the span kind (form.kind), line_solved,
+// line_length, line_back and line_ahead, the plan form of the lines this span
+// fixes and the back-bent anchor of taper spirals. Throws ProblemError: 8 for
+// a line that refers to a line which itself refers to another, or a parallel
+// (PAR, PIA, PIB) whose reference line is not straight in this span; 10 for
+// an RLG line met with a negative C column (RLG rule) on the back bent, or on
+// the ahead bent when the back bent's rule is greater than 0; 15 when a bent
+// misses a line or a point cannot be located; 16 for inconsistent tables.
+void solve_bents(const AlignmentModel& model, SpanState& span);
 
 }  // namespace deckgeom

@@ -78,9 +78,8 @@ void read_next_bents(Layout& layout, const std::vector<Card>& cards) {
 
 // Runs the bent solution; the problem's error number, 0 when it went through.
 int solve(Layout& layout) {
-  SpanContext ctx{layout.model, layout.span};
   try {
-    solve_bents(ctx);
+    solve_bents(layout.model, layout.span);
   } catch (const ProblemError& e) {
     return e.error_no();
   }
@@ -390,8 +389,8 @@ TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
 
     // The line passes through its own bent points: its whole length along
     // it from the back bent is its ahead-bent point.
-    SpanContext ctx{l.model, l.span};
-    const SpanPoint end = point_along(ctx, 2, rlg.line_length);
+    const LineAlong rlg_along{NumberedLine{2, rlg}, &cos_line};
+    const SpanPoint end = point_along(l.model, rlg_along, rlg.line_length);
     EXPECT_NEAR(end.at.x, rlg.line_ahead.at.x, kFt);
     EXPECT_NEAR(end.at.y, rlg.line_ahead.at.y, kFt);
 
@@ -399,14 +398,15 @@ TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
     // curve there, and the RLG line's point lies 3 ft outside it whichever
     // way the COS circle bends, at its distance along the line.
     l.span.tline(1).form = make_line(0.0, 0.0, HALFPI);
-    const SpanPoint ref = cross_line(ctx, 1, 1, 2);
+    const SpanPoint ref =
+        cross_line(l.model, transverse_of(l.span.tline(1), 1), NumberedLine{1, cos_line}, NumberedLine{2, rlg});
     EXPECT_NEAR(ref.at.y, kR, kFt);
-    const SpanPoint p = radial_offset_point(ctx, 2, ref);
+    const SpanPoint p = radial_offset_point(l.model, rlg_along, ref);
     EXPECT_NEAR(p.at.x, 0.0, kFt);
     EXPECT_NEAR(p.at.y, kR + 3.0, kFt);
     EXPECT_NEAR(p.sta, 1500.0, kFt);
     EXPECT_NEAR(p.offset, 3.0, kFt);
-    const SpanPoint along = point_along(ctx, 2, p.dist);
+    const SpanPoint along = point_along(l.model, rlg_along, p.dist);
     EXPECT_NEAR(along.at.x, p.at.x, kFt);
     EXPECT_NEAR(along.at.y, p.at.y, kFt);
   }

@@ -14,6 +14,14 @@ namespace deckgeom {
 
 namespace {
 
+// How the crossing angle is measured.
+//   survey: against the survey line's radial direction (placing bents and
+//           parallel T-lines); SKEW = transverse direction − RADIAL.
+//   line:   against the longitudinal line crossed: from a straight line's
+//           direction (a square crossing gives ±90°), from a circle's radial
+//           direction (a square crossing gives 0).
+enum class CrossingMode { survey, line };
+
 // How much nearer to the survey line, in feet, a circle's second crossing
 // must lie than its first for the second to be taken: the two crossings of a
 // tight circle are both near the bridge, and the first is kept then.
@@ -276,45 +284,6 @@ ParallelSide parallel_side_check(const AlignmentModel& model, const Transverse& 
                      "the parallel line at the normal distance " + fixed(e_ft) + " crosses the survey line at station " +
                          fixed(first.sta) + ", not off the station " + fixed(ref_sta_ft) +
                          " of the line it runs parallel to: its side cannot be told");
-}
-
-// By numbers in the span tables.
-
-namespace {
-
-NumberedLine numbered(const SpanState& span, int n) { return NumberedLine{n, span.line(n)}; }
-
-}  // namespace
-
-SpanPoint cross_line(SpanContext& ctx, int t, int n) { return cross_line(ctx, t, n, n); }
-
-SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line) {
-  return cross_line(ctx.model, transverse_of(ctx.span.tline(t), t), numbered(ctx.span, n),
-                    numbered(ctx.span, placed_line));
-}
-
-SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line) {
-  return cross_align_offset(ctx, t, line_offset_ft, mode, placed_line, placed_line);
-}
-
-SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
-                             int crossed_line) {
-  const Transverse transverse = transverse_of(ctx.span.tline(t), t);
-  if (mode == CrossingMode::survey) return cross_offset_curve(ctx.model, transverse, line_offset_ft, {});
-  return cross_align_offset(ctx.model, transverse, line_offset_ft, numbered(ctx.span, placed_line),
-                            numbered(ctx.span, crossed_line));
-}
-
-SpanPoint cross_survey_line(SpanContext& ctx, int t) {
-  return cross_survey_line(ctx.model, transverse_of(ctx.span.tline(t), t));
-}
-
-SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b,
-                              double slope_norm) {
-  TLine& tl = ctx.span.tline(t);
-  const ParallelSide side = parallel_side_check(ctx.model, transverse_of(tl, t), ref_sta_ft, e_ft, b, slope_norm);
-  if (side.mirrored_coef_b) tl.form.coef_b = *side.mirrored_coef_b;
-  return side.crossing;
 }
 
 }  // namespace deckgeom

@@ -14,14 +14,6 @@
 
 namespace deckgeom {
 
-// How the crossing angle is measured.
-//   survey: against the survey line's radial direction (placing bents and
-//           parallel T-lines); SKEW = transverse direction − RADIAL.
-//   line:   against the longitudinal line crossed: from a straight line's
-//           direction (a square crossing gives ±90°), from a circle's radial
-//           direction (a square crossing gives 0).
-enum class CrossingMode { survey, line };
-
 // Which of a circle's two crossings with a transverse line: the first has the
 // greater u (X for a transverse line held as Y = m·X + c, Y for one held as
 // X = m·Y + c); locate_crossing tells when the second is used.
@@ -94,18 +86,27 @@ SpanPoint cross_form(const AlignmentModel& model, const Transverse& transverse, 
                      NumberedLine placed, NumberedLine crossed, int trial_seg = kAnySegment);
 
 // Crossing of the transverse line with longitudinal line `crossed` held in
-// its plan form for the span (straight line or circle), line mode, placing
-// `placed` (the crossed line itself, or an RLG line placed through it).
+// its plan form for the span (straight line or circle), the angle measured
+// against the line crossed, placing `placed` (the crossed line itself, or an
+// RLG line placed through it).
 SpanPoint cross_line(const AlignmentModel& model, const Transverse& transverse, NumberedLine crossed,
                      NumberedLine placed);
 
 // Crossing of the transverse line with the curve at line_offset_ft from the
-// survey line, line mode, as cross_align_offset below.
+// survey line, the angle measured against the line crossed: on a curved
+// segment a concentric circle, on a tangent the parallel line. The main
+// segment is tried first, then the back and the ahead segment; the first
+// whose own segment serves the point's station is taken; a trial takes the
+// nearer of its circle's crossings only when it places the first itself.
+// When none accepts its crossing, the segments are tried again with the
+// nearer rule for every first crossing. Error 15 when none does then either,
+// or as soon as one trial misses.
 SpanPoint cross_align_offset(const AlignmentModel& model, const Transverse& transverse, double line_offset_ft,
                              NumberedLine placed, NumberedLine crossed);
 
-// Where the transverse line crosses the survey line: STA of the crossing,
-// SKEW = its direction minus the survey line's radial direction there.
+// Where the transverse line crosses the survey line (the curve at offset 0,
+// tried segment by segment as above): STA of the crossing, SKEW = its
+// direction minus the survey line's radial direction there.
 SpanPoint cross_survey_line(const AlignmentModel& model, const Transverse& transverse);
 
 // The side a parallel transverse line settles on: its crossing with the
@@ -127,38 +128,5 @@ struct ParallelSide {
 // ref_sta_ft.
 ParallelSide parallel_side_check(const AlignmentModel& model, const Transverse& transverse, double ref_sta_ft,
                                  double e_ft, double b, double slope_norm);
-
-// The same operations on transverse line t and longitudinal lines by their
-// numbers in the span tables, for the bent solution and the points along a
-// line, which work on the tables themselves.
-
-// Crossing of transverse line t with longitudinal line n held in its plan form
-// for the span (straight line or circle); line mode with n as both the placed
-// and the crossed line.
-SpanPoint cross_line(SpanContext& ctx, int t, int n);
-// The same with a different placed line (an RLG line placed through its
-// reference line n).
-SpanPoint cross_line(SpanContext& ctx, int t, int n, int placed_line);
-
-// Crossing of t with the curve at line_offset_ft from the survey line: on a
-// curved segment a concentric circle, on a tangent the parallel line. The
-// main segment is tried first, then the back and the ahead segment; the first
-// whose own segment serves the point's station is taken; a trial takes the
-// nearer of its circle's crossings only when it places the first itself.
-// When none accepts its crossing, the segments are tried again with the
-// nearer rule for every first crossing. Error 15 when none does then either,
-// or as soon as one trial misses. In line mode `placed_line` is the line
-// being placed (also the crossed line in the first form); in survey mode the
-// line numbers are not used.
-SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line);
-SpanPoint cross_align_offset(SpanContext& ctx, int t, double line_offset_ft, CrossingMode mode, int placed_line,
-                             int crossed_line);
-
-// Where t crosses the survey line.
-SpanPoint cross_survey_line(SpanContext& ctx, int t);
-
-// parallel_side_check on transverse line t, storing the mirrored B as
-// tline(t).form.coef_b; returns the final crossing.
-SpanPoint parallel_side_check(SpanContext& ctx, int t, double ref_sta_ft, double e_ft, double b, double slope_norm);
 
 }  // namespace deckgeom

@@ -43,7 +43,7 @@ TEST(Crossing, TransverseLineThroughACircleCentreTakesTheGreaterRoot) {
   SpanFixture f(single_curve(90.0));
   f.circle_line(1, 0.0, 0.0, kOneDegreeRadius + 10.0);
   f.tline_through(1, 0.0, 0.0, HALFPI);
-  const SpanPoint p = cross_line(f.ctx, 1, 1);
+  const SpanPoint p = cross_line(f.model, f.transverse(1), f.numbered(1), f.numbered(1));
   EXPECT_NEAR(p.at.x, 0.0, 1e-9);
   EXPECT_NEAR(p.at.y, kOneDegreeRadius + 10.0, 1e-9);
   EXPECT_NEAR(p.sta, 1500.0, 1e-9);
@@ -65,7 +65,7 @@ TEST(Crossing, SecondRootWhenTheFirstLiesBeyondTheAlignment) {
   EXPECT_NEAR(intersect_form(t.form, circle).x, kOneDegreeRadius + 10.0, 1e-9);
   EXPECT_NEAR(intersect_form(t.form, circle, CircleRoot::second).x, -(kOneDegreeRadius + 10.0), 1e-9);
 
-  const SpanPoint p = cross_line(f.ctx, 1, 1);
+  const SpanPoint p = cross_line(f.model, f.transverse(1), f.numbered(1), f.numbered(1));
   EXPECT_NEAR(p.at.x, -(kOneDegreeRadius + 10.0), 1e-9);
   EXPECT_NEAR(p.at.y, 0.0, 1e-9);
   EXPECT_NEAR(p.sta, 1500.0, 1e-9);
@@ -136,15 +136,15 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
     switch (c.crossed) {
       case Crossed::survey_line:
         circle = circle_sq(0.0, 0.0, r * r);
-        p = cross_survey_line(f.ctx, kBackBentEntry);
+        p = cross_survey_line(f.model, f.transverse(kBackBentEntry));
         break;
       case Crossed::offset_curve:
         f.span.line(1).line_span_state = LineState::follows_survey_line;  // follows the survey line
-        p = cross_align_offset(f.ctx, kBackBentEntry, 10.0, CrossingMode::line, 1);
+        p = cross_align_offset(f.model, f.transverse(kBackBentEntry), 10.0, f.numbered(1), f.numbered(1));
         break;
       case Crossed::arc_line:
         f.circle_line(1, 0.0, 0.0, r + 10.0);
-        p = cross_line(f.ctx, kBackBentEntry, 1);
+        p = cross_line(f.model, f.transverse(kBackBentEntry), f.numbered(1), f.numbered(1));
         break;
       case Crossed::cos_circle: {
         // Centre on the X axis, c.cos_radius back toward the survey curve's
@@ -152,7 +152,7 @@ TEST(Crossing, TheNearCrossingOfACircleIsTaken) {
         const double cx = sx * (r + 10.0 - c.cos_radius);
         f.circle_line(1, cx, 0.0, c.cos_radius);
         circle = circle_sq(cx, 0.0, c.cos_radius * c.cos_radius);
-        p = cross_line(f.ctx, kBackBentEntry, 1);
+        p = cross_line(f.model, f.transverse(kBackBentEntry), f.numbered(1), f.numbered(1));
         break;
       }
     }
@@ -207,7 +207,7 @@ TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
   EXPECT_NEAR(first.x, r * std::cos(theta) + s_far * std::cos(theta + sigma), 1e-8);
   EXPECT_FALSE(try_locate_point(model, first.x, first.y).has_value());
 
-  const SpanPoint p = cross_line(f.ctx, kAheadBentEntry, 1);
+  const SpanPoint p = cross_line(f.model, f.transverse(kAheadBentEntry), f.numbered(1), f.numbered(1));
   EXPECT_NEAR(p.at.x, nx, 1e-8);
   EXPECT_NEAR(p.at.y, ny, 1e-8);
   EXPECT_NEAR(p.sta, 1200.0 + (PI - psi) * r, 1e-8);
@@ -251,7 +251,7 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
   EXPECT_NEAR(second.x, bx, 1e-8);
   EXPECT_NEAR(second.y, by, 1e-8);
 
-  const SpanPoint p = cross_survey_line(f.ctx, kBackBentEntry);
+  const SpanPoint p = cross_survey_line(f.model, f.transverse(kBackBentEntry));
   EXPECT_NEAR(p.at.x, ax, 1e-8);
   EXPECT_NEAR(p.at.y, ay, 1e-8);
   EXPECT_NEAR(p.sta, 1700.0, 1e-8);
@@ -305,7 +305,7 @@ TEST(Crossing, AFarCrossingItsOwnSegmentAcceptsGivesWayToTheNearOne) {
   EXPECT_NEAR(first_at->offset, rho - r3, 1e-7);
   EXPECT_LT(first_at->offset, -2000.0);
 
-  const SpanPoint p = cross_align_offset(f.ctx, kAheadBentEntry, d, CrossingMode::line, 1);
+  const SpanPoint p = cross_align_offset(f.model, f.transverse(kAheadBentEntry), d, f.numbered(1), f.numbered(1));
   EXPECT_NEAR(p.at.x, nx, 1e-8);
   EXPECT_NEAR(p.at.y, ny, 1e-8);
   EXPECT_NEAR(p.sta, 1150.0, 1e-8);
@@ -368,7 +368,7 @@ TEST(Crossing, NoStraightTransverseLineIsInternalError) {
   TLine& cons = f.span.tline(1);
   cons.tl_cons_kind = ConsKind::distance_from_back;
   cons.tl_cons_value = 10.0;
-  EXPECT_EQ(error_of([&] { cross_line(f.ctx, 1, 1); }), 16);
+  EXPECT_EQ(error_of([&] { cross_line(f.model, f.transverse(1), f.numbered(1), f.numbered(1)); }), 16);
 }
 
 TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
@@ -381,7 +381,7 @@ TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
     SpanFixture f(single_tangent(90.0));
     f.straight_line(1, 0.0, 10010.0, 0.0);
     f.tline_through(1, 20.0, 0.0, dir);
-    const SpanPoint p = cross_line(f.ctx, 1, 1);
+    const SpanPoint p = cross_line(f.model, f.transverse(1), f.numbered(1), f.numbered(1));
     EXPECT_NEAR(p.at.x, 20.0, 1e-9);
     EXPECT_NEAR(p.at.y, 10010.0, 1e-9);
     EXPECT_NEAR(p.sta, 1520.0, 1e-9);
@@ -392,7 +392,7 @@ TEST(Crossing, SquareToAStraightLineIsPlusOrMinus90Degrees) {
     // The same line followed as the survey line at offset 10: the angle is
     // measured from the tangent's direction of travel.
     f.span.line(2).line_span_state = LineState::follows_survey_line;
-    const SpanPoint q = cross_align_offset(f.ctx, 1, 10.0, CrossingMode::line, 2);
+    const SpanPoint q = cross_align_offset(f.model, f.transverse(1), 10.0, f.numbered(2), f.numbered(2));
     EXPECT_NEAR(q.at.y, 10010.0, 1e-9);
     EXPECT_NEAR(q.sta, 1520.0, 1e-9);
     EXPECT_NEAR(q.skew, dir, 1e-12);
@@ -410,7 +410,7 @@ TEST(Crossing, LineFollowingTheSurveyCurveTakesItsDirectionAtThePoint) {
   f.straight_line(2, 0.0, kOneDegreeRadius + 10.0, 0.0);
   f.span.line(3).line_span_state = LineState::follows_survey_line;
   f.tline_through(1, 100.0, 0.0, HALFPI);
-  const SpanPoint p = cross_line(f.ctx, 1, 2, 3);
+  const SpanPoint p = cross_line(f.model, f.transverse(1), f.numbered(2), f.numbered(3));
   const double psi = std::atan2(kOneDegreeRadius + 10.0, 100.0);
   EXPECT_NEAR(p.radial, psi, 1e-12);
   EXPECT_NEAR(p.skew, HALFPI - (psi - HALFPI), 1e-12);
@@ -450,7 +450,7 @@ TEST(Crossing, SurveyLineCrossingOnEachSegment) {
     }
     SpanFixture f(model);
     f.tline_through(kBackBentEntry, x, y, theta_deg * DEG2RAD);
-    const SpanPoint p = cross_survey_line(f.ctx, kBackBentEntry);
+    const SpanPoint p = cross_survey_line(f.model, f.transverse(kBackBentEntry));
     EXPECT_NEAR(p.sta, c.station, 1e-8);
     EXPECT_NEAR(p.offset, 0.0, 1e-8);
     EXPECT_EQ(p.seg, c.seg);
@@ -462,7 +462,7 @@ TEST(Crossing, OffsetCurveMissedIsError15) {
   // A T-line parallel to the single tangent never crosses it.
   SpanFixture f(single_tangent(90.0));
   f.tline_through(1, 0.0, 0.0, 0.0);
-  EXPECT_EQ(error_of([&] { cross_survey_line(f.ctx, 1); }), 15);
+  EXPECT_EQ(error_of([&] { cross_survey_line(f.model, f.transverse(1)); }), 15);
 }
 
 struct SideCase {
@@ -492,7 +492,7 @@ TEST(Crossing, ParallelSideCheckPutsTheLineOnTheSideItsDistanceCallsFor) {
     const double norm = std::sqrt(t.form.coef_a * t.form.coef_a + 1.0);
     const double b = t.form.coef_b + c.e * norm;
     t.form.coef_b = b;
-    // By value: the mirrored intercept comes back, the T-line is left as it is.
+    // The mirrored intercept comes back, the T-line is left as it is.
     const ParallelSide side = parallel_side_check(f.model, transverse_of(t, 3), 1500.0, c.e, b, norm);
     EXPECT_NEAR(side.crossing.sta, c.station, 1e-9);
     EXPECT_EQ(side.mirrored_coef_b.has_value(), c.mirrored);
@@ -500,17 +500,13 @@ TEST(Crossing, ParallelSideCheckPutsTheLineOnTheSideItsDistanceCallsFor) {
       EXPECT_EQ(*side.mirrored_coef_b, b - 2.0 * c.e * norm);
     }
     EXPECT_EQ(t.form.coef_b, b);
-    // On the span tables: the T-line takes the mirrored intercept.
-    const SpanPoint p = parallel_side_check(f.ctx, 3, 1500.0, c.e, b, norm);
-    EXPECT_NEAR(p.sta, c.station, 1e-9);
-    EXPECT_EQ(t.form.coef_b, c.mirrored ? b - 2.0 * c.e * norm : b);
   }
 }
 
 TEST(Crossing, ParallelSideCheckWithoutDistanceIsInternalError) {
   SpanFixture f(single_tangent(90.0));
   f.tline_through(3, 20.0, 0.0, HALFPI);
-  EXPECT_EQ(error_of([&] { parallel_side_check(f.ctx, 3, 1500.0, 0.0, 20.0, 1.0); }), 16);
+  EXPECT_EQ(error_of([&] { parallel_side_check(f.model, f.transverse(3), 1500.0, 0.0, 20.0, 1.0); }), 16);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The point that the span operations find and hand to their caller: where a
 // transverse line (a bent or a T-line) meets a longitudinal line or the
 // survey line, or a point at a distance along a longitudinal line, with its
-// station, offset, crossing angle and distance from the back bent. And the
-// context those operations work in: the problem's alignment and span tables.
+// station, offset, crossing angle and distance from the back bent.
 #pragma once
 
 #include "alignment/alignment_model.hpp"
@@ -29,13 +28,6 @@ struct SpanPoint {
     seg = loc.seg;
     range = loc.range;
   }
-};
-
-// The problem data the span operations work on: the alignment model, which
-// the span phase only reads, and the span tables it fills.
-struct SpanContext {
-  const AlignmentModel& model;
-  SpanState& span;
 };
 
 }  // namespace deckgeom

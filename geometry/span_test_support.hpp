@@ -8,6 +8,8 @@
 #include "alignment/alignment_model.hpp"
 #include "problem/problem_error.hpp"
 #include "plan/plan_line.hpp"
+#include "geometry/along_line.hpp"
+#include "geometry/crossing.hpp"
 #include "geometry/span_point.hpp"
 #include "tables/span_state.hpp"
 
@@ -16,11 +18,19 @@ namespace deckgeom::test_span {
 struct SpanFixture {
   AlignmentModel model;
   SpanState span;
-  SpanContext ctx{model, span};
 
   explicit SpanFixture(const AlignmentModel& m) : model(m) { span.num_lines = kMaxLines; }
   SpanFixture(const SpanFixture&) = delete;
   SpanFixture& operator=(const SpanFixture&) = delete;
+
+  // Transverse line t, longitudinal line n with its number, and line n with
+  // its reference line, as the geometry operations take them.
+  Transverse transverse(int t) const { return transverse_of(span.tline(t), t); }
+  NumberedLine numbered(int n) const { return NumberedLine{n, span.line(n)}; }
+  LineAlong along(int n) const {
+    const int r = span.line(n).line_ref;
+    return LineAlong{numbered(n), r >= 1 && r <= kMaxLines ? &span.line(r) : nullptr};
+  }
 
   // Transverse line t through (x, y) with direction dir_rad.
   TLine& tline_through(int t, double x, double y, double dir_rad) {

@@ -107,12 +107,4 @@ PlanPoint spiral_point(const AlignmentModel& model, NumberedLine spiral, double 
   return PlanPoint{sp.seg.center_x + rho * std::cos(beta), sp.seg.center_y + rho * std::sin(beta)};
 }
 
-SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n) {
-  return cross_spiral(ctx.model, transverse_of(ctx.span.tline(t), t), NumberedLine{n, ctx.span.line(n)});
-}
-
-PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft) {
-  return spiral_point(ctx.model, NumberedLine{n, ctx.span.line(n)}, dist_ft);
-}
-
 }  // namespace deckgeom

@@ -41,15 +41,11 @@ struct SpiralCrossing {
 // is missed, a point is not located, or no convergence within
 // kMaxSpiralPasses); 16 (n is not a spiral, or its constant is zero).
 SpiralCrossing cross_spiral(const AlignmentModel& model, const Transverse& transverse, NumberedLine spiral);
-// The same on transverse line t and line n of the span tables.
-SpiralCrossing cross_spiral(SpanContext& ctx, int t, int n);
 
 // The point at arc length dist_ft along taper spiral n from its back-bent
 // point (the anchor the bent solution moved there), found by stepping the
 // turning angle until the arc length matches. Error 15 without convergence
 // within kMaxSpiralPasses; 16 when n is not a spiral or its constant is zero.
 PlanPoint spiral_point(const AlignmentModel& model, NumberedLine spiral, double dist_ft);
-// The same on line n of the span tables.
-PlanPoint spiral_point(SpanContext& ctx, int n, double dist_ft);
 
 }  // namespace deckgeom

@@ -92,7 +92,7 @@ TEST(TaperSpiral, CrossSpiralLandsOnTheTransverseLineAndTheSpiral) {
     const TLine& t =
         f.tline_through(5, kOneDegreeRadius * std::cos(theta), kOneDegreeRadius * std::sin(theta), theta + 20.0 * DEG2RAD);
 
-    const SpiralCrossing sc = cross_spiral(f.ctx, 5, 1);
+    const SpiralCrossing sc = cross_spiral(f.model, f.transverse(5), f.numbered(1));
     const SpanPoint& p = sc.point;
     const double u = t.form.kind == PlanKind::line_y_of_x ? p.at.x : p.at.y;
     const double v = t.form.kind == PlanKind::line_y_of_x ? p.at.y : p.at.x;
@@ -128,7 +128,7 @@ TEST(TaperSpiral, EveryPassTakesTheNearCrossing) {
       spiral_line(f, 1, a, r0, theta0);
       f.tline_through(5, 0.0, 0.0, theta);
 
-      const SpanPoint p = cross_spiral(f.ctx, 5, 1).point;
+      const SpanPoint p = cross_spiral(f.model, f.transverse(5), f.numbered(1)).point;
       const double rho = kOneDegreeRadius + 10.0 + 0.5 * c.taper_pct;
       EXPECT_NEAR(p.at.x, std::cos(theta) * rho, 1e-6);
       EXPECT_NEAR(p.at.y, 0.0, 1e-6);
@@ -149,7 +149,7 @@ TEST(TaperSpiral, SpiralPointInvertsTheArcLength) {
       const double a = kOneDegreeRadius * c.taper_pct / 100.0;
       const double r0 = (kOneDegreeRadius + 10.0) * (a / std::fabs(a));
       const LongLine& l = spiral_line(f, 1, a, r0, HALFPI);
-      const PlanPoint p = spiral_point(f.ctx, 1, dist);
+      const PlanPoint p = spiral_point(f.model, f.numbered(1), dist);
       const double beta = std::atan2(p.y, p.x);
       const double rho = std::hypot(p.x, p.y);
       EXPECT_NEAR(rho, std::fabs(r0 + std::fabs(a) * (HALFPI - beta)), 1e-4);
@@ -158,7 +158,7 @@ TEST(TaperSpiral, SpiralPointInvertsTheArcLength) {
 
       // Crossing the spiral there with a radial T-line gives the distance back.
       f.tline_through(5, p.x, p.y, beta);
-      const SpiralCrossing sc = cross_spiral(f.ctx, 5, 1);
+      const SpiralCrossing sc = cross_spiral(f.model, f.transverse(5), f.numbered(1));
       EXPECT_NEAR(sc.point.at.x, p.x, 1e-4);
       EXPECT_NEAR(sc.point.at.y, p.y, 1e-4);
       EXPECT_NEAR(sc.point.dist, dist, 1e-4);
@@ -176,10 +176,10 @@ TEST(TaperSpiral, IterationsThatNeverSettleEndWithError15) {
                                   .ahead_sta = 20000.0, .main_deg = 1.0, .ref_angle_deg = 0.0}));
     spiral_line(f, 1, 1.0e8, 100.0, 0.0);
     f.tline_through(5, 0.0, -100.0, 0.0);
-    EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 15);
+    EXPECT_EQ(error_of([&] { cross_spiral(f.model, f.transverse(5), f.numbered(1)); }), 15);
     // An anchor direction that is not a number cannot loop either.
     f.span.line(1).spiral.theta0_rad = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 15);
+    EXPECT_EQ(error_of([&] { cross_spiral(f.model, f.transverse(5), f.numbered(1)); }), 15);
   }
   // A distance of 1e13 ft: arc lengths that large are spaced 0.002 ft apart,
   // so the residual can never fall below the tolerance. An anchor at the pole
@@ -187,23 +187,23 @@ TEST(TaperSpiral, IterationsThatNeverSettleEndWithError15) {
   SpanFixture f(single_curve());
   const double a = kOneDegreeRadius * 0.05;
   spiral_line(f, 1, a, kOneDegreeRadius + 10.0, HALFPI);
-  EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 1, 1.0e13); }), 15);
+  EXPECT_EQ(error_of([&] { spiral_point(f.model, f.numbered(1), 1.0e13); }), 15);
   spiral_line(f, 1, a, 0.0, HALFPI);
-  EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 1, 50.0); }), 15);
+  EXPECT_EQ(error_of([&] { spiral_point(f.model, f.numbered(1), 50.0); }), 15);
 }
 
 TEST(TaperSpiral, NotASpiralIsInternalError) {
   SpanFixture f(single_curve());
   f.tline_through(5, 0.0, 0.0, HALFPI);
   spiral_line(f, 1, 0.0, kOneDegreeRadius, HALFPI);  // no taper
-  EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 1); }), 16);
-  EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 1, 10.0); }), 16);
+  EXPECT_EQ(error_of([&] { cross_spiral(f.model, f.transverse(5), f.numbered(1)); }), 16);
+  EXPECT_EQ(error_of([&] { spiral_point(f.model, f.numbered(1), 10.0); }), 16);
   f.span.line(2).line_span_state = LineState::fixed_form;
-  EXPECT_EQ(error_of([&] { cross_spiral(f.ctx, 5, 2); }), 16);
+  EXPECT_EQ(error_of([&] { cross_spiral(f.model, f.transverse(5), f.numbered(2)); }), 16);
   f.span.line(3).line_span_state = LineState::taper_spiral;
   f.span.line(3).spiral.seg = 4;  // no such segment
   f.span.line(3).spiral.a_ft_per_rad = 1.0;
-  EXPECT_EQ(error_of([&] { spiral_point(f.ctx, 3, 10.0); }), 16);
+  EXPECT_EQ(error_of([&] { spiral_point(f.model, f.numbered(3), 10.0); }), 16);
 }
 
 }  // namespace

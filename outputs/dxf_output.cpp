@@ -72,7 +72,7 @@ std::optional<XYZ> printed_xyz(const PrintedPoint& p) {
   const std::optional<double> x = printed_number(p.x_ft);
   const std::optional<double> y = printed_number(p.y_ft);
   if (!x || !y) return std::nullopt;
-  return XYZ{*x, *y, printed_number(p.elevation_ft).value_or(0.0)};
+  return XYZ{PlanPoint{*x, *y}, printed_number(p.elevation_ft).value_or(0.0)};
 }
 
 // The label of a computed point: its line and transverse line ("L3 B1",
@@ -91,15 +91,12 @@ std::string point_label(const ResultRecord& rec) {
 // computed points: the deck's own where the point lies on the roadway,
 // else taken evenly between the two points' elevations.
 double elevation_between(const AlignmentModel& model, PlanPoint at, double t, double z0, double z1) {
-  try {
-    if (const std::optional<PointLocation> located = try_locate_point(model, at.x, at.y)) {
-      const double z = elevation_at(model, located->sta, located->offset).elev;
-      if (std::isfinite(z)) return z;
+  if (const std::optional<PointLocation> located = try_locate_point(model, at.x, at.y)) {
+    if (const std::optional<DeckElevation> deck = try_elevation_at(model, located->sta, located->offset)) {
+      if (std::isfinite(deck->elev)) return deck->elev;
     }
-  } catch (const ProblemError&) {
-    // off the roadway's cross-section or profile: taken evenly below
   }
-  return z0 + (z1 - z0) * t;
+  return z0 + (z1 - z0) * t;  // off the roadway's cross-section or profile: taken evenly
 }
 
 }  // namespace
@@ -254,7 +251,7 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
             points_between(span.model, line, *on_line[i - 1].first, *on_line[i].first, chord_count);
         for (std::size_t k = 0; k < inside.size(); ++k) {
           const double t = static_cast<double>(k + 1) / static_cast<double>(inside.size() + 1);
-          vertices.push_back({inside[k].x, inside[k].y, elevation_between(span.model, inside[k], t, p.z, q.z)});
+          vertices.push_back({inside[k], elevation_between(span.model, inside[k], t, p.z, q.z)});
         }
       }
       vertices.push_back(q);
@@ -273,7 +270,7 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
     const std::string name = bent ? "B" + trim(std::string_view(last.bent_no.chars.data(), 2))
                                   : "S" + trim(span_id) + " T" + std::to_string(key.second);
     const XYZ& end = across.back().second;
-    dxf_.text(dxf_layer::label, {end.x + kLineTextHeight_ft, end.y + kLineTextHeight_ft, end.z}, kLineTextHeight_ft,
+    dxf_.text(dxf_layer::label, {{end.at.x + kLineTextHeight_ft, end.at.y + kLineTextHeight_ft}, end.z}, kLineTextHeight_ft,
               name);
   }
 
@@ -282,7 +279,7 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
     const auto& [rec, at] = points[k];
     const bool coordinate = rec->kind == RowKind::coordinate_point;
     dxf_.point(coordinate ? dxf_layer::coord_point : dxf_layer::point, at);
-    dxf_.text(dxf_layer::label, {at.x + 0.5 * kPointTextHeight_ft, at.y + 0.5 * kPointTextHeight_ft, at.z},
+    dxf_.text(dxf_layer::label, {{at.at.x + 0.5 * kPointTextHeight_ft, at.at.y + 0.5 * kPointTextHeight_ft}, at.z},
               kPointTextHeight_ft, point_label(*rec));
   }
 
@@ -291,7 +288,7 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
     std::string mark = incomplete_mark + " - PROB. NO. " + trim(problem_no) + " ";
     mark += span.heading.coordinate_request ? "COOR " : "SPAN ";
     mark += span_id;
-    dxf_.text(dxf_layer::incomplete, {at.x, at.y + 2.0 * kMarkTextHeight_ft, at.z}, kMarkTextHeight_ft, mark);
+    dxf_.text(dxf_layer::incomplete, {{at.at.x, at.at.y + 2.0 * kMarkTextHeight_ft}, at.z}, kMarkTextHeight_ft, mark);
   }
   dxf_.end_block();
   if (!points.empty()) last_point_ = points.back().second;
@@ -310,14 +307,14 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
   dxf_.begin_block(name);
   for (const SurveyPiece& piece : pieces) {
     if (!piece.circular) {
-      dxf_.line(dxf_layer::survey, {piece.from.x, piece.from.y, 0.0}, {piece.to.x, piece.to.y, 0.0});
+      dxf_.line(dxf_layer::survey, {piece.from, 0.0}, {piece.to, 0.0});
       continue;
     }
     const double a_from = std::atan2(piece.from.y - piece.center.y, piece.from.x - piece.center.x);
     const double a_to = std::atan2(piece.to.y - piece.center.y, piece.to.x - piece.center.x);
     const double start = piece.counterclockwise ? a_from : a_to;
     const double end = piece.counterclockwise ? a_to : a_from;
-    dxf_.arc(dxf_layer::survey, {piece.center.x, piece.center.y, 0.0}, piece.radius_ft, start * kRadToDeg,
+    dxf_.arc(dxf_layer::survey, {piece.center, 0.0}, piece.radius_ft, start * kRadToDeg,
              end * kRadToDeg);
   }
 
@@ -326,9 +323,9 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
     const std::optional<SurveyPoint> at = try_eval_station(model, station);
     if (!at || !drawable(at->at.x, at->at.y)) return;
     const SurveyPoint& p = *at;
-    dxf_.line(dxf_layer::survey, {p.at.x - half * p.radial_cos, p.at.y - half * p.radial_sin, 0.0},
-              {p.at.x + half * p.radial_cos, p.at.y + half * p.radial_sin, 0.0});
-    dxf_.text(dxf_layer::label, {p.at.x + (half + 0.5) * p.radial_cos, p.at.y + (half + 0.5) * p.radial_sin, 0.0}, height,
+    dxf_.line(dxf_layer::survey, {{p.at.x - half * p.radial_cos, p.at.y - half * p.radial_sin}, 0.0},
+              {{p.at.x + half * p.radial_cos, p.at.y + half * p.radial_sin}, 0.0});
+    dxf_.text(dxf_layer::label, {{p.at.x + (half + 0.5) * p.radial_cos, p.at.y + (half + 0.5) * p.radial_sin}, 0.0}, height,
               label);
   };
   double step = kTickStep_ft;

@@ -115,14 +115,14 @@ class DxfWriter::SinkWriter : public DL_WriterA {
 void DxfExtents::add(XYZ p) {
   // A value that is no number is written as 0, and so drawn there.
   const auto written = [](double v) { return std::isfinite(v) ? v : 0.0; };
-  p = XYZ{written(p.x), written(p.y), written(p.z)};
+  p = XYZ{{written(p.at.x), written(p.at.y)}, written(p.z)};
   if (empty) {
     min = max = p;
     empty = false;
     return;
   }
-  min = XYZ{std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = XYZ{std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+  min = XYZ{{std::min(min.at.x, p.at.x), std::min(min.at.y, p.at.y)}, std::min(min.z, p.z)};
+  max = XYZ{{std::max(max.at.x, p.at.x), std::max(max.at.y, p.at.y)}, std::max(max.z, p.z)};
 }
 
 DxfWriter::DxfWriter(ByteSink& sink, const std::vector<DxfLayer>& layers, std::unique_ptr<Spool> spool)
@@ -152,9 +152,9 @@ void DxfWriter::write_head(DL_WriterA& dw) const {
   const XYZ lo = extents_.empty ? XYZ{} : extents_.min;
   const XYZ hi = extents_.empty ? XYZ{} : extents_.max;
   dw.dxfString(9, "$EXTMIN");
-  dw.coord(10, lo.x, lo.y, lo.z);
+  dw.coord(10, lo.at.x, lo.at.y, lo.z);
   dw.dxfString(9, "$EXTMAX");
-  dw.coord(10, hi.x, hi.y, hi.z);
+  dw.coord(10, hi.at.x, hi.at.y, hi.z);
   dw.sectionEnd();
 
   dw.sectionTables();
@@ -187,10 +187,10 @@ void DxfWriter::write_active_viewport(DL_WriterA& dw) const {
   double center_y = kSheetCenterY;
   double height = kSheetHeight;
   if (!extents_.empty) {
-    center_x = 0.5 * (extents_.min.x + extents_.max.x);
-    center_y = 0.5 * (extents_.min.y + extents_.max.y);
-    const double width = extents_.max.x - extents_.min.x;
-    const double tall = extents_.max.y - extents_.min.y;
+    center_x = 0.5 * (extents_.min.at.x + extents_.max.at.x);
+    center_y = 0.5 * (extents_.min.at.y + extents_.max.at.y);
+    const double width = extents_.max.at.x - extents_.min.at.x;
+    const double tall = extents_.max.at.y - extents_.min.at.y;
     height = kViewMargin * std::max(tall, width / kViewAspect);
     if (!(height > 0.0)) height = kPointViewHeight;
   }
@@ -275,22 +275,22 @@ void DxfWriter::entity_start(const char* kind, const std::string& layer) {
 
 void DxfWriter::point(const std::string& layer, XYZ p) {
   entity_start("POINT", layer);
-  writer_->coord(10, p.x, p.y, p.z);
+  writer_->coord(10, p.at.x, p.at.y, p.z);
   extents_.add(p);
   flush_if_full();
 }
 
 void DxfWriter::line(const std::string& layer, XYZ a, XYZ b) {
   entity_start("LINE", layer);
-  writer_->coord(10, a.x, a.y, a.z);
-  writer_->coord(11, b.x, b.y, b.z);
+  writer_->coord(10, a.at.x, a.at.y, a.z);
+  writer_->coord(11, b.at.x, b.at.y, b.z);
   extents_.add(a);
   extents_.add(b);
   flush_if_full();
 }
 
 void DxfWriter::arc(const std::string& layer, XYZ center, double radius, double start_deg, double end_deg) {
-  dxf_->writeArc(*writer_, DL_ArcData(center.x, center.y, center.z, radius, start_deg, end_deg), on_layer(layer));
+  dxf_->writeArc(*writer_, DL_ArcData(center.at.x, center.at.y, center.z, radius, start_deg, end_deg), on_layer(layer));
   // The arc's ends, and each quarter point (east, north, west, south) its
   // sweep passes.
   const auto turn = [](double deg) { return deg - 360.0 * std::floor(deg / 360.0); };
@@ -299,7 +299,7 @@ void DxfWriter::arc(const std::string& layer, XYZ center, double radius, double 
   if (sweep == 0.0) sweep = 360.0;
   const auto on_arc = [&](double deg) {
     const double rad = deg * (std::numbers::pi / 180.0);
-    extents_.add(XYZ{center.x + radius * std::cos(rad), center.y + radius * std::sin(rad), center.z});
+    extents_.add(XYZ{{center.at.x + radius * std::cos(rad), center.at.y + radius * std::sin(rad)}, center.z});
   };
   on_arc(start_deg);
   on_arc(start_deg + sweep);
@@ -314,7 +314,7 @@ void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string
   static const std::string style = kTextStyle;
   DL_WriterA& dw = *writer_;
   entity_start("TEXT", layer);
-  dw.coord(10, p.x, p.y, p.z);
+  dw.coord(10, p.at.x, p.at.y, p.z);
   dw.dxfReal(40, height);
   dw.dxfString(1, printable_ascii(text));
   dw.dxfReal(50, 0.0);  // rotation, degrees
@@ -322,11 +322,11 @@ void DxfWriter::text(const std::string& layer, XYZ p, double height, std::string
   dw.dxfString(7, style);
   dw.dxfInt(71, 0);  // generation flags
   dw.dxfInt(72, 0);  // horizontal justification: left
-  dw.coord(11, p.x, p.y, p.z);
+  dw.coord(11, p.at.x, p.at.y, p.z);
   dw.dxfInt(73, 0);  // vertical justification: baseline
   // The text's box, taking each character as wide as the text is high.
   extents_.add(p);
-  extents_.add(XYZ{p.x + height * static_cast<double>(text.size()), p.y + height, p.z});
+  extents_.add(XYZ{{p.at.x + height * static_cast<double>(text.size()), p.at.y + height}, p.z});
   flush_if_full();
 }
 
@@ -338,7 +338,7 @@ void DxfWriter::polyline_3d(const std::string& layer, const std::vector<XYZ>& ve
     // that marks a vertex of a 3D polyline.
     dw.entity("VERTEX");
     dw.dxfString(8, layer);
-    dw.coord(10, v.x, v.y, v.z);
+    dw.coord(10, v.at.x, v.at.y, v.z);
     dw.dxfInt(70, k3dVertex);
     extents_.add(v);
   }

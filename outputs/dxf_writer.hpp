@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "outputs/spool.hpp"
+#include "plan/plan_point.hpp"
 #include "text/byte_sink.hpp"
 
 class DL_Dxf;
@@ -28,9 +29,10 @@ struct DxfLayer {
   int color = 7;     // AutoCAD colour index
 };
 
+// A point of the drawing: its plan position in feet and its elevation (0 for
+// the plan-only survey line and its marks).
 struct XYZ {
-  double x = 0.0;
-  double y = 0.0;
+  PlanPoint at;
   double z = 0.0;
 };
 

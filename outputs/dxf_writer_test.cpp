@@ -31,10 +31,10 @@ TEST(DxfWriter, TheExtentsHoldEverythingDrawnAndNoMore) {
     dxf.arc("0", {100.0, 200.0, 5.0}, 10.0, c.start_deg, c.end_deg);
     dxf.end_block();
     const DxfExtents& e = dxf.extents();
-    EXPECT_NEAR(e.min.x, c.min_x, 1e-9);
-    EXPECT_NEAR(e.min.y, c.min_y, 1e-9);
-    EXPECT_NEAR(e.max.x, c.max_x, 1e-9);
-    EXPECT_NEAR(e.max.y, c.max_y, 1e-9);
+    EXPECT_NEAR(e.min.at.x, c.min_x, 1e-9);
+    EXPECT_NEAR(e.min.at.y, c.min_y, 1e-9);
+    EXPECT_NEAR(e.max.at.x, c.max_x, 1e-9);
+    EXPECT_NEAR(e.max.at.y, c.max_y, 1e-9);
     EXPECT_EQ(e.min.z, 5.0);
     EXPECT_EQ(e.max.z, 5.0);
   }

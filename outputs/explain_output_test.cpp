@@ -103,7 +103,7 @@ class AdjustedPhases : public Phases {
     write_span_input_page(problem, span_.header);
     read_bents(problem, ctx);
     if (before_solution) before_solution(tables);
-    solve_bents(ctx);
+    solve_bents(ctx.model, ctx.span);
     read_tlines(problem, ctx);
     if (before_output) before_output(tables);
     report_span_rows(problem, ctx);
@@ -565,8 +565,8 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
   t.tl_card_line = 14;
   // Taken as the station of the line it runs parallel to, its own crossing
   // leaves no side to tell.
-  const double crossing_sta = cross_survey_line(f.ctx, 3).sta;
-  EXPECT_EQ(cause_of([&] { parallel_side_check(f.ctx, 3, crossing_sta, 5.0, t.form.coef_b, 1.0); }),
+  const double crossing_sta = cross_survey_line(f.model, f.transverse(3)).sta;
+  EXPECT_EQ(cause_of([&] { parallel_side_check(f.model, f.transverse(3), crossing_sta, 5.0, t.form.coef_b, 1.0); }),
             "16: the parallel line at the normal distance 5.0000 crosses the survey line at station 1500.0000, not "
             "off the station 1500.0000 of the line it runs parallel to: its side cannot be told");
   // Lines at 45 degrees held one as Y = X, the other as X = Y.
@@ -581,7 +581,7 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
   f.circle_line(2, 100.0, 10000.0, 10.0);
   const auto placed = [&] {
     try {
-      cross_line(f.ctx, 3, 2);
+      cross_line(f.model, f.transverse(3), f.numbered(2), f.numbered(2));
     } catch (const ProblemError& e) {
       return std::to_string(e.card_line()) + " " + e.cause();
     }
@@ -632,7 +632,7 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
                                        .ahead_sta = 20000.0, .main_deg = 1.0, .ref_angle_deg = 0.0}));
   spiral(swinging, 1, 1.0e8, 100.0, 0.0);
   swinging.tline_through(5, 0.0, -100.0, 0.0).tl_card_line = 20;
-  EXPECT_EQ(placed_cause([&] { cross_spiral(swinging.ctx, 5, 1); }),
+  EXPECT_EQ(placed_cause([&] { cross_spiral(swinging.model, swinging.transverse(5), swinging.numbered(1)); }),
             "20 15: T-line card 5, crossing line 1: the crossing with the taper spiral does not settle within 1000 "
             "passes");
   // Arc lengths near 1e13 ft lie 0.002 ft apart: the distance is never met
@@ -641,7 +641,7 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   SpanFixture far(plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
                                   .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0}));
   spiral(far, 1, radius * 0.05, radius + 10.0, HALFPI);
-  EXPECT_EQ(cause_of([&] { spiral_point(far.ctx, 1, 1.0e13); }),
+  EXPECT_EQ(cause_of([&] { spiral_point(far.model, far.numbered(1), 1.0e13); }),
             "15: the point at 10000000000000.0000 along the taper spiral of line 1 does not settle within 1000 passes");
 
   // A PAR line (card on line 8) whose reference line 1 is a taper spiral.
@@ -656,7 +656,8 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   par.line_ref = 1;
   par.line_state = LineState::follows_survey_line;
   par.line_card_line = 8;
-  EXPECT_EQ(placed_cause([&] { resolve_line_references(tangent.ctx); }),
+  EXPECT_EQ(placed_cause([&] { SpanContext ctx{tangent.model, tangent.span};
+                             resolve_line_references(ctx); }),
             "8 8: line card 2: the PAR line refers to line 1, a taper spiral, which no line can run parallel to");
 }
 

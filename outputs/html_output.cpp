@@ -1,5 +1,7 @@
 #include "outputs/html_output.hpp"
 
+#include "outputs/xml_characters.hpp"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -388,7 +390,8 @@ void HtmlOutput::write_stop() {
   while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
   for (std::size_t from = 0;;) {
     const std::size_t end = message.find('\n', from);
-    append_xml_text(text_, message.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+    append_xml_text(text_, message.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from),
+                    XmlText::escaped);
     if (end == std::string_view::npos) break;
     text_ += '\n';
     from = end + 1;

@@ -94,10 +94,12 @@ void add_profile(pugi::xml_node alignment, const AlignmentModel& model, const st
                           entry(p.profile_elev, piece) + entry(p.profile_grade, piece) * half);
   }
   const double end_sta = model.location.ahead_sta;
-  try {
-    add_station_elevation(grade.append_child("PVI"), end_sta, profile_grade_elevation(p, end_sta));
-  } catch (const ProblemError&) {
-    grade.remove_child(grade.last_child());  // the profile does not reach the alignment's end
+  if (const std::optional<double> end_elev = try_profile_grade_elevation(p, end_sta)) {
+    add_station_elevation(grade.append_child("PVI"), end_sta, *end_elev);
+  } else {
+    // No profile at the alignment's end (it starts beyond it): the element
+    // written last goes as well, as it always has.
+    grade.remove_child(grade.last_child());
   }
 }
 

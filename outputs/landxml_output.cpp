@@ -46,33 +46,6 @@ constexpr const char* kPointsEndTag = "  </CgPoints>\n";
 
 }  // namespace
 
-std::string xml_safe_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    // Printable ASCII goes over as it stands, a run at a time.
-    std::size_t plain = 0;
-    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
-    if (plain > 0) {
-      out.append(text.substr(0, plain));
-      text.remove_prefix(plain);
-      continue;
-    }
-    const std::size_t n = xml_character_length(text);
-    if (n == 0) {
-      out += '?';
-      text.remove_prefix(1);
-    } else if (n == 1 && static_cast<unsigned char>(text[0]) < 0x20) {
-      out += ' ';
-      text.remove_prefix(1);
-    } else {
-      out.append(text.substr(0, n));
-      text.remove_prefix(n);
-    }
-  }
-  return out;
-}
-
 XmlDateTime xml_date_time(const std::tm& t) {
   char date[32];
   char time[32];

@@ -26,6 +26,7 @@
 #include "text/byte_sink.hpp"
 #include "outputs/output.hpp"
 #include "outputs/point_numbering.hpp"
+#include "outputs/xml_characters.hpp"
 
 namespace deckgeom {
 
@@ -67,10 +68,5 @@ class LandXmlOutput : public Output {
   pugi::xml_document part_;            // the point or alignment being written, reused
   std::string text_;          // its XML text, reused
 };
-
-// Text for an XML attribute: a control character becomes a blank and a byte
-// that is no part of a valid UTF-8 character becomes "?", so that remarks
-// punched with any bytes still give a well-formed document.
-std::string xml_safe_text(std::string_view text);
 
 }  // namespace deckgeom

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "plan/angle_constants.hpp"
 #include "alignment/point_location.hpp"
@@ -69,19 +70,32 @@ double offset_line_radius(const AlignmentModel& model, double s1, double s2, dou
 
 // Points inside the stretch from p to q of a line that keeps to the survey
 // line (at a fixed offset, or a taper whose offset changes evenly with the
-// station): station and offset taken evenly between the two.
-std::vector<PlanPoint> offset_points(const AlignmentModel& model, const ResultRecord& p, const ResultRecord& q,
-                                  const PieceCount& pieces) {
+// station): station and offset taken evenly between the two. None when a
+// station of the stretch falls on an alignment segment with no plan form.
+std::optional<std::vector<PlanPoint>> try_offset_points(const AlignmentModel& model, const ResultRecord& p,
+                                                        const ResultRecord& q, const PieceCount& pieces) {
   const double chord = std::hypot(q.x_ft - p.x_ft, q.y_ft - p.y_ft);
   const double radius = offset_line_radius(model, p.station_ft, q.station_ft, p.offset_ft, q.offset_ft);
   const int n = pieces(std::max(chord, std::fabs(q.station_ft - p.station_ft)), radius);
   std::vector<PlanPoint> inside;
   for (int k = 1; k < n; ++k) {
     const double t = static_cast<double>(k) / n;
-    inside.push_back(offset_point(model, p.station_ft + (q.station_ft - p.station_ft) * t,
-                                  p.offset_ft + (q.offset_ft - p.offset_ft) * t));
+    const std::optional<PlanPoint> at = try_offset_point(model, p.station_ft + (q.station_ft - p.station_ft) * t,
+                                                         p.offset_ft + (q.offset_ft - p.offset_ft) * t);
+    if (!at) return std::nullopt;
+    inside.push_back(*at);
   }
   return inside;
+}
+
+// The point at offset_ft from the survey line's point p.
+PlanPoint offset_from(const AlignmentModel& model, const SurveyPoint& p, double offset_ft) {
+  const AlignSeg& seg = model.segment(p.seg);
+  if (seg.is_curve()) return {p.at.x + offset_ft * p.radial_cos, p.at.y + offset_ft * p.radial_sin};
+  const double a = seg.form.coef_a;
+  const double norm = seg.form.slope_norm;
+  if (seg.form.kind == PlanKind::line_y_of_x) return {p.at.x - offset_ft * a / norm, p.at.y + offset_ft / norm};
+  return {p.at.x + offset_ft / norm, p.at.y - offset_ft * a / norm};
 }
 
 }  // namespace
@@ -94,13 +108,13 @@ bool drawable(double x_ft, double y_ft) {
 bool drawable(const ResultRecord& rec) { return drawable(rec.x_ft, rec.y_ft); }
 
 PlanPoint offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
-  const SurveyPoint p = eval_station(model, station_ft);
-  const AlignSeg& seg = model.segment(p.seg);
-  if (seg.is_curve()) return {p.at.x + offset_ft * p.radial_cos, p.at.y + offset_ft * p.radial_sin};
-  const double a = seg.form.coef_a;
-  const double norm = seg.form.slope_norm;
-  if (seg.form.kind == PlanKind::line_y_of_x) return {p.at.x - offset_ft * a / norm, p.at.y + offset_ft / norm};
-  return {p.at.x + offset_ft / norm, p.at.y - offset_ft * a / norm};
+  return offset_from(model, eval_station(model, station_ft), offset_ft);
+}
+
+std::optional<PlanPoint> try_offset_point(const AlignmentModel& model, double station_ft, double offset_ft) {
+  const std::optional<SurveyPoint> p = try_eval_station(model, station_ft);
+  if (!p) return std::nullopt;
+  return offset_from(model, *p, offset_ft);
 }
 
 std::optional<StationRange> survey_range_around(const AlignmentModel& model, double lo_ft, double hi_ft) {
@@ -154,14 +168,12 @@ std::vector<PlanPoint> points_between(const AlignmentModel& model, const LongLin
                                    const ResultRecord& q, const PieceCount& pieces) {
   if (line == nullptr) return {};
   std::vector<PlanPoint> inside;
-  try {
-    if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {
-      inside = arc_points({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->form.coef_a, line->form.coef_b, pieces);
-    } else if (line->line_span_state != LineState::fixed_form) {
-      inside = offset_points(model, p, q, pieces);
-    }
-  } catch (const ProblemError&) {
-    return {};  // the model cannot place the stretch: drawn straight
+  if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {
+    inside = arc_points({p.x_ft, p.y_ft}, {q.x_ft, q.y_ft}, line->form.coef_a, line->form.coef_b, pieces);
+  } else if (line->line_span_state != LineState::fixed_form) {
+    std::optional<std::vector<PlanPoint>> along = try_offset_points(model, p, q, pieces);
+    if (!along) return {};  // the model cannot place the stretch: drawn straight
+    inside = std::move(*along);
   }
   const bool all_drawable =
       std::all_of(inside.begin(), inside.end(), [](const PlanPoint& s) { return drawable(s.x, s.y); });

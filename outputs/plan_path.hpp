@@ -29,6 +29,9 @@ bool drawable(const ResultRecord& rec);
 // line held as Y = A·X + B, toward greater X for one held as X = A·Y + B.
 // Throws ProblemError where the model has no segment.
 PlanPoint offset_point(const AlignmentModel& model, double station_ft, double offset_ft);
+// The same without an error: none where the station falls on an alignment
+// segment with no plan form.
+std::optional<PlanPoint> try_offset_point(const AlignmentModel& model, double station_ft, double offset_ft);
 
 struct StationRange {
   double lo_ft = 0.0;

@@ -13,9 +13,10 @@
 namespace deckgeom {
 namespace {
 
-// Widths of the station's fields: I7 hundreds, F6.4 feet within the ten.
-constexpr int kStationHundredsWidth = 7;
-constexpr int kStationRestWidth = 6;
+// Widths of the station's fields: the hundreds, and the feet within the ten.
+constexpr int kStationHundredsWidth = point_row_field(PointRowField::station_hundreds).w;
+constexpr int kStationTensWidth = point_row_field(PointRowField::station_tens).w;
+constexpr int kStationRestWidth = point_row_field(PointRowField::station_rest).w;
 
 bool all_zero_digits(std::string_view digits) {
   for (char c : digits) {
@@ -27,6 +28,24 @@ bool all_zero_digits(std::string_view digits) {
 // The magnitude of a station's hundreds or tens digit (far from the end of
 // the 64-bit range).
 std::uint64_t magnitude(std::int64_t n) { return n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n); }
+
+// The three numbers a station prints as: its hundreds, "+", its tens digit
+// and the feet within the ten; none when one of them is no number the report
+// can print.
+struct StationNumbers {
+  std::int64_t hundreds = 0;
+  std::int64_t tens = 0;
+  double rest = 0.0;
+};
+
+std::optional<StationNumbers> station_numbers(double station_ft) {
+  const StationForm form = format_station(station_ft);
+  const auto* hundreds = std::get_if<std::int64_t>(&form.hundreds);
+  const auto* tens = std::get_if<std::int64_t>(&form.tens);
+  const auto* rest = std::get_if<double>(&form.rest);
+  if (hundreds == nullptr || tens == nullptr || rest == nullptr) return std::nullopt;
+  return StationNumbers{*hundreds, *tens, *rest};
+}
 
 }  // namespace
 
@@ -73,12 +92,12 @@ std::string printed_real(double value, int width, int decimals) {
 }
 
 std::string printed_station_ft(double station_ft) {
-  const StationForm form = format_station(station_ft);
-  const auto* hundreds = std::get_if<std::int64_t>(&form.hundreds);
-  const auto* tens = std::get_if<std::int64_t>(&form.tens);
-  const auto* rest = std::get_if<double>(&form.rest);
-  if (hundreds == nullptr || tens == nullptr || rest == nullptr) return std::string();
-  // The hundreds print in an I7 field: asterisks when they do not fit.
+  const std::optional<StationNumbers> station = station_numbers(station_ft);
+  if (!station) return std::string();
+  const std::int64_t* const hundreds = &station->hundreds;
+  const std::int64_t* const tens = &station->tens;
+  const double* const rest = &station->rest;
+  // The hundreds print in their I field: asterisks when they do not fit.
   char hundreds_text[24];
   const char* const hundreds_end = std::to_chars(hundreds_text, hundreds_text + sizeof hundreds_text, *hundreds).ptr;
   if (hundreds_end - hundreds_text > kStationHundredsWidth) return std::string();
@@ -105,13 +124,11 @@ std::string printed_station_ft(double station_ft) {
 }
 
 std::string station_as_printed(double station_ft) {
-  const StationForm form = format_station(station_ft);
-  const auto* hundreds = std::get_if<std::int64_t>(&form.hundreds);
-  const auto* tens = std::get_if<std::int64_t>(&form.tens);
-  const auto* rest = std::get_if<double>(&form.rest);
-  if (hundreds == nullptr || tens == nullptr || rest == nullptr) return "*******+*******";
-  return trim(edit_integer(*hundreds, kStationHundredsWidth)) + "+" + edit_integer(*tens, 1) +
-         trim(edit_real(*rest, kStationRestWidth, kPrintedDecimals));
+  const std::optional<StationNumbers> station = station_numbers(station_ft);
+  if (!station) return "*******+*******";
+  return trim(edit_integer(station->hundreds, kStationHundredsWidth)) + "+" +
+         edit_integer(station->tens, kStationTensWidth) +
+         trim(edit_real(station->rest, kStationRestWidth, kPrintedDecimals));
 }
 
 std::string printed_angle_deg(const AngleForm& angle) {

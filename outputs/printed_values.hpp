@@ -12,14 +12,27 @@
 
 #include "cards/word.hpp"
 #include "problem/result_record.hpp"
+#include "span/point_row_layout.hpp"
 
 namespace deckgeom {
 
-// Report columns the values are printed in: Fw.4 fields of these widths.
-inline constexpr int kElevationFieldWidth = 11;  // ELEVATION
-inline constexpr int kDistanceFieldWidth = 10;   // DT TO ML, DT TO BT, DT TO PP
-inline constexpr int kCoordinateFieldWidth = 12; // X, Y
-inline constexpr int kPrintedDecimals = 4;
+// Report columns the values are printed in, as the span output's point row
+// lays them out: Fw.d fields of these widths, all with the same decimals.
+inline constexpr int kElevationFieldWidth = point_row_field(PointRowField::elevation).w;  // ELEVATION
+inline constexpr int kDistanceFieldWidth = point_row_field(PointRowField::offset).w;  // DT TO ML, DT TO BT, DT TO PP
+inline constexpr int kCoordinateFieldWidth = point_row_field(PointRowField::x).w;  // X, Y
+inline constexpr int kPrintedDecimals = point_row_field(PointRowField::elevation).d;
+// One width for the three distances and one for the two coordinates, and one
+// number of decimals for them all, as the point row prints them.
+static_assert(point_row_field(PointRowField::dist_back).w == kDistanceFieldWidth &&
+              point_row_field(PointRowField::dist_prev).w == kDistanceFieldWidth &&
+              point_row_field(PointRowField::y).w == kCoordinateFieldWidth);
+static_assert(point_row_field(PointRowField::offset).d == kPrintedDecimals &&
+              point_row_field(PointRowField::dist_back).d == kPrintedDecimals &&
+              point_row_field(PointRowField::dist_prev).d == kPrintedDecimals &&
+              point_row_field(PointRowField::x).d == kPrintedDecimals &&
+              point_row_field(PointRowField::y).d == kPrintedDecimals &&
+              point_row_field(PointRowField::station_rest).d == kPrintedDecimals);
 // Decimals of the crossing angle in decimal degrees: a printed tenth of a
 // second is 0.0000278 degree, so six decimals keep every printed angle apart.
 inline constexpr int kAngleDegreeDecimals = 6;

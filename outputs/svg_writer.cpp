@@ -13,67 +13,8 @@ namespace deckgeom {
 std::string xml_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  append_xml_text(out, text);
+  append_xml_text(out, text, XmlText::escaped);
   return out;
-}
-
-namespace {
-
-// Printable ASCII that XML takes as it stands, as a table by byte.
-constexpr std::array<bool, 256> kPlainXmlBytes = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
-  for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
-  return plain;
-}();
-
-bool plain_xml_byte(unsigned char c) { return kPlainXmlBytes[c]; }
-
-}  // namespace
-
-void append_xml_text(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    // A run of bytes that need nothing goes over in one piece.
-    std::size_t plain = i;
-    while (plain < text.size() && plain_xml_byte(static_cast<unsigned char>(text[plain]))) ++plain;
-    if (plain > i) {
-      out.append(text.data() + i, plain - i);
-      i = plain;
-      if (i == text.size()) break;
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
-      const std::size_t length = xml_character_length(text.substr(i));
-      if (length == 0) {
-        out += '?';
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
-      continue;
-    }
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += '?';  // a control character
-    }
-    ++i;
-  }
 }
 
 void append_px_text(std::string& out, double value_px) {
@@ -125,7 +66,7 @@ SvgElement::SvgElement(std::string& out, std::string_view name) : out_(out), nam
 }
 
 SvgElement& SvgElement::attr(std::string_view name, std::string_view value) {
-  append_xml_text(begin_attr(name), value);
+  append_xml_text(begin_attr(name), value, XmlText::escaped);
   return end_attr();
 }
 
@@ -151,7 +92,7 @@ void SvgElement::close() { out_ += "/>\n"; }
 
 void SvgElement::text(std::string_view content) {
   out_ += '>';
-  append_xml_text(out_, content);
+  append_xml_text(out_, content, XmlText::escaped);
   end_tag();
 }
 

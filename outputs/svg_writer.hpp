@@ -12,9 +12,8 @@ namespace deckgeom {
 // Text for XML character data or a quoted attribute value: &, <, >, " and '
 // are escaped; bytes that are neither printable ASCII nor part of a valid
 // UTF-8 character (control characters, a stray high byte) become '?'.
+// (append_xml_text with XmlText::escaped.)
 std::string xml_text(std::string_view text);
-// The same, appended to `out`.
-void append_xml_text(std::string& out, std::string_view text);
 
 // A pixel position or length to a thousandth of a pixel ("12.345").
 std::string px_text(double value_px);

@@ -10,6 +10,7 @@
 
 #include "problem/problem_context.hpp"
 #include "geometry/span_point.hpp"
+#include "span/span_context.hpp"
 
 namespace deckgeom {
 

@@ -1,9 +1,11 @@
 #include "span/coordinate_output.hpp"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "text/print_forms.hpp"
+#include "span/point_row_layout.hpp"
 #include "span/record_words.hpp"
 
 namespace deckgeom {
@@ -17,7 +19,20 @@ const EditLayout coordinate_page(
 
 // One point: number, station (hundreds + tens digit and feet), elevation and
 // its flag, offset, X and Y as read, label and remarks.
-const EditLayout point_row(R"("0 P" I3 I7 "+" I1 F6.4 F11.4 A1 F10.4 2F12.4 2X A4 2X 5A4)");
+constexpr std::string_view kPointRowNotation = R"("0 P" I3 I7 "+" I1 F6.4 F11.4 A1 F10.4 2F12.4 2X A4 2X 5A4)";
+const EditLayout point_row(kPointRowNotation);
+
+// A coordinate point's values print in the columns of a line's point row
+// (the files beside the report take the widths from that row).
+constexpr bool same_field(int coordinate_field, PointRowField line_field) {
+  const EditField a = layout_field(kPointRowNotation, coordinate_field);
+  const EditField b = point_row_field(line_field);
+  return a.kind == b.kind && a.w == b.w && a.d == b.d;
+}
+static_assert(same_field(1, PointRowField::station_hundreds) && same_field(2, PointRowField::station_tens) &&
+              same_field(3, PointRowField::station_rest) && same_field(4, PointRowField::elevation) &&
+              same_field(6, PointRowField::offset) && same_field(7, PointRowField::x) &&
+              same_field(8, PointRowField::y));
 
 constexpr std::size_t kRemarkWords = 5;
 

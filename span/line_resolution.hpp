@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/span_point.hpp"
+#include "span/span_context.hpp"
 
 namespace deckgeom {
 

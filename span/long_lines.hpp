@@ -8,6 +8,7 @@
 #include "problem/problem_context.hpp"
 #include "problem/problem_error.hpp"
 #include "geometry/span_point.hpp"
+#include "span/span_context.hpp"
 
 namespace deckgeom {
 

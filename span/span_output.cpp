@@ -5,6 +5,7 @@
 
 #include "text/print_forms.hpp"
 #include "text/report_row.hpp"
+#include "span/point_row_layout.hpp"
 #include "span/record_words.hpp"
 
 namespace deckgeom {
@@ -33,10 +34,8 @@ const EditLayout line_heading(
 // number): station, elevation and its flag, DT TO ML, DT TO BT, DT TO PP,
 // angle, X, Y, and the transverse line's remarks and type (and, for a T-line,
 // its second word).
-const EditLayout bent_point_row(
-    R"("0 B " A2 I7 "+" I1 F6.4 F11.4 A1 3F10.4 I5 I2 I1 I2 F3.1 2F12.4 2X 3A4 A2 2X A4 T69 "-" T72 "-")");
-const EditLayout tline_point_row(
-    R"("0 T " I2 I7 "+" I1 F6.4 F11.4 A1 3F10.4 I5 I2 I1 I2 F3.1 2F12.4 2X 3A4 A2 2X A4 "/" A4 T69 "-" T72 "-")");
+const EditLayout bent_point_row(kBentPointRowNotation);
+const EditLayout tline_point_row(kTLinePointRowNotation);
 // A minus sign in front of the "0" degrees of an angle between -1 and 0 degrees.
 const EditLayout point_sign_overprint(R"("+" T67 "-")");
 

@@ -27,7 +27,7 @@ AfterSpan end_of_span(SpanState& span) {
 }  // namespace
 
 void solve_and_report_span(ProblemContext& problem, SpanContext& ctx) {
-  solve_bents(ctx);
+  solve_bents(ctx.model, ctx.span);
   read_tlines(problem, ctx);
   report_span_rows(problem, ctx);
 }

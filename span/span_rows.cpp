@@ -13,6 +13,7 @@
 #include "problem/result_record.hpp"
 #include "span/span_output.hpp"
 #include "span/span_header.hpp"
+#include "span/span_lines.hpp"
 
 namespace deckgeom {
 namespace {
@@ -150,7 +151,7 @@ SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
   } else {
     dist = v * length;
   }
-  SpanPoint point = point_along(ctx, n, dist);
+  SpanPoint point = point_along(ctx.model, line_along(ctx.span, n), dist);
   point.skew = 0.0;
   return point;
 }
@@ -161,23 +162,24 @@ SpanPoint distance_point(SpanContext& ctx, int n, const TLine& tl) {
 SpanPoint radial_point(SpanContext& ctx, int n, int t) {
   const int r = ctx.span.line(n).line_ref;
   const LongLine& ref = ctx.span.line(r);
-  const Transverse transverse = transverse_of(ctx.span.tline(t), t);
-  const NumberedLine placed{n, ctx.span.line(n)};
+  const Transverse transverse = transverse_at(ctx.span, t);
+  const LineAlong placed = line_along(ctx.span, n);
   const NumberedLine crossed{r, ref};
   if (ref.line_span_state == LineState::taper_spiral) {
-    return radial_offset_point(ctx, n, cross_spiral(ctx.model, transverse, crossed));
+    return radial_offset_point(ctx.model, placed, cross_spiral(ctx.model, transverse, crossed));
   }
   if (ref.line_span_state == LineState::follows_survey_line) {
-    return radial_offset_point(ctx, n, cross_align_offset(ctx.model, transverse, ref.line_dr, placed, crossed));
+    return radial_offset_point(ctx.model, placed,
+                               cross_align_offset(ctx.model, transverse, ref.line_dr, placed.line, crossed));
   }
-  return radial_offset_point(ctx, n, cross_line(ctx.model, transverse, crossed, placed));
+  return radial_offset_point(ctx.model, placed, cross_line(ctx.model, transverse, crossed, placed.line));
 }
 
 // Line n's own crossing with T-line t, by its plan form in this span, with
 // the distance along it from its back-bent point.
 SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
   const LongLine& line = ctx.span.line(n);
-  const Transverse transverse = transverse_of(ctx.span.tline(t), t);
+  const Transverse transverse = transverse_at(ctx.span, t);
   const NumberedLine own{n, line};
   if (line.line_span_state == LineState::taper_spiral) return cross_spiral(ctx.model, transverse, own).point;
   double line_offset = line.line_dr;  // offset of the curve the line follows, ft
@@ -185,7 +187,7 @@ SpanPoint crossing_point(SpanContext& ctx, int n, int t) {
   SpanPoint point = line.line_span_state == LineState::fixed_form
                         ? cross_line(ctx.model, transverse, own, own)
                         : cross_align_offset(ctx.model, transverse, line_offset, own, own);
-  point.dist = dist_along_line(ctx, n, point, line_offset);
+  point.dist = dist_along_line(ctx.model, line_along(ctx.span, n), point, line_offset);
   return point;
 }
 

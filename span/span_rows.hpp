@@ -9,6 +9,7 @@
 #pragma once
 
 #include "geometry/span_point.hpp"
+#include "span/span_context.hpp"
 #include "problem/problem_context.hpp"
 #include "problem/problem_error.hpp"
 

@@ -111,7 +111,7 @@ SpanRun run_span(const std::vector<Card>& alignment, const std::vector<Card>& sp
     read_span_header(input, span.header);
     write_span_input_page(input, span.header);
     read_bents(input, ctx);
-    solve_bents(ctx);
+    solve_bents(ctx.model, ctx.span);
     read_tlines(input, ctx);
   } catch (const ProblemError& e) {
     ADD_FAILURE() << "the deck is rejected before the report with error " << e.error_no();

@@ -13,6 +13,7 @@
 #include "geometry/crossing.hpp"
 #include "plan/plan_line.hpp"
 #include "alignment/survey_line.hpp"
+#include "span/span_lines.hpp"
 
 namespace deckgeom {
 namespace {
@@ -152,7 +153,7 @@ void build_skew(SpanContext& ctx, double station_ft, double skew_rad, BuiltTLine
 void build_angle(SpanContext& ctx, const CardValues& card, const TLineWords& words, double skew_rad,
                  BuiltTLine& built) {
   const int n = card.integer(kLine1);
-  const SpanPoint p = point_at_distance(ctx, n, card.real(kValue1), words.code, words.bent1);
+  const SpanPoint p = point_at_distance(ctx.model, card_line(ctx.span, n), card.real(kValue1), words.code, words.bent1);
   const LongLine& line = ctx.span.line(n);
   if (line.form.is_circle()) {  // no direction to measure from
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
@@ -190,7 +191,7 @@ void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, cons
 void build_parallel_through_point(SpanContext& ctx, const CardValues& card, const TLineWords& words,
                                   BuiltTLine& built) {
   const Bent b = bent_of_letter(words.bent1);
-  const SpanPoint p = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), words.code, words.bent1);
+  const SpanPoint p = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine1)), card.real(kValue1), words.code, words.bent1);
   const double az = ctx.span.tline(bent_entry(b)).form.dir_angle;
   built.line = make_line(p.at.x, p.at.y, az);
 }
@@ -247,8 +248,8 @@ void build_points_by_coordinates(ProblemContext& problem, const CardValues& card
 // PTPT DIST or PROP: each point on its own longitudinal line, from its own
 // bent, both by the same word.
 void build_points_on_lines(SpanContext& ctx, const CardValues& card, const TLineWords& words, BuiltTLine& built) {
-  const SpanPoint p1 = point_at_distance(ctx, card.integer(kLine1), card.real(kValue1), words.code, words.bent1);
-  const SpanPoint p2 = point_at_distance(ctx, card.integer(kLine2), card.real(kValue2), words.code, words.bent2);
+  const SpanPoint p1 = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine1)), card.real(kValue1), words.code, words.bent1);
+  const SpanPoint p2 = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine2)), card.real(kValue2), words.code, words.bent2);
   build_through_points(p1.at.x, p1.at.y, p2.at.x, p2.at.y, built);
 }
 

@@ -11,6 +11,7 @@
 
 #include "problem/problem_context.hpp"
 #include "geometry/span_point.hpp"
+#include "span/span_context.hpp"
 #include "span/bents.hpp"
 
 namespace deckgeom {

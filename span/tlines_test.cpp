@@ -320,7 +320,7 @@ TEST(TLines, AngleIsMeasuredFromAStraightLineOnly) {
           start_span_phase(ctx);
           read_lines(p, ctx);
           read_bents(p, ctx);
-          solve_bents(ctx);
+          solve_bents(ctx.model, ctx.span);
           read_tlines(p, ctx);
         });
     EXPECT_EQ(run.error_no, c.error_no) << c.name;

@@ -11,6 +11,7 @@ namespace deckgeom {
 std::string edit_integer(std::int64_t value, int width);
 std::string edit_real(double value, int width, int decimals);
 // The same, written to `out`, which has room for `width` characters.
+void edit_integer_into(char* out, std::int64_t value, int width);
 void edit_real_into(char* out, double value, int width, int decimals);
 
 }  // namespace deckgeom

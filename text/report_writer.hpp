@@ -2,7 +2,8 @@
 // values to build lines, and each line's carriage-control character (column 1:
 // blank, "0", "1", "+") is turned into the LF / CR / FF bytes of the report
 // file, as a line printer would have moved its paper. The values, the field
-// editing, the lines of a layout and the byte sink have headers of their own.
+// editing, the lines of a layout, the byte sink and the writing thread have
+// files of their own.
 #pragma once
 
 #include <initializer_list>
@@ -15,12 +16,15 @@
 #include "text/byte_sink.hpp"
 #include "text/field_edit.hpp"
 #include "text/layout_lines.hpp"
+#include "text/line_writer.hpp"
 #include "text/report_value.hpp"
 #include "text/write_mode.hpp"
 
 namespace deckgeom {
 
-class ReportWriter {
+class WriteBehind;
+
+class ReportWriter final : private LineWriter {
  public:
   explicit ReportWriter(ByteSink& sink, WriteMode mode = WriteMode::in_line);
   ~ReportWriter();
@@ -43,16 +47,15 @@ class ReportWriter {
   bool wrote_any_line() const { return any_line_; }
 
  private:
-  class Behind;
   // Builds and writes the lines; writes the bytes of one built line. Both
   // run on the thread that writes.
-  void build_and_put(const EditLayout& layout, std::span<const ReportValue> values);
-  void put_line(std::string_view line);
+  void build_and_put(const EditLayout& layout, std::span<const ReportValue> values) override;
+  void put_line(std::string_view line) override;
 
   // What the caller reads on every call...
   ByteSink& sink_;
   bool closed_ = false;
-  std::unique_ptr<Behind> behind_;
+  std::unique_ptr<WriteBehind> behind_;
   // ...and what the writing thread changes on every line, on a cache line
   // of its own so that the two threads do not take it from each other.
   alignas(64) bool any_line_ = false;
