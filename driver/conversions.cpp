@@ -1,5 +1,6 @@
 #include "driver/conversions.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -164,6 +165,17 @@ ExitStatus from_landxml(Platform& platform, const std::vector<std::string>& args
     return ExitStatus::findings;
   }
   for (const std::string& message : cards.messages) platform.errors.write(file + ": note: " + message + "\n");
+  if (out && out->size() > 5 && out->compare(out->size() - 5, 5, ".toml") == 0) {
+    // The named form: a problem of its own that opens with a title card,
+    // its alignment cards, and every note (the plan frame's translation to
+    // the file's coordinates among them) as comments above it.
+    std::string title = "ALIGNMENT FROM " + file;
+    title.resize(std::min<std::size_t>(title.size(), 72));
+    const TomlFromCards toml = cards_to_toml("*B020001" + title + "\n" + cards.cards, *out);
+    std::string text;
+    for (const std::string& message : cards.messages) text += "# " + file + ": " + message + "\n";
+    return write_result(platform, out, text + "\n" + toml.toml);
+  }
   return write_result(platform, out, cards.cards);
 }
 

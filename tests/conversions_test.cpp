@@ -92,6 +92,19 @@ TEST(Conversions, AlignmentCardsFromTheDecksOwnLandXml) {
   ASSERT_EQ(run_deckgeom(dir, {"--yes", "spliced.cards", "spliced.rpt"}).status, 0);
   EXPECT_EQ(mask_run_stamp(dir.read("spliced.rpt")), mask_run_stamp(dir.read("deck.rpt")));
 
+  // The named form, with the notes as comments; its cards are those above.
+  ASSERT_EQ(run_deckgeom(dir, {"--alignment-from-landxml", "road.xml", "--from", "1000", "--to", "1500", "--ref",
+                               "1250", "alignment.toml"})
+                .status,
+            0);
+  const std::string toml = dir.read("alignment.toml");
+  EXPECT_NE(toml.find("# road.xml: plan frame: "), std::string::npos);
+  const std::size_t body = toml.find("\n\n");
+  ASSERT_NE(body, std::string::npos);
+  dir.write("titled.cards", "*B020001ALIGNMENT FROM road.xml\n" + dir.read("alignment.cards"));
+  const ProcessResult titled = run_deckgeom(dir, {"--to-toml", "titled.cards"});
+  EXPECT_EQ(toml.substr(body + 2), titled.out);
+
   const ProcessResult missing = run_deckgeom(dir, {"--alignment-from-landxml", "road.xml", "--from", "1000"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "deckgeom: --alignment-from-landxml needs --from and --to\nTry 'deckgeom --help'.\n");
