@@ -85,6 +85,11 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     SetioResult setup = setio(platform, names, SetupChoices{extra.yes, output_paths(extra.outputs)});
     if (!setup.files) return setup.exit_status;
     files = std::move(setup.files);
+  } catch (const MissingCardFile& e) {
+    // The fixed line first, as scripts match it; then what it means.
+    diagnose(platform.errors, e.status(), e.what());
+    platform.errors.write("deckgeom: " + e.explanation() + "\n");
+    return e.status();
   } catch (const FatalCardError& e) {
     diagnose(platform.errors, e.status(), e.what());
     return e.status();
@@ -96,11 +101,11 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::usage;
   }
 
-  // The time of the run, read once: the page headers show it, and the XML
-  // too unless a reproducible build fixes the time it gives.
-  const std::tm now = platform.clock.local_now();
+  // The time of the run, read once: the page headers, the page and the XML
+  // all show it.
+  const std::tm now = run_moment(platform.clock);
   const RunStamp stamp = make_run_stamp(now);
-  const XmlDateTime written = xml_date_time(platform.clock.source_date().value_or(now));
+  const XmlDateTime written = xml_date_time(now);
   std::optional<RunOutputs> outputs;
   try {
     outputs.emplace(phases, extra.outputs,

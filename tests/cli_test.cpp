@@ -162,7 +162,10 @@ TEST(FatalErrors, MissingCardFile) {
   ScratchDir dir;
   ProcessResult r = run_deckgeom(dir, {"none.cards", "a.rpt"});
   EXPECT_EQ(r.status, 29);
-  EXPECT_EQ(r.err, "deckgeom: error 29: file not found, unit 5, file none.cards\n");
+  // The fixed line, then the same in plain words.
+  EXPECT_EQ(r.err,
+            "deckgeom: error 29: file not found, unit 5, file none.cards\n"
+            "deckgeom: cannot open card file none.cards: No such file or directory\n");
   EXPECT_FALSE(dir.exists("a.rpt"));
 }
 
