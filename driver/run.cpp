@@ -7,6 +7,7 @@
 #include "cards/fatal_error.hpp"
 #include "driver/diagnostic.hpp"
 #include "driver/output_table.hpp"
+#include "driver/progress.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_outputs.hpp"
 #include "driver/run_stamp.hpp"
@@ -76,6 +77,9 @@ bool commit_files(Platform& platform) {
   }
 }
 
+ExitStatus run_opened(Platform& platform, OpenedFiles& opened, DeckPhases& phases, const ExtraOutputs& extra,
+                      ProgressMeter* progress);
+
 }  // namespace
 
 ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
@@ -101,6 +105,25 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::usage;
   }
 
+  // Once the dialogue is over, a terminal on standard error shows how the
+  // run goes; every message of the run clears the line first. Not over a
+  // report that is itself going to the terminal.
+  const bool report_on_screen = names_standard_stream(files->report_name) && platform.standard.is_terminal();
+  if (extra.quiet || report_on_screen || !platform.errors.is_terminal()) {
+    return run_opened(platform, *files, phases, extra, nullptr);
+  }
+  ProgressMeter progress(platform.errors, platform.clock);
+  Platform shown{platform.console, platform.standard, progress.messages(), platform.files, platform.clock};
+  return run_opened(shown, *files, phases, extra, &progress);
+}
+
+namespace {
+
+// The run once its files are open: the outputs beside the report, every
+// problem of the deck, and the files put in place.
+ExitStatus run_opened(Platform& platform, OpenedFiles& opened, DeckPhases& phases, const ExtraOutputs& extra,
+                      ProgressMeter* progress) {
+  OpenedFiles* const files = &opened;
   // The time of the run, read once: the page headers, the page and the XML
   // all show it.
   const std::tm now = run_moment(platform.clock);
@@ -109,7 +132,8 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   std::optional<RunOutputs> outputs;
   try {
     outputs.emplace(phases, extra.outputs,
-                    OutputOpening{platform.files, platform.errors, files->card_name, stamp, written, WriteMode::behind});
+                    OutputOpening{platform.files, platform.errors, files->card_name, stamp, written, WriteMode::behind},
+                    progress);
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     platform.files.abandon_written();
@@ -124,9 +148,13 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
   ReportWriter report(*files->report, WriteMode::behind);
   try {
     run_deck(cards, report, stamp, phases, outputs->observer());
+    if (progress != nullptr) progress->stage(names_standard_stream(files->report_name) ? "finishing the report"
+                                                                               : "finishing the report " + files->report_name);
     report.close();
     outputs->finish();
+    if (progress != nullptr) progress->stage("putting the files in place");
     if (!commit_files(platform)) return ExitStatus::io_error;
+    if (progress != nullptr) progress->clear();
     // A clean run stays silent; otherwise one line says how many problems
     // ended with an error line, which a glance at the status would miss.
     const ProblemTally& tally = outputs->tally();
@@ -181,5 +209,7 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::usage;
   }
 }
+
+}  // namespace
 
 }  // namespace deckgeom

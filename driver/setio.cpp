@@ -102,6 +102,7 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
   }
   files.card_path = cards_on_input ? "standard input" : platform.files.full_path(names.cards);
   files.card_name = names.cards;
+  files.report_name = names.report;
 
   const bool exists = !report_on_output && platform.files.exists(names.report);
   // Replacing the report would destroy the cards before they are read.
