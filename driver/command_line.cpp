@@ -144,6 +144,8 @@ std::string usage_text() {
       "Without file names the two names are asked for at the terminal.\n"
       "An existing report file is replaced only after a Y answer on standard input\n"
       "(or with --yes). A CARD_FILE named *.toml is a deck in named fields.\n"
+      "A CARD_FILE of - reads the cards from standard input; a REPORT_FILE of -\n"
+      "writes the report to standard output.\n"
       "\n"
       "Options (each output is written beside the report; none changes it):\n";
   for (const OutputRow& o : output_table()) {

@@ -1,5 +1,7 @@
 #include "driver/progress.hpp"
 
+#include "driver/interruption.hpp"
+
 namespace deckgeom {
 
 ProgressMeter::ProgressMeter(Console& terminal, Clock& clock)
@@ -39,6 +41,7 @@ void ProgressMeter::clear_locked() {
   if (shown_ == 0) return;
   terminal_.write("\r" + std::string(shown_, ' ') + "\r");
   shown_ = 0;
+  note_progress_line(false);
 }
 
 std::string ProgressMeter::text(double now) const {
@@ -59,6 +62,7 @@ void ProgressMeter::draw(double now) {
   if (line.size() < shown_) out.append(shown_ - line.size(), ' ');
   terminal_.write(out);
   shown_ = line.size();
+  note_progress_line(shown_ > 0);
   last_drawn_ = now;
   drawn_once_ = true;
 }
