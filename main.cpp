@@ -1,5 +1,6 @@
 // deckgeom: plan geometry and finished elevations of highway bridge decks.
 // Reads a deck of cards, writes the report. See README.md.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,5 +49,9 @@ int main(int argc, char** argv) {
   }
   // Ctrl-C, a kill or a hang-up ends the run with every old file as it was.
   deckgeom::install_interruption_handlers();
+  // A reader of the report on standard output that goes away (a pipe into
+  // head) is a write error like any other: said once, every other file left
+  // as it was.
+  std::signal(SIGPIPE, SIG_IGN);
   return deckgeom::exit_code(deckgeom::run_program(platform, command.names, phases, command.extra));
 }

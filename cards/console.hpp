@@ -15,6 +15,9 @@ class Console {
   virtual void write(std::string_view text) = 0;
   // One line without its line end; nullopt at the end of input.
   virtual std::optional<std::string> read_line() = 0;
+  // True when what is written shows on a terminal, where a line can be
+  // rewritten in place (the progress of a long run).
+  virtual bool is_terminal() { return false; }
 };
 
 }  // namespace deckgeom

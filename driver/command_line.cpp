@@ -121,6 +121,7 @@ std::span<const FlagRow> command_flags() {
   static constexpr FlagRow flags[] = {
       {"--strict", "exit with status 1 when any problem ended with an error line", &CommandFlags::strict},
       {"--yes,--force", "replace an existing report file without asking", &CommandFlags::yes},
+      {"--quiet", "show no progress on standard error (shown only when it is a terminal)", &CommandFlags::quiet},
       {"--check",
        "read and compute the deck without writing anything; print errors and likely\n"
        "mis-punches as FILE:LINE:COLUMN lines; status 1 when there is any",
@@ -143,6 +144,8 @@ std::string usage_text() {
       "Without file names the two names are asked for at the terminal.\n"
       "An existing report file is replaced only after a Y answer on standard input\n"
       "(or with --yes). A CARD_FILE named *.toml is a deck in named fields.\n"
+      "A CARD_FILE of - reads the cards from standard input; a REPORT_FILE of -\n"
+      "writes the report to standard output.\n"
       "\n"
       "Options (each output is written beside the report; none changes it):\n";
   for (const OutputRow& o : output_table()) {
@@ -188,11 +191,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   }
   result.extra.strict = flags.strict;
   result.extra.yes = flags.yes;
+  result.extra.quiet = flags.quiet;
   const bool help = flags.help;
   const bool version = flags.version;
   const bool check = flags.check;
   const bool card_formats = flags.card_formats;
-  const bool any_option = !result.extra.outputs.empty() || flags.strict || flags.yes;
+  const bool any_option = !result.extra.outputs.empty() || flags.strict || flags.yes || flags.quiet;
   if (check || card_formats) {
     if (check && card_formats) return usage_error("--check and --card-formats go alone");
     if (card_formats && (!files.empty() || any_option || help || version)) {

@@ -21,6 +21,7 @@ struct CommandFlags {
   bool card_formats = false;  // --card-formats
   bool strict = false;        // --strict: a problem ending in an error makes the run's status 1
   bool yes = false;           // --yes, --force: an existing report is replaced without asking
+  bool quiet = false;         // --quiet: no progress on standard error
 };
 struct FlagRow {
   const char* names;        // as the parser takes them: "-h,--help"
@@ -35,6 +36,7 @@ struct ExtraOutputs {
   std::vector<OutputRequest> outputs;
   bool strict = false;  // --strict
   bool yes = false;     // --yes, --force
+  bool quiet = false;   // --quiet: no progress line, even at a terminal
 };
 
 struct CommandLine {

@@ -13,6 +13,7 @@ bool is_named_deck(const std::string& name) {
 }
 
 std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name) {
+  if (names_standard_stream(name)) return platform.files.open_standard_input();
   if (!is_named_deck(name)) return platform.files.open_cards(name);
   const std::optional<std::string> text = platform.files.read_input(name);
   if (!text) return nullptr;

@@ -14,7 +14,8 @@ namespace deckgeom {
 // True for the name of a deck in named fields.
 bool is_named_deck(const std::string& name);
 
-// The cards of the deck `name`; nullptr when the file does not exist. A deck
+// The cards of the deck `name` ("-": those on standard input); nullptr when
+// the file does not exist. A deck
 // in named fields that cannot be turned into cards has each fault said on
 // `platform.errors` at its TOML line and column, and throws FatalCardError
 // with the status of a card field that does not convert. Read failures

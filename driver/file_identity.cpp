@@ -109,8 +109,20 @@ FileIdentity FileIdentity::of(const std::string& name) {
   return id;
 }
 
+FileIdentity FileIdentity::of_descriptor(int fd, const std::string& name) {
+  FileIdentity id;
+  id.name = name;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+  }
+  return id;
+}
+
 bool same_file(const FileIdentity& a, const FileIdentity& b) {
-  if (a.resolved == b.resolved) return true;
+  if (!a.resolved.empty() && a.resolved == b.resolved) return true;
   return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 

@@ -38,6 +38,10 @@ struct FileIdentity {
   ino_t inode = 0;
 
   static FileIdentity of(const std::string& name);
+  // The file an open descriptor reads (standard input redirected from a
+  // file), known by its device and inode only: no name reaches it. `name`
+  // says what it is in messages.
+  static FileIdentity of_descriptor(int fd, const std::string& name);
 };
 
 // One file: the same resolved name, or both exist as one device and inode.
@@ -57,6 +61,7 @@ struct FileClash {
 class RunFiles {
  public:
   explicit RunFiles(const std::string& card_file);
+  explicit RunFiles(FileIdentity card_file) : cards_(std::move(card_file)) {}
   // Takes one more file the run will write; the clash when it is one file
   // with the card file or with one taken before (it is then not taken).
   std::optional<FileClash> take(const std::string& name);

@@ -21,6 +21,7 @@ std::atomic<int> deferring{0};        // DeferInterruption scopes alive, on all 
 std::atomic<int> pending_signal{0};   // a signal that arrived while deferred
 std::atomic<bool> ending{false};      // the process is on its way out
 std::atomic<bool> any_renamed{false};
+std::atomic<bool> progress_open{false};
 std::atomic<int> armed_signal{0};
 std::atomic<std::uint64_t> armed_after{0};
 std::atomic<std::uint64_t> written{0};
@@ -48,6 +49,7 @@ void write_line(const char* line, std::size_t size) noexcept {
   while (deferring.load() != 0) {
   }
   remove_live_temporaries();
+  if (progress_open.load()) write_line("\n", 1);
   if (any_renamed.load()) write_line(interrupted_after_rename_line, sizeof interrupted_after_rename_line - 1);
   else write_line(interrupted_unchanged_line, sizeof interrupted_unchanged_line - 1);
   ::_exit(128 + signal);
@@ -99,6 +101,8 @@ DeferInterruption::~DeferInterruption() {
     if (signal != 0) end_by(signal);
   }
 }
+
+void note_progress_line(bool open) noexcept { progress_open.store(open); }
 
 void note_file_renamed() noexcept { any_renamed.store(true); }
 

@@ -39,6 +39,10 @@ class DeferInterruption {
   DeferInterruption& operator=(const DeferInterruption&) = delete;
 };
 
+// Whether the progress line is on standard error, drawn without its line
+// end: an interruption then ends that line before it says its own.
+void note_progress_line(bool open) noexcept;
+
 // Counts a file renamed into place: from then on an interruption says that
 // some files were already written. Called by the staged files' commit.
 void note_file_renamed() noexcept;

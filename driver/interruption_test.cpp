@@ -112,6 +112,14 @@ void many_waiting(const ScratchDir& dir) {
   ::kill(::getpid(), SIGTERM);
 }
 
+// The progress line of a run at a terminal is showing, without its line end.
+void with_progress_line(const ScratchDir& dir) {
+  StagedFile a(dir.file("a.rpt"), "report file");
+  a.write("new");
+  note_progress_line(true);
+  ::kill(::getpid(), SIGINT);
+}
+
 void ignored_at_start(const ScratchDir& dir) {
   // As under nohup: the signal was ignored before the handlers were installed.
   ::signal(SIGHUP, SIG_IGN);
@@ -135,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"HeldThroughTheRenames", held_through_the_renames, 130, interrupted_after_rename_line, "new",
                       "new"},
         InterruptCase{"HundredsOfFilesWaiting", many_waiting, 143, interrupted_unchanged_line, "old", std::nullopt},
+        InterruptCase{"TheProgressLineIsEndedFirst", with_progress_line, 130,
+                      "\ndeckgeom: interrupted: no file was changed\n", "old", std::nullopt},
         InterruptCase{"IgnoredSignalStaysIgnored", ignored_at_start, 0, "", "new", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

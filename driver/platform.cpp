@@ -42,6 +42,7 @@ class FdConsole : public Console {
  public:
   FdConsole(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {}
   void write(std::string_view text) override { write_all(out_, text); }
+  bool is_terminal() override { return ::isatty(out_) == 1; }
   std::optional<std::string> read_line() override {
     std::string line;
     bool any = false;
@@ -96,15 +97,11 @@ class TerminalConsole : public Console {
   std::unique_ptr<Console> channel_;
 };
 
-// A file the run writes (the report, an output, a drawing), written through
-// a buffer to a staged file: the bytes go to a temporary beside the target,
-// and the file is put in place only when the whole run has ended well. After
-// the first write error the sink stays failed: the error is reported once,
-// and nothing more is written behind a gap.
-class StagedSink : public ByteSink {
+// A file the run writes, written through a buffer to where its bytes go.
+// After the first write error the sink stays failed: the error is reported
+// once, and nothing more is written behind a gap.
+class BufferedSink : public ByteSink {
  public:
-  explicit StagedSink(std::shared_ptr<StagedFile> file) : file_(std::move(file)) {}
-
   void write(std::string_view bytes) override { write_line("", bytes, ""); }
 
   void write_line(std::string_view head, std::string_view text, std::string_view tail) override {
@@ -125,13 +122,17 @@ class StagedSink : public ByteSink {
     append(tail);
   }
 
-  // The file is written: it waits, closed, under its temporary name until the
-  // run puts its files in place.
   void finish() override {
     if (failed_) return;
     flush();
-    guarded([&] { file_->finish_writing(); });
+    guarded([&] { end(); });
   }
+
+ protected:
+  // Writes all of `bytes` where they go; failures throw FileError.
+  virtual void put(std::string_view bytes) = 0;
+  // Ends the writing once every byte is put; failures throw FileError.
+  virtual void end() {}
 
  private:
   static constexpr std::size_t capacity = 1 << 18;
@@ -151,7 +152,7 @@ class StagedSink : public ByteSink {
   }
 
   void write_through(std::string_view bytes) {
-    if (!bytes.empty()) guarded([&] { file_->write(bytes); });
+    if (!bytes.empty()) guarded([&] { put(bytes); });
   }
 
   template <class Op>
@@ -165,10 +166,43 @@ class StagedSink : public ByteSink {
     }
   }
 
-  std::shared_ptr<StagedFile> file_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;  // capacity bytes, the first used_ of them filled
   std::size_t used_ = 0;
+};
+
+// A file the run writes (the report, an output, a drawing) staged: the bytes
+// go to a temporary beside the target, and the file is put in place only
+// when the whole run has ended well.
+class StagedSink : public BufferedSink {
+ public:
+  explicit StagedSink(std::shared_ptr<StagedFile> file) : file_(std::move(file)) {}
+
+ protected:
+  void put(std::string_view bytes) override { file_->write(bytes); }
+  // The file is written: it waits, closed, under its temporary name until the
+  // run puts its files in place.
+  void end() override { file_->finish_writing(); }
+
+ private:
+  std::shared_ptr<StagedFile> file_;
+};
+
+// The report on standard output ("-"): a stream has nothing to keep or put
+// in place, so its bytes go out as the run goes. A reader that goes away (a
+// pipe into `head`) is a write error like a full disk.
+class StandardOutputSink : public BufferedSink {
+ protected:
+  void put(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw FileError(std::string("cannot write report file on standard output: ") + std::strerror(errno));
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
 };
 
 // A spool in a temporary file in the folder of the output it is for: on the
@@ -248,6 +282,17 @@ class PosixFileSystem : public FileSystem {
     run_files_.emplace(name);
     return std::make_unique<StreamLineSource>(fd, name);
   }
+
+  std::unique_ptr<LineSource> open_standard_input() override {
+    // A copy of the descriptor: the cards are read through it and it is
+    // closed with them, standard input itself staying open.
+    const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) throw FileError(std::string("cannot open card file on standard input: ") + std::strerror(errno));
+    run_files_.emplace(FileIdentity::of_descriptor(fd, "on standard input"));
+    return std::make_unique<StreamLineSource>(fd, "standard input");
+  }
+
+  std::unique_ptr<ByteSink> open_standard_output() override { return std::make_unique<StandardOutputSink>(); }
 
   std::optional<std::string> read_input(const std::string& name) override {
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

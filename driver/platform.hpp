@@ -3,6 +3,7 @@
 // standard streams of the overwrite question, the file system and the clock.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -16,6 +17,11 @@
 #include "text/byte_sink.hpp"
 
 namespace deckgeom {
+
+// The name that stands for a standard stream: as the card file, standard
+// input; as the report, standard output. "./-" names a file called "-".
+inline constexpr std::string_view standard_stream_name = "-";
+inline bool names_standard_stream(std::string_view name) { return name == standard_stream_name; }
 
 // What an output beside the report is written to: one file, or a folder that
 // takes a file per drawing.
@@ -55,6 +61,12 @@ class FileSystem : public OutputFiles {
   // LandXML), taken as the run's input as open_cards takes the card file;
   // none when it does not exist. Other failures throw FileError.
   virtual std::optional<std::string> read_input(const std::string& name) = 0;
+  // The cards on standard input ("-" as the card file). Failures throw
+  // FileError.
+  virtual std::unique_ptr<LineSource> open_standard_input() = 0;
+  // The report on standard output ("-" as the report file): written as the
+  // run goes, never staged. Write failures throw FileError.
+  virtual std::unique_ptr<ByteSink> open_standard_output() = 0;
   virtual bool exists(const std::string& name) = 0;
   // True when both names denote one file: the same folder (at its real path)
   // and name, through symbolic links even to a file that does not exist yet,
@@ -94,6 +106,11 @@ class Clock {
   // seconds since 1970-01-01 00:00:00 UTC), as UTC; none when it is not set
   // or is no such number.
   virtual std::optional<std::tm> source_date() { return std::nullopt; }
+  // Seconds on a clock that only goes forward, from an arbitrary start: for
+  // the time a run has taken so far.
+  virtual double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
 };
 
 // The folder a file or folder named `name` lies in: "." for a bare name,

@@ -7,6 +7,7 @@
 #include "cards/fatal_error.hpp"
 #include "driver/diagnostic.hpp"
 #include "driver/output_table.hpp"
+#include "driver/progress.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_outputs.hpp"
 #include "driver/run_stamp.hpp"
@@ -76,35 +77,20 @@ bool commit_files(Platform& platform) {
   }
 }
 
-}  // namespace
-
-ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
-                       const ExtraOutputs& extra) {
-  std::optional<OpenedFiles> files;
-  try {
-    SetioResult setup = setio(platform, names, SetupChoices{extra.yes, output_paths(extra.outputs)});
-    if (!setup.files) return setup.exit_status;
-    files = std::move(setup.files);
-  } catch (const FatalCardError& e) {
-    diagnose(platform.errors, e.status(), e.what());
-    return e.status();
-  } catch (const FileError& e) {
-    diagnose(platform.errors, ExitStatus::io_error, e.what());
-    return ExitStatus::io_error;
-  } catch (const FileRefusal& e) {
-    refuse_file(platform, e);
-    return ExitStatus::usage;
-  }
-
-  // The time of the run, read once: the page headers show it, and the XML
-  // too unless a reproducible build fixes the time it gives.
-  const std::tm now = platform.clock.local_now();
+// The run once its files are open: the outputs beside the report, every
+// problem of the deck, and the files put in place.
+ExitStatus run_opened(Platform& platform, OpenedFiles& files, DeckPhases& phases, const ExtraOutputs& extra,
+                      ProgressMeter* progress) {
+  // The time of the run, read once: the page headers, the page and the XML
+  // all show it.
+  const std::tm now = run_moment(platform.clock);
   const RunStamp stamp = make_run_stamp(now);
-  const XmlDateTime written = xml_date_time(platform.clock.source_date().value_or(now));
+  const XmlDateTime written = xml_date_time(now);
   std::optional<RunOutputs> outputs;
   try {
     outputs.emplace(phases, extra.outputs,
-                    OutputOpening{platform.files, platform.errors, files->card_name, stamp, written, WriteMode::behind});
+                    OutputOpening{platform.files, platform.errors, files.card_name, stamp, written, WriteMode::behind},
+                    progress);
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     platform.files.abandon_written();
@@ -114,14 +100,20 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     return ExitStatus::usage;
   }
 
-  CardReader cards(*files->cards, files->card_path);
+  CardReader cards(*files.cards, files.card_path);
   cards.set_watcher(outputs->card_watcher());
-  ReportWriter report(*files->report, WriteMode::behind);
+  ReportWriter report(*files.report, WriteMode::behind);
   try {
     run_deck(cards, report, stamp, phases, outputs->observer());
+    if (progress != nullptr) {
+      progress->stage(names_standard_stream(files.report_name) ? "finishing the report"
+                                                               : "finishing the report " + files.report_name);
+    }
     report.close();
     outputs->finish();
+    if (progress != nullptr) progress->stage("putting the files in place");
     if (!commit_files(platform)) return ExitStatus::io_error;
+    if (progress != nullptr) progress->clear();
     // A clean run stays silent; otherwise one line says how many problems
     // ended with an error line, which a glance at the status would miss.
     const ProblemTally& tally = outputs->tally();
@@ -133,10 +125,10 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     }
     return ExitStatus::normal;
   } catch (const FatalCardError& e) {
-    diagnose_fatal(platform, files->card_name, e);
+    diagnose_fatal(platform, files.card_name, e);
     const std::string cause = place_message(e);
     RunStopped stop{exit_code(e.status()), cause.empty() ? e.what() : cause, std::nullopt};
-    stop.card = RunStopped::CardAtFault{error_text(e.status(), e.what()) + "\n" + fatal_place_text(files->card_name, e),
+    stop.card = RunStopped::CardAtFault{error_text(e.status(), e.what()) + "\n" + fatal_place_text(files.card_name, e),
                                         e.place()};
     // The report and the outputs are kept up to the card at fault, as
     // far as the deck could be read.
@@ -175,6 +167,43 @@ ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names
     refuse_file(platform, e);
     return ExitStatus::usage;
   }
+}
+
+}  // namespace
+
+ExitStatus run_program(Platform& platform, const std::optional<FileNames>& names, DeckPhases& phases,
+                       const ExtraOutputs& extra) {
+  std::optional<OpenedFiles> files;
+  try {
+    SetioResult setup = setio(platform, names, SetupChoices{extra.yes, output_paths(extra.outputs)});
+    if (!setup.files) return setup.exit_status;
+    files = std::move(setup.files);
+  } catch (const MissingCardFile& e) {
+    // The fixed line first, as scripts match it; then what it means.
+    diagnose(platform.errors, e.status(), e.what());
+    platform.errors.write("deckgeom: " + e.explanation() + "\n");
+    return e.status();
+  } catch (const FatalCardError& e) {
+    diagnose(platform.errors, e.status(), e.what());
+    return e.status();
+  } catch (const FileError& e) {
+    diagnose(platform.errors, ExitStatus::io_error, e.what());
+    return ExitStatus::io_error;
+  } catch (const FileRefusal& e) {
+    refuse_file(platform, e);
+    return ExitStatus::usage;
+  }
+
+  // Once the dialogue is over, a terminal on standard error shows how the
+  // run goes; every message of the run clears the line first. Not over a
+  // report that is itself going to the terminal.
+  const bool report_on_screen = names_standard_stream(files->report_name) && platform.standard.is_terminal();
+  if (extra.quiet || report_on_screen || !platform.errors.is_terminal()) {
+    return run_opened(platform, *files, phases, extra, nullptr);
+  }
+  ProgressMeter progress(platform.errors, platform.clock);
+  Platform shown{platform.console, platform.standard, progress.messages(), platform.files, platform.clock};
+  return run_opened(shown, *files, phases, extra, &progress);
 }
 
 }  // namespace deckgeom

@@ -1,6 +1,7 @@
 #include "driver/run_stamp.hpp"
 
 #include <cstdio>
+#include <optional>
 
 namespace deckgeom {
 
@@ -18,6 +19,11 @@ RunStamp make_run_stamp(const std::tm& t) {
   stamp.date = two(t.tm_mday) + "-" + months[month] + "-" + two(t.tm_year + 1900);
   stamp.time = two(t.tm_hour) + ":" + two(t.tm_min) + ":" + two(t.tm_sec);
   return stamp;
+}
+
+std::tm run_moment(Clock& clock) {
+  if (const std::optional<std::tm> fixed = clock.source_date()) return *fixed;
+  return clock.local_now();
 }
 
 }  // namespace deckgeom

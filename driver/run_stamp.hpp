@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "driver/platform.hpp"
+
 namespace deckgeom {
 
 struct RunStamp {
@@ -12,5 +14,11 @@ struct RunStamp {
 };
 
 RunStamp make_run_stamp(const std::tm& local);
+
+// The moment a run is stamped with, everywhere it shows (the report's page
+// headers, the page, the XML): the local time now, or the fixed moment a
+// reproducible build asks for (SOURCE_DATE_EPOCH, in UTC), so that two runs
+// of one deck then give the same files byte for byte.
+std::tm run_moment(Clock& clock);
 
 }  // namespace deckgeom

@@ -1,5 +1,8 @@
 #include "driver/setio.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include "cards/edit_layout.hpp"
 #include "cards/fatal_error.hpp"
 #include "driver/deck_source.hpp"
@@ -47,7 +50,9 @@ SetioResult refuse_deck(Platform& platform, const std::string& what, const std::
   return SetioResult{std::nullopt, ExitStatus::usage};
 }
 
+// A standard stream is no file: it is one with nothing else.
 bool one_file(Platform& platform, const std::string& a, const std::string& b) {
+  if (names_standard_stream(a) || names_standard_stream(b)) return a == b;
   return a == b || platform.files.same_file(a, b);
 }
 
@@ -59,6 +64,11 @@ void check_writable(Platform& platform, const std::string& name, OutputKind kind
 }
 
 }  // namespace
+
+MissingCardFile::MissingCardFile(const std::string& name)
+    : FatalCardError(ExitStatus::file_not_found,
+                     "file not found, unit " + std::to_string(card_unit) + ", file " + name),
+      explanation_("cannot open card file " + name + ": " + std::strerror(ENOENT)) {}
 
 std::string typed_file_name(const std::string& line) {
   std::string name = line.substr(0, std::min(line.size(), typed_name_length));
@@ -81,18 +91,22 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
     names.report = kept_name(platform, *output);
   }
 
+  // "-" reads the cards from standard input, or writes the report to
+  // standard output as the run goes.
+  const bool cards_on_input = names_standard_stream(names.cards);
+  const bool report_on_output = names_standard_stream(names.report);
   OpenedFiles files;
   files.cards = open_deck(platform, names.cards);
   if (!files.cards) {
-    throw FatalCardError(ExitStatus::file_not_found,
-                         "file not found, unit " + std::to_string(card_unit) + ", file " + names.cards);
+    throw MissingCardFile(names.cards);
   }
-  files.card_path = platform.files.full_path(names.cards);
+  files.card_path = cards_on_input ? "standard input" : platform.files.full_path(names.cards);
   files.card_name = names.cards;
+  files.report_name = names.report;
 
-  const bool exists = platform.files.exists(names.report);
+  const bool exists = !report_on_output && platform.files.exists(names.report);
   // Replacing the report would destroy the cards before they are read.
-  if (platform.files.same_file(names.cards, names.report)) {
+  if (!cards_on_input && !report_on_output && platform.files.same_file(names.cards, names.report)) {
     platform.errors.write("deckgeom: the report file " + names.report +
                           " is the card file itself; name another report file\n");
     return SetioResult{std::nullopt, ExitStatus::usage};
@@ -101,6 +115,10 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
   // report or another output.
   for (std::size_t i = 0; i < choices.outputs.size(); ++i) {
     const OutputPath& out = choices.outputs[i];
+    if (names_standard_stream(out.name)) {
+      return refuse(platform, "the " + out.option + " file " + out.name +
+                                  " would be standard output, which only the report is written to");
+    }
     if (one_file(platform, out.name, names.cards)) {
       return refuse(platform, "the " + out.option + " file " + out.name + " is the card file itself");
     }
@@ -126,13 +144,20 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
   }
   // Everything is checked before the question is asked and the report opened,
   // so that a mistyped output folder leaves no report behind.
-  check_writable(platform, names.report, OutputKind::file, "report file");
+  if (!report_on_output) check_writable(platform, names.report, OutputKind::file, "report file");
   for (const OutputPath& out : choices.outputs) {
     check_writable(platform, out.name, out.kind, out.kind == OutputKind::folder ? "output folder" : "output file");
   }
 
   // A device (/dev/null, a terminal) has no contents to lose.
   if (exists && !choices.replace_report && platform.files.is_regular_file(names.report)) {
+    // The answer is read from standard input, which holds the cards.
+    if (cards_on_input) {
+      platform.errors.write("deckgeom: the report file " + names.report +
+                            " already exists, and the cards come from standard input, which cannot also answer "
+                            "whether to replace it; give --yes to replace it\n");
+      return SetioResult{std::nullopt, ExitStatus::usage};
+    }
     platform.errors.write("deckgeom: the report file " + names.report + " already exists\n");
     say(platform.standard, overwrite_question);
     auto answer = platform.standard.read_line();
@@ -146,7 +171,8 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
       return SetioResult{std::nullopt, ExitStatus::normal};
     }
   }
-  files.report = platform.files.open_report(names.report, exists);
+  files.report = report_on_output ? platform.files.open_standard_output()
+                                  : platform.files.open_report(names.report, exists);
   return SetioResult{std::move(files), ExitStatus::normal};
 }
 

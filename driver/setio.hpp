@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/fatal_error.hpp"
 #include "cards/line_source.hpp"
 #include "text/byte_sink.hpp"
 #include "driver/platform.hpp"
@@ -24,6 +25,7 @@ struct OpenedFiles {
   std::unique_ptr<LineSource> cards;
   std::string card_path;  // full path, for diagnostics
   std::string card_name;  // as the designer named it
+  std::string report_name;  // as named: "-" for standard output
   std::unique_ptr<ByteSink> report;
 };
 
@@ -47,6 +49,18 @@ struct SetioResult {
   ExitStatus exit_status = ExitStatus::normal;
 };
 
+// The card file named does not exist: error 29, said in its fixed words,
+// and explained on the line after them in the system's.
+class MissingCardFile : public FatalCardError {
+ public:
+  explicit MissingCardFile(const std::string& name);
+  // "cannot open card file NAME: No such file or directory"
+  const std::string& explanation() const { return explanation_; }
+
+ private:
+  std::string explanation_;
+};
+
 // Length of a file name typed at the console; further characters are ignored.
 inline constexpr std::size_t typed_name_length = 35;
 
@@ -54,8 +68,13 @@ inline constexpr std::size_t typed_name_length = 35;
 std::string typed_file_name(const std::string& line);
 
 // Runs the setup. `names` holds names given on the command line; without them
-// the two names are asked for at the console. A missing card file throws
-// FatalCardError (status 29); end of input at the overwrite question throws
+// the two names are asked for at the console. "-" as the card file reads the
+// cards from standard input, and as the report writes it to standard output
+// (no question, nothing staged); an output named "-" ends the setup with
+// status 2. With the cards on standard input the overwrite question has
+// nowhere to read its answer: an existing report is replaced only with
+// --yes, and otherwise ends the setup with status 2. A missing card file throws
+// MissingCardFile (status 29); end of input at the overwrite question throws
 // FatalCardError (status 24). Before the overwrite question, and before
 // anything is created, the report and every output of `choices` are checked:
 // one that names the card file, the report or another output ends the setup

@@ -47,6 +47,15 @@ class FakeFiles : public FileSystem {
   bool same_file(const std::string& a, const std::string& b) override {
     return exists(a) && resolve(a) == resolve(b);
   }
+  std::string standard_input;         // the cards on standard input
+  bool opened_standard_output = false;
+  std::unique_ptr<LineSource> open_standard_input() override {
+    return std::make_unique<StringLineSource>(standard_input);
+  }
+  std::unique_ptr<ByteSink> open_standard_output() override {
+    opened_standard_output = true;
+    return std::make_unique<StringSink>();
+  }
   std::unique_ptr<ByteSink> open_report(const std::string& name, bool) override {
     opened_reports.insert(name);
     return std::make_unique<StringSink>();
@@ -161,14 +170,69 @@ TEST(Setio, AnOutputThatCannotBeWrittenStopsTheSetupBeforeTheQuestion) {
   EXPECT_TRUE(f.files.opened_reports.empty());
 }
 
+TEST(Setio, DashIsStandardInputForTheCardsAndStandardOutputForTheReport) {
+  const std::string exists_message =
+      "deckgeom: the report file a.rpt already exists, and the cards come from standard input, which cannot also "
+      "answer whether to replace it; give --yes to replace it\n";
+  struct Case {
+    const char* name;
+    FileNames names;
+    bool report_exists;  // a.rpt, and a file named "-", are on disk
+    bool yes;
+    std::vector<OutputPath> outputs;
+    ExitStatus status;
+    std::string card_path;    // when the setup goes on
+    bool to_standard_output;  // the report
+    std::string errors;
+  };
+  const std::vector<Case> cases = {
+      {"cards from standard input", {"-", "a.rpt"}, false, false, {}, ExitStatus::normal, "standard input", false, ""},
+      {"report to standard output, a file named - untouched", {"a.cards", "-"}, true, false, {}, ExitStatus::normal,
+       "/home/user/a.cards", true, ""},
+      {"both standard streams", {"-", "-"}, true, false, {}, ExitStatus::normal, "standard input", true, ""},
+      {"an existing report needs --yes", {"-", "a.rpt"}, true, false, {}, ExitStatus::usage, "", false,
+       exists_message},
+      {"--yes replaces it", {"-", "a.rpt"}, true, true, {}, ExitStatus::normal, "standard input", false, ""},
+      {"no output goes to standard output", {"a.cards", "-"}, false, false, {{"--csv", "-", OutputKind::file}},
+       ExitStatus::usage, "", false,
+       "deckgeom: the --csv file - would be standard output, which only the report is written to; name another "
+       "file\n"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.files.files["a.cards"] = "*B02\n";
+    f.files.standard_input = "*B02\n";
+    if (c.report_exists) {
+      f.files.files["a.rpt"] = "old report";
+      f.files.files["-"] = "a file named -";
+    }
+    f.standard = FakeConsole({"Y"});  // an answer that must not be read
+    SetioResult r = setio(f.platform, c.names, SetupChoices{c.yes, c.outputs});
+    EXPECT_EQ(r.exit_status, c.status) << c.name;
+    EXPECT_EQ(f.errors.output, c.errors) << c.name;
+    EXPECT_EQ(f.standard.output, "") << c.name;  // no question is asked
+    EXPECT_EQ(f.files.opened_standard_output, c.to_standard_output) << c.name;
+    if (c.status != ExitStatus::normal) {
+      EXPECT_FALSE(r.files.has_value()) << c.name;
+      EXPECT_TRUE(f.files.opened_reports.empty()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(r.files.has_value()) << c.name;
+    EXPECT_EQ(r.files->card_path, c.card_path) << c.name;
+    EXPECT_EQ(r.files->card_name, c.names.cards) << c.name;
+    EXPECT_EQ(f.files.opened_reports.empty(), c.to_standard_output) << c.name;
+  }
+}
+
 TEST(Setio, MissingCardFileIsFatal29AndCreatesNoReport) {
   Fixture f;
   try {
     setio(f.platform, FileNames{"nothere.cards", "a.rpt"});
     FAIL();
-  } catch (const FatalCardError& e) {
+  } catch (const MissingCardFile& e) {
     EXPECT_EQ(exit_code(e.status()), 29);
     EXPECT_EQ(std::string(e.what()), "file not found, unit 5, file nothere.cards");
+    EXPECT_EQ(e.explanation(), "cannot open card file nothere.cards: No such file or directory");
   }
   EXPECT_TRUE(f.files.opened_reports.empty());
 }

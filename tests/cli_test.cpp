@@ -22,7 +22,7 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: deckgeom [OPTIONS] [CARD_FILE REPORT_FILE]"), std::string::npos);
   for (const char* option : {"--csv FILE", "--pnezd FILE", "--landxml FILE", "--svg DIR", "--dxf FILE",
-                             "--listing FILE", "--explain", "--yes, --force", "-h, --help", "--version"}) {
+                             "--listing FILE", "--explain", "--yes, --force", "--quiet", "-h, --help", "--version"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   ProcessResult short_help = run_deckgeom(dir, {"-h"});
@@ -60,6 +60,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongInOneLine) {
       {{"--explain", "a"}, "give both the card file and the report file, or neither"},
       {{"--check"}, "--check takes one card file and no other option"},
       {{"--check", "a.cards", "--yes"}, "--check takes one card file and no other option"},
+      {{"--check", "a.cards", "--quiet"}, "--check takes one card file and no other option"},
+      {{"--quiet=no", "a", "b"}, "option --quiet takes no value"},
       {{"--card-formats", "--force"}, "--card-formats goes alone"},
   };
   ScratchDir dir;
@@ -162,7 +164,10 @@ TEST(FatalErrors, MissingCardFile) {
   ScratchDir dir;
   ProcessResult r = run_deckgeom(dir, {"none.cards", "a.rpt"});
   EXPECT_EQ(r.status, 29);
-  EXPECT_EQ(r.err, "deckgeom: error 29: file not found, unit 5, file none.cards\n");
+  // The fixed line, then the same in plain words.
+  EXPECT_EQ(r.err,
+            "deckgeom: error 29: file not found, unit 5, file none.cards\n"
+            "deckgeom: cannot open card file none.cards: No such file or directory\n");
   EXPECT_FALSE(dir.exists("a.rpt"));
 }
 

@@ -128,12 +128,12 @@ ProcessResult run_deckgeom_measured(const ScratchDir& dir, const std::vector<std
   return run(dir, args, input, true);
 }
 
-TerminalSession::TerminalSession(const ScratchDir& dir) {
+TerminalSession::TerminalSession(const ScratchDir& dir, const std::vector<std::string>& args) {
   pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(dir.path.c_str()) != 0) ::_exit(126);
-    exec_deckgeom({});
+    exec_deckgeom(args);
   }
 }
 

@@ -53,7 +53,8 @@ ProcessResult run_deckgeom_measured(const ScratchDir& dir, const std::vector<std
 // collected, and lines are typed as at the console.
 class TerminalSession {
  public:
-  explicit TerminalSession(const ScratchDir& dir);
+  // Runs the binary in `dir` with `args` (none: the name dialogue).
+  explicit TerminalSession(const ScratchDir& dir, const std::vector<std::string>& args = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
