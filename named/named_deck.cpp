@@ -529,7 +529,9 @@ class CardsWriter {
     };
     for (auto&& [key, node] : card) {
       if (key.str() == "kind") continue;
-      const auto f = std::find_if(fields.begin(), fields.end(), [&](const NamedField& nf) { return nf.name == key.str(); });
+      const std::string_view key_name = key.str();  // a structured binding cannot be captured everywhere
+      const auto f =
+          std::find_if(fields.begin(), fields.end(), [key_name](const NamedField& nf) { return nf.name == key_name; });
       if (f == fields.end()) {
         error(place_of(key.source()), "unknown key \"" + std::string(key.str()) + "\" in a " + tc.kind_text + " card");
         continue;

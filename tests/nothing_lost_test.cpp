@@ -183,18 +183,24 @@ void write_old_files(const ScratchDir& dir) {
   dir.write("svg/0001-span-01.svg", "old drawing\n");
 }
 
+// In a child process: into `dir`, standard input from /dev/null, standard
+// output to /dev/null, standard error to `err_file`, a session of its own.
+void child_streams(const ScratchDir& dir, const std::string& err_file) {
+  if (::chdir(dir.path.c_str()) != 0) ::_exit(126);
+  const int in = ::open("/dev/null", O_RDONLY);
+  const int out = ::open("/dev/null", O_WRONLY);
+  const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  ::setsid();
+}
+
 // Starts deckgeom in `dir` with its standard streams on files there.
 pid_t start_deckgeom(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& err_file) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::chdir(dir.path.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open("/dev/null", O_WRONLY);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::setsid();
+    child_streams(dir, err_file);
     std::vector<char*> argv;
     std::string binary = DECKGEOM_BINARY;
     argv.push_back(binary.data());
@@ -218,14 +224,7 @@ ProcessResult run_shell(const ScratchDir& dir, const std::string& command) {
   const std::string err_file = dir.path + ".err";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::chdir(dir.path.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open("/dev/null", O_WRONLY);
-    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::setsid();
+    child_streams(dir, err_file);
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
