@@ -43,6 +43,7 @@ void build_vertical_curve(Profile& p, int a, int b, int c, int j) {
 void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   Profile& p = model.profile;
 
+  problem.cards.expect("the vertical curve card (3)");
   const CardValues pvi = *problem.cards.read(pvi_card, EndOfCards::not_allowed);
   if (pvi.word(0) != kw::three) {
     throw ProblemError(ErrorNo::profile_card,
@@ -53,6 +54,7 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   entry(p.profile_sta, 4) = pvi.real(3);  // PVI 2
   problem.report.write(pvi_echo, {pvi.real(1), pvi.real(2), pvi.real(3)});
 
+  problem.cards.expect("the grade card (4)");
   const CardValues grades = *problem.cards.read(grade_card, EndOfCards::not_allowed);
   if (grades.word(0) != kw::four) {
     throw ProblemError(ErrorNo::grade_card,

@@ -51,6 +51,19 @@ class Driver {
     }
   }
 
+  void resume() {
+    // A title card read where a card of the failed problem was due is the
+    // next problem's own first card.
+    if (cards_.read_again_if('*')) {
+      take_first_title(*cards_.read(first_title_card, EndOfCards::not_allowed));
+    } else if (!skip_to_next_problem()) {
+      return;
+    }
+    for (;;) {
+      if (!run_problem()) return;
+    }
+  }
+
  private:
   CardReader& cards_;
   ReportWriter& report_;
@@ -147,6 +160,11 @@ class Driver {
 void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
               RunObserver& observer) {
   Driver(cards, report, stamp, phases, observer).run();
+}
+
+void resume_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
+                 RunObserver& observer) {
+  Driver(cards, report, stamp, phases, observer).resume();
 }
 
 }  // namespace deckgeom

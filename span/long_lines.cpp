@@ -79,7 +79,15 @@ void start_span_phase(SpanContext& ctx) {
 void read_lines(ProblemContext& problem, SpanContext& ctx) {
   problem.report.write(lines_page);
   for (int n = 1; n <= kMaxLines; ++n) {
-    problem.cards.expect("the longitudinal line card " + std::to_string(n));
+    // A card of another kind after the first line is most often the span
+    // header that follows a set whose END card was left out.
+    CardReader::MisplacedCause misplaced;
+    if (n > 1) {
+      misplaced = [](long line, const CardFormat&, char) {
+        return "the END card of the longitudinal lines is missing before line " + std::to_string(line);
+      };
+    }
+    problem.cards.expect("the longitudinal line card " + std::to_string(n), std::move(misplaced));
     const LineCard c = line_card_of(*problem.cards.read(line_card, EndOfCards::not_allowed));
     const long card_line = problem.cards.line_number();
     LongLine& line = ctx.span.line(n);

@@ -325,7 +325,16 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
 
 void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
   std::string span_id = ctx.span.header.span_id.str().substr(0, 2);
-  problem.cards.expect("the T-line card " + std::to_string(t) + " of span " + span_id);
+  // A card of another kind here is most often the next span's header or
+  // the next problem's title: the header announced more T-lines than follow.
+  const Word span_word = ctx.span.header.span_id;
+  const int count = ctx.span.header.num_tlines;
+  problem.cards.expect("the T-line card " + std::to_string(t) + " of span " + span_id,
+                       [span_word, count](long line, const CardFormat& found, char code) {
+                         return "span " + span_word.str().substr(0, 2) + " announces " + std::to_string(count) +
+                                (count == 1 ? " T-line" : " T-lines") + "; line " + std::to_string(line) + " is " +
+                                found.a_name() + " (" + code + ")";
+                       });
   const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;
