@@ -36,7 +36,7 @@ class DeckWatcher : public CardWatcher, public RunObserver {
     if (failure == nullptr) return;
     Finding f;
     f.line = failure->card_line > 0 ? failure->card_line : last_line;
-    f.column = 1;
+    f.column = failure->column > 0 ? failure->column : 1;
     f.severity = Severity::error;
     f.message = "problem " + problem_no.str() + ": error " + std::to_string(failure->error_no);
     if (!failure->cause.empty()) f.message += ": " + failure->cause;

@@ -131,7 +131,7 @@ class Driver {
     } catch (const ProblemError& error) {
       report_.write(error_line, {static_cast<std::int64_t>(error.error_no()), title_.problem_no});
       const long card_line = error.card_line() > 0 ? error.card_line() : cards_.line_number();
-      const ProblemFailure failure{title_.problem_no, error.error_no(), card_line, error.cause()};
+      const ProblemFailure failure{title_.problem_no, error.error_no(), card_line, error.cause(), error.column()};
       observer_.problem_done(title_.problem_no, &failure);
       return skip_to_next_problem();
     }

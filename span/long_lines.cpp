@@ -99,13 +99,15 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
     }
     if (c.number != n) {
       throw ProblemError(ErrorNo::long_line,
-                         line_card_name(n) + " expected, but the card is numbered " + std::to_string(c.number));
+                         line_card_name(n) + " expected, but the card is numbered " + std::to_string(c.number))
+          .at_column(line_card.columns(1).first);
     }
     if (c.type == kw::end) {
       ctx.span.num_lines = n - 1;
       write_end_row(problem.report, c.number, c.type);
       if (n == 1) {  // a set without lines
-        throw ProblemError(ErrorNo::long_line, "line card 1: the set ends (\"END\") before its first line");
+        throw ProblemError(ErrorNo::long_line, "line card 1: the set ends (\"END\") before its first line")
+            .at_column(line_card.columns(2).first);
       }
       resolve_line_references(ctx);
       return;
@@ -123,7 +125,8 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
   if (end.word(2) != kw::end) {
     throw ProblemError(ErrorNo::long_line, "the card after line card " + std::to_string(kMaxLines) + " has the type " +
                                                quoted(end.word(2)) + ", not \"END\": a set holds at most " +
-                                               std::to_string(kMaxLines) + " lines");
+                                               std::to_string(kMaxLines) + " lines")
+        .at_column(closing_card.columns(2).first);
   }
   ctx.span.num_lines = kMaxLines;
   write_end_row(problem.report, end.integer(1), end.word(2));

@@ -107,7 +107,8 @@ struct BuiltTLine {
 Bent bent_of_letter(const Keyword<Bent>& letter) {
   if (letter.meaning) return *letter.meaning;
   throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter.word) +
-                                          ", but the bents are \"B\" and \"A\"");
+                                          ", but the bents are \"B\" and \"A\"")
+      .at_column(tline_card.columns(kBent1).first);
 }
 
 // The printed row of a T card: every field as read, with the angle's parts
@@ -210,7 +211,8 @@ void build_constant(const CardValues& card, const TLineWords& words, BuiltTLine&
       built.cons_kind = ConsKind::distance_from_ahead;
     } else {
       throw ProblemError(ErrorNo::tline, "the CONS DIST distance is measured from the bent " + quoted(letter.word) +
-                                             ", but the bents are \"B\" and \"A\"");
+                                             ", but the bents are \"B\" and \"A\"")
+          .at_column(tline_card.columns(kBent1).first);
     }
   } else if (words.code.is(TLineCode::proportion)) {
     if (letter.is(Bent::back)) {
@@ -219,12 +221,14 @@ void build_constant(const CardValues& card, const TLineWords& words, BuiltTLine&
       built.cons_value = 1.0 + value;
     } else {
       throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " +
-                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"");
+                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"")
+          .at_column(tline_card.columns(kBent1).first);
     }
     built.cons_kind = ConsKind::proportion_from_back;
   } else {
     throw ProblemError(ErrorNo::tline,
-                       "the CONS T-line's code " + quoted(words.code.word) + " is neither \"DIST\" nor \"PROP\"");
+                       "the CONS T-line's code " + quoted(words.code.word) + " is neither \"DIST\" nor \"PROP\"")
+        .at_column(tline_card.columns(kWord2).first);
   }
 }
 
@@ -262,7 +266,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
   }
   if (card.integer(kNumber) != t) {
     throw ProblemError(ErrorNo::tline, "the card is numbered " + std::to_string(card.integer(kNumber)) +
-                                           ", but T-line " + std::to_string(t) + " comes next");
+                                           ", but T-line " + std::to_string(t) + " comes next")
+        .at_column(tline_card.columns(kNumber).first);
   }
 
   entry.tl_rlg_rule = card.integer(kRlgRule);
@@ -277,7 +282,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
     write_tline_row(problem, card, true, angle);
     if (!angle) {
       throw ProblemError(ErrorNo::tline, "the angle " + fixed(v) + " is too large to read as degrees, minutes "
-                                                                     "and seconds");
+                                                                     "and seconds")
+          .at_column(tline_card.columns(kValue2).first);
     }
     if (v < 0.0 && angle->deg == 0) problem.report.write(angle_sign_overprint);
     skew_rad = skew_angle_rad(*angle);
@@ -287,7 +293,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
 
   if (!kind.meaning) {
     throw ProblemError(ErrorNo::tline, "the LINE word " + quoted(kind.word) +
-                                           " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"");
+                                           " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"")
+        .at_column(tline_card.columns(kLine).first);
   }
   switch (*kind.meaning) {
     case TLineKind::skew:
@@ -362,6 +369,7 @@ void read_tlines(ProblemContext& problem, SpanContext& ctx) {
   const long header_line = ctx.span.header.span_card_line;
   if (count < 0) {
     throw ProblemError(ErrorNo::span_header, "the number of T-lines is " + std::to_string(count) + ", below zero")
+        .at_column(card_format(CardKind::span_header).columns(3).first)
         .at_card("span header card", header_line);
   }
   if (count == 0) return;

@@ -276,7 +276,7 @@ TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 2u) << r.out;
-  EXPECT_EQ(out[0].rfind("deck.cards:9:1: error: problem 0001: error 8: line card 2", 0), 0u) << out[0];
+  EXPECT_EQ(out[0].rfind("deck.cards:9:7: error: problem 0001: error 8: line card 2", 0), 0u) << out[0];
   EXPECT_EQ(out[1], "deck.cards:24:12: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
                     "\"   15OO.00\", which is not a number");
   EXPECT_FALSE(dir.exists("deck.rpt"));
@@ -420,10 +420,50 @@ TEST(DeckCheck, AFatalCardErrorEndsOnlyItsProblem) {
     const std::vector<std::string> out = lines_of(check.out);
     ASSERT_EQ(out.size(), 2u) << check.out;
     EXPECT_EQ(out[0], c.fatal);
-    EXPECT_EQ(out[1].rfind("deck.cards:31:1: error: problem 0002: error 8: line card 2", 0), 0u) << out[1];
+    EXPECT_EQ(out[1].rfind("deck.cards:31:7: error: problem 0002: error 8: line card 2", 0), 0u) << out[1];
     const ProcessResult run = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(lines_of(run.err).at(1), c.fatal);
+  }
+}
+
+TEST(DeckCheck, AProblemErrorPointsAtTheFirstColumnOfItsField) {
+  // One field of the sample deck punched wrong; the problem error the run
+  // reports is found at the field's first column.
+  struct Case {
+    std::string name;
+    DeckEdit edit;
+    std::string located;  // the finding up to its error number
+  };
+  const Case cases[] = {
+      // P.C. STA. in columns 10-19, ahead of the P.T. station left 0.
+      {"PcAfterPt", {3, "2        1300.00"}, "deck.cards:3:10: error: problem 0001: error "},
+      // DESC. in columns 2-5.
+      {"UnknownSuperelevationWord", {7, "6CONX             0.24   0.0 -0.24"},
+       "deck.cards:7:2: error: problem 0001: error "},
+      // NO. in columns 2-3: line card 2 numbered 3.
+      {"LineCardNumberedWrong", {9, "7 3CRD        -4.5                               GIRDER 2"},
+       "deck.cards:9:2: error: problem 0001: error 8: "},
+      // The span keyword in columns 2-5.
+      {"UnknownSpanKeyword", {13, "8SPXN 01  3      MILL CREEK BRIDGE - SIMPLE SPAN"},
+       "deck.cards:13:2: error: problem 0001: error "},
+      // TYPE in columns 5-8.
+      {"UnknownBentType", {14, "B 1 SKWE   1210.00       0          ABUT 1"},
+       "deck.cards:14:5: error: problem 0001: error "},
+      // LINE in columns 4-7.
+      {"UnknownTLineKind", {16, "T 1PRLLNORMB      20.0              DIAPHRAGM"},
+       "deck.cards:16:4: error: problem 0001: error "},
+  };
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("deck.cards", joined(edited(sample, c.edit)));
+    const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> out = lines_of(r.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].rfind(c.located, 0), 0u) << r.out;
   }
 }
 
