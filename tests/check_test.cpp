@@ -438,6 +438,12 @@ TEST(DeckCheck, AProblemErrorPointsAtTheFirstColumnOfItsField) {
   const Case cases[] = {
       // P.C. STA. in columns 10-19, ahead of the P.T. station left 0.
       {"PcAfterPt", {3, "2        1300.00"}, "deck.cards:3:10: error: problem 0001: error "},
+      // S.R.INS. in columns 5-12, where the inside lanes begin.
+      {"InsideLanesReversed", {6, "5LAN    20.0     0.0     0.0     0.0    20.0"},
+       "deck.cards:6:5: error: problem 0001: error "},
+      // S.R. 2 in columns 29-36, left blank on a parabolic crown.
+      {"ParabolicCrownWithoutItsDistance", {6, "5PAR   -20.0    20.0     0.0     0.0     2.0"},
+       "deck.cards:6:29: error: problem 0001: error "},
       // DESC. in columns 2-5.
       {"UnknownSuperelevationWord", {7, "6CONX             0.24   0.0 -0.24"},
        "deck.cards:7:2: error: problem 0001: error "},
