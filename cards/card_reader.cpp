@@ -154,7 +154,7 @@ std::optional<CardValues> CardReader::read(const CardFormat& format, EndOfCards 
 }
 
 bool CardReader::read_again_if(char code) {
-  if (!failed_ || line_.empty() || line_.front() != code) return false;
+  if (!stopped_at(code)) return false;
   read_again_ = true;
   return true;
 }

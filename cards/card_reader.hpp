@@ -74,11 +74,13 @@ class CardReader {
   // Line number (from 1) of the card read last; 0 before the first read.
   long line_number() const { return line_number_; }
 
-  // After a FatalCardError for a field that did not convert: when column 1
-  // of the card at fault holds `code`, the next read takes that card once
-  // more, as the card it is (a problem's first title card read where a
-  // T-line card was due begins that problem). False, and nothing changes,
-  // otherwise.
+  // After a FatalCardError for a field that did not convert: whether
+  // column 1 of the card at fault holds `code` (false after any other read).
+  bool stopped_at(char code) const { return failed_ && !line_.empty() && line_.front() == code; }
+  // When stopped_at(code): the next read takes the card at fault once more,
+  // as the card it is (a problem's first title card read where a T-line
+  // card was due begins that problem), and true. False, and nothing
+  // changes, otherwise.
   bool read_again_if(char code);
 
  private:

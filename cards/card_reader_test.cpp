@@ -201,6 +201,7 @@ TEST(CardReader, ACardThatStoppedTheReadCanBeReadAgainAsWhatItIs) {
   EXPECT_FALSE(reader.read_again_if('T'));
   EXPECT_THROW(reader.read(card_format(CardKind::tline), EndOfCards::not_allowed), FatalCardError);
   EXPECT_FALSE(reader.read_again_if('8'));
+  EXPECT_TRUE(reader.stopped_at('*'));
   ASSERT_TRUE(reader.read_again_if('*'));
   const CardValues title = *reader.read(card_format(CardKind::first_title), EndOfCards::not_allowed);
   EXPECT_EQ(title.word(2), Word("0002"));

@@ -53,7 +53,8 @@ class Driver {
 
   void resume() {
     // A title card read where a card of the failed problem was due is the
-    // next problem's own first card.
+    // next problem's own first card; an end card there ends the run.
+    if (cards_.stopped_at('9')) return;
     if (cards_.read_again_if('*')) {
       take_first_title(*cards_.read(first_title_card, EndOfCards::not_allowed));
     } else if (!skip_to_next_problem()) {

@@ -427,6 +427,23 @@ TEST(DeckCheck, AFatalCardErrorEndsOnlyItsProblem) {
   }
 }
 
+TEST(DeckCheck, AnEndCardAtFaultEndsTheCheck) {
+  // Four points asked for, three punched: the "9" card (with text in the
+  // columns of a point number) is read as point card 4. The cards after it
+  // are not part of the run, and the check does not read them either.
+  std::vector<std::string> deck =
+      edited(lines_of(read_file(examples_dir() / "sample.cards")), {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"});
+  deck.back() = "9 XY";
+  deck.push_back("*B020002AFTER THE END");
+  deck.push_back("1   1000.00   15OO.00   1250.00 90 0 0.0");
+  ScratchDir dir;
+  dir.write("deck.cards", joined(deck));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "deck.cards:23:3: error 64: columns 3-4 (NO. of a coordinate point card) hold \"XY\", which is not "
+                   "a number\n");
+}
+
 TEST(DeckCheck, AProblemErrorPointsAtTheFirstColumnOfItsField) {
   // One field of the sample deck punched wrong; the problem error the run
   // reports is found at the field's first column.
