@@ -108,7 +108,8 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
     if (entry(edge, 3) == 0.0) {
       throw ProblemError(ErrorNo::crown_card,
                          "crown card \"5\": the parabolic crown has S.R. 2 zero, but S.R. 2 is the "
-                         "distance from the crown at which the drop S.R. 3 is reached");
+                         "distance from the crown at which the drop S.R. 3 is reached")
+          .at_column(crown_card.columns(kSr2).first);
     }
     entry(edge, 3) = entry(edge, 4) / (entry(edge, 3) * entry(edge, 3) * kInchesPerFoot);
     entry(edge, 4) = entry(edge, 3) * entry(edge, 2) * entry(edge, 2);
@@ -123,19 +124,22 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   if (entry(edge, 1) >= entry(edge, 4)) {
     throw ProblemError(ErrorNo::lanes_or_superelevation,
                        "crown card \"5\": the inside lanes run from " + edge_text(cr, 1) + " to " + edge_text(cr, 4) +
-                           ", but the first must lie before the last");
+                           ", but the first must lie before the last")
+        .at_column(crown_card.columns(kSrIns).first);
   }
   build_lane_group(cr, 1, 1, entry(pivot, 1));
 
   if (entry(edge, 5) > entry(edge, 8)) {
     throw ProblemError(ErrorNo::crown_card, "crown card \"5\": the outside lanes run from " + edge_text(cr, 5) +
                                                 " back to " + edge_text(cr, 8) +
-                                                ", but the first may not lie after the last");
+                                                ", but the first may not lie after the last")
+        .at_column(crown_card.columns(kSrOuts).first);
   }
   if (entry(edge, 5) != entry(edge, 8)) {                                      // an outside group
     if (entry(edge, 4) > entry(edge, 5)) {  // the groups overlap
       throw ProblemError(ErrorNo::crown_card, "crown card \"5\": the outside lanes overlap the inside lanes: " +
-                                                  edge_text(cr, 5) + " lies before " + edge_text(cr, 4));
+                                                  edge_text(cr, 5) + " lies before " + edge_text(cr, 4))
+          .at_column(crown_card.columns(kSrOuts).first);
     }
     cr.lane_groups = 2;
     build_lane_group(cr, 5, 4, entry(pivot, 2));

@@ -33,6 +33,10 @@ std::string curve_text(const HorizontalAlignment& h, int k) {
 
 const std::string kCurveCard = "horizontal curve card \"2\": ";
 
+// The first column of curve k's degrees (k from 1), at which an error of
+// that curve points.
+int degree_column(int k) { return curve_card.columns(1 + 4 * static_cast<std::size_t>(k - 1)).first; }
+
 // Derives the plan form of a segment whose radius, anchor point, anchor
 // angle and centre are in place: a circle about its centre, or the tangent
 // line through its anchor point in its direction of travel.
@@ -81,7 +85,8 @@ void build_segment(AlignmentModel& model, int k) {
     radius = main.radius();
   } else {
     throw ProblemError(ErrorNo::curve_card,
-                       kCurveCard + curve_text(model.horizontal, k) + " has a negative degree of curve");
+                       kCurveCard + curve_text(model.horizontal, k) + " has a negative degree of curve")
+        .at_column(degree_column(k));
   }
   // A curve off a main tangent: carry the centre along the tangent to the junction.
   if (main.degree == 0.0) {
@@ -125,7 +130,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
 
   if (h.pc_sta > h.pt_sta) {
     throw ProblemError(ErrorNo::curve_card, kCurveCard + "the P.C. station " + fixed(h.pc_sta) +
-                                                " lies after the P.T. station " + fixed(h.pt_sta));
+                                                " lies after the P.T. station " + fixed(h.pt_sta))
+        .at_column(curve_card.columns(4).first);
   }
   if (h.pc_sta == h.pt_sta) {  // no curve stations given: the main segment covers the whole alignment
     h.pc_sta = loc.back_sta;
@@ -153,7 +159,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     if (loc.ref_dist <= 0.0) loc.ref_dist = kDefaultRefDistFt;
     main.form.radius = loc.ref_dist;
   } else {
-    throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 2) + " has a negative degree of curve");
+    throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 2) + " has a negative degree of curve")
+        .at_column(degree_column(2));
   }
   main.center_x = 0.0;
   main.center_y = 0.0;
@@ -166,7 +173,9 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
   const auto back_absent = [&](const std::string& why) {
     back.present = false;
     h.pc_sta = loc.back_sta;
-    if (back.degree != 0.0) throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 1) + why);
+    if (back.degree != 0.0) {
+      throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 1) + why).at_column(degree_column(1));
+    }
   };
   if (loc.back_sta >= h.pc_sta) {
     back_absent(" is given, but the alignment has no back segment: the P.C. station " + fixed(h.pc_sta) +
@@ -179,7 +188,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     back_absent(" has a negative degree of curve that cancels " + curve_text(h, 2) + ": no back segment is left");
   } else {
     throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 1) +
-                                                " has a negative degree of curve that outweighs " + curve_text(h, 2));
+                                                " has a negative degree of curve that outweighs " + curve_text(h, 2))
+        .at_column(degree_column(1));
   }
 
   // Ahead segment, the mirror of the back segment.
@@ -187,7 +197,9 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     ahead.present = false;
     h.pt_sta = loc.ahead_sta;
     main.end_sta = h.pt_sta;
-    if (ahead.degree != 0.0) throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 3) + why);
+    if (ahead.degree != 0.0) {
+      throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 3) + why).at_column(degree_column(3));
+    }
   };
   if (h.pt_sta >= loc.ahead_sta) {
     ahead_absent(" is given, but the alignment has no ahead segment: the P.T. station " + fixed(h.pt_sta) +
@@ -200,7 +212,8 @@ void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
     ahead_absent(" has a negative degree of curve that cancels " + curve_text(h, 2) + ": no ahead segment is left");
   } else {
     throw ProblemError(ErrorNo::curve_card, kCurveCard + curve_text(h, 3) +
-                                                " has a negative degree of curve that outweighs " + curve_text(h, 2));
+                                                " has a negative degree of curve that outweighs " + curve_text(h, 2))
+        .at_column(degree_column(3));
   }
 }
 

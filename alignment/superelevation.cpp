@@ -61,6 +61,7 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
   for (int r = 1; r <= kMaxRows; ++r) {
     const CardValues card = *problem.cards.read(superelevation_card, EndOfCards::not_allowed);
     const std::string card_name = "superelevation card " + std::to_string(r) + ": ";
+    const int desc_column = superelevation_card.columns(kDesc).first;
     if (card.word(kCardCode) != kw::six) {
       throw ProblemError(ErrorNo::lanes_or_superelevation,
                          "superelevation card " + std::to_string(r) + " (\"6\") expected, but column 1 holds " +
@@ -81,7 +82,8 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
       crown.crown_kind = CrownKind::lanes_constant;
       if (r != 1) {
         throw ProblemError(ErrorNo::lanes_or_superelevation,
-                           card_name + "\"CONS\" may only stand on the first superelevation card");
+                           card_name + "\"CONS\" may only stand on the first superelevation card")
+            .at_column(desc_column);
       }
       set_constant_slopes(crown, se, 1, 1);
       if (crown.lane_groups == 2) set_constant_slopes(crown, se, 4, 2);
@@ -90,20 +92,23 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     if (desc.is(RowWord::table_start)) {
       if (r != 1) {
         throw ProblemError(ErrorNo::lanes_or_superelevation,
-                           card_name + "\"STAR\" may only stand on the first superelevation card");
+                           card_name + "\"STAR\" may only stand on the first superelevation card")
+            .at_column(desc_column);
       }
       continue;
     }
     if (r == 1) {  // a table starts with "STAR"
       throw ProblemError(ErrorNo::lanes_or_superelevation,
-                         card_name + "the table opens with " + quoted(desc.word) + ", not \"CONS\" or \"STAR\"");
+                         card_name + "the table opens with " + quoted(desc.word) + ", not \"CONS\" or \"STAR\"")
+          .at_column(desc_column);
     }
 
     const double ds = entry(se.se_sta, r) - entry(se.se_sta, r - 1);
     if (ds <= 0.0) {  // stations must strictly increase
       throw ProblemError(ErrorNo::lanes_or_superelevation, card_name + "the station " + fixed(entry(se.se_sta, r)) +
                                                                " does not lie after the station " +
-                                                               fixed(entry(se.se_sta, r - 1)) + " of the card before");
+                                                               fixed(entry(se.se_sta, r - 1)) + " of the card before")
+          .at_column(superelevation_card.columns(kStation).first);
     }
     for (int j = 1; j <= kLanes; ++j) se.rate_at(j, r - 1) = (se.slope_at(j, r) - se.slope_at(j, r - 1)) / ds;
 
@@ -114,10 +119,12 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     }
     if (desc.is(RowWord::table_row)) {
       throw ProblemError(ErrorNo::lanes_or_superelevation,
-                         card_name + "no \"FINI\" by the tenth card: a table holds at most ten superelevation cards");
+                         card_name + "no \"FINI\" by the tenth card: a table holds at most ten superelevation cards")
+          .at_column(desc_column);
     }
     throw ProblemError(ErrorNo::lanes_or_superelevation, card_name + "the word " + quoted(desc.word) +
-                                                             " is none of \"CONS\", \"STAR\", \"FINI\" or a blank");
+                                                             " is none of \"CONS\", \"STAR\", \"FINI\" or a blank")
+        .at_column(desc_column);
   }
   // Not reached: the tenth row always ends the loop.
   throw ProblemError(ErrorNo::internal_check,

@@ -43,6 +43,7 @@ void build_vertical_curve(Profile& p, int a, int b, int c, int j) {
 void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   Profile& p = model.profile;
 
+  problem.cards.expect("the vertical curve card (3)");
   const CardValues pvi = *problem.cards.read(pvi_card, EndOfCards::not_allowed);
   if (pvi.word(0) != kw::three) {
     throw ProblemError(ErrorNo::profile_card,
@@ -53,6 +54,7 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   entry(p.profile_sta, 4) = pvi.real(3);  // PVI 2
   problem.report.write(pvi_echo, {pvi.real(1), pvi.real(2), pvi.real(3)});
 
+  problem.cards.expect("the grade card (4)");
   const CardValues grades = *problem.cards.read(grade_card, EndOfCards::not_allowed);
   if (grades.word(0) != kw::four) {
     throw ProblemError(ErrorNo::grade_card,
@@ -78,7 +80,8 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   const double lvc1 = entry(p.vc_length, 1);
   if (lvc1 < 0.0) {
     throw ProblemError(ErrorNo::grade_card, "grade card \"4\": the length LVC 1 of the first vertical curve is " +
-                                                fixed(lvc1, 3) + ", below zero");
+                                                fixed(lvc1, 3) + ", below zero")
+        .at_column(grade_card.columns(3).first);
   }
   if (lvc1 == 0.0) {  // a single grade line from PVI Z
     entry(p.profile_sta, 2) = ahead_sta;
@@ -89,7 +92,8 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   const double lvc2 = entry(p.vc_length, 2);
   if (lvc2 < 0.0) {
     throw ProblemError(ErrorNo::grade_card, "grade card \"4\": the length LVC 2 of the second vertical curve is " +
-                                                fixed(lvc2, 3) + ", below zero");
+                                                fixed(lvc2, 3) + ", below zero")
+        .at_column(grade_card.columns(5).first);
   }
   if (lvc2 == 0.0) {  // grade 1-2 runs on to the end
     entry(p.profile_sta, 4) = ahead_sta;

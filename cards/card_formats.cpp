@@ -184,12 +184,25 @@ std::string CardFormat::field_name(std::size_t field) const {
   const CardFieldGroup& g = group_of(field, &element);
   std::string text = g.heading.empty() ? std::string(g.meaning) : std::string(g.heading);
   if (element > 0) text += " " + std::to_string(element);
+  return text + " of " + a_name();
+}
+
+std::string CardFormat::a_name() const {
   const char first = name.empty() ? ' ' : name.front();
   const bool vowel = first == 'a' || first == 'e' || first == 'i' || first == 'o' || first == 'u' || first == 'E';
-  return text + (vowel ? " of an " : " of a ") + std::string(name);
+  return (vowel ? "an " : "a ") + std::string(name);
 }
 
 const CardFormat& card_format(CardKind kind) { return formats()[static_cast<std::size_t>(kind)]; }
+
+const CardFormat* card_format_of_code(char code) {
+  // The ahead bent is punched on the bent card with "A" for its "B".
+  if (code == 'A') code = 'B';
+  for (const CardFormat& f : formats()) {
+    if (f.code.size() == 1 && f.code.front() == code) return &f;
+  }
+  return nullptr;
+}
 
 std::span<const CardFormat> card_formats() { return formats(); }
 

@@ -67,9 +67,15 @@ struct CardFormat {
   // The field as a diagnostic names it: "DR / X1 of a longitudinal line
   // card", "skip flag 5 (LONGITUDINAL LINE SKIPS) of a bent card".
   std::string field_name(std::size_t field) const;
+  // The name with its article: "a grade card", "an END card after 30 lines".
+  std::string a_name() const;
 };
 
 const CardFormat& card_format(CardKind kind);
+// The card kind that column 1 holding `code` begins ("4": the grade card, "A"
+// an ahead bent's card, "*" a first title card); null for a code no card
+// kind begins with.
+const CardFormat* card_format_of_code(char code);
 // Every card kind in deck order.
 std::span<const CardFormat> card_formats();
 

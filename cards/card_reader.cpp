@@ -153,17 +153,82 @@ std::optional<CardValues> CardReader::read(const CardFormat& format, EndOfCards 
   return read_card(format.layout, &format, end);
 }
 
+bool CardReader::read_again_if(char code) {
+  if (!stopped_at(code)) return false;
+  read_again_ = true;
+  return true;
+}
+
+void CardReader::tell_cause(CardPlace& place, const CardFormat* format, const FieldFault& fault,
+                            const std::string& expected, const MisplacedCause& misplaced) const {
+  const auto field_name = [&](std::size_t field) {
+    return format != nullptr ? format->field_name(field) : "field " + std::to_string(field + 1);
+  };
+  const auto columns = [](int first, int last) {
+    return "columns " + std::to_string(first) + "-" + std::to_string(last);
+  };
+  // The cause at one column of the card.
+  const auto at_column = [&](std::size_t at, std::string what, std::string cause) {
+    place.first_column = static_cast<int>(at) + 1;
+    place.last_column = place.first_column;
+    place.field_text = line_.substr(at, 1);
+    place.what = std::move(what);
+    place.cause = std::move(cause);
+  };
+  // A card of another kind where one was expected: the deck lacks a card,
+  // has one too many, or two of its cards are swapped. Said only where the
+  // phase reading the card has told what it expects.
+  if (format != nullptr && !expected.empty() && !line_.empty() && format->code.size() == 1 &&
+      line_.front() != format->code.front()) {
+    if (const CardFormat* found = card_format_of_code(line_.front()); found != nullptr && found != format) {
+      at_column(0, format->field_name(0),
+                misplaced ? misplaced(line_number_, *found, line_.front())
+                          : "line " + std::to_string(line_number_) + " holds " + found->a_name() + " (" +
+                                line_.front() + ") where " + expected + " is expected");
+      return;
+    }
+  }
+  // A tab up to the field's end: a card's columns are counted one per
+  // character, and an editor that shows the tab as blanks shows the fields
+  // where they are not.
+  const std::size_t tab = line_.find('\t');
+  if (tab != std::string::npos && tab < static_cast<std::size_t>(fault.last_column)) {
+    at_column(tab, field_name(fault.field),
+              "column " + std::to_string(tab + 1) + " holds a tab, where a card has blanks; " +
+                  columns(fault.first_column, fault.last_column) + " (" + field_name(fault.field) +
+                  ") do not hold a number");
+    return;
+  }
+  // A comma ends its numeric field and the next field starts right after
+  // it: a decimal comma moves every later field, and the field that then
+  // fails to convert is not where the mistake is.
+  if (fault.comma_column > 0 && !fault.comma) {
+    at_column(static_cast<std::size_t>(fault.comma_column - 1), field_name(fault.comma_field),
+              "column " + std::to_string(fault.comma_column) + " holds a comma, which ends " +
+                  field_name(fault.comma_field) + " there and moves every later field; " +
+                  columns(fault.first_column, fault.last_column) + " (" + field_name(fault.field) + ") then hold \"" +
+                  plain_characters(std::string(fault.text)) + "\", which is not a number");
+  }
+}
+
 std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const CardFormat* format, EndOfCards end) {
   std::string expected = std::move(expected_);
   expected_.clear();
-  if (!source_.next_line(line_)) {
-    if (end == EndOfCards::allowed) return std::nullopt;
-    if (expected.empty() && format != nullptr) expected = "a " + std::string(format->name);
-    throw FatalCardError(ExitStatus::end_of_file,
-                         "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_,
-                         CardPlace{line_number_ + 1, 0, 0, {}, expected});
+  const MisplacedCause misplaced = std::move(misplaced_);
+  misplaced_ = nullptr;
+  failed_ = false;
+  if (read_again_) {
+    read_again_ = false;  // the card read last, at its own line
+  } else {
+    if (!source_.next_line(line_)) {
+      if (end == EndOfCards::allowed) return std::nullopt;
+      if (expected.empty() && format != nullptr) expected = "a " + std::string(format->name);
+      throw FatalCardError(ExitStatus::end_of_file,
+                           "end-of-file during read, unit " + std::to_string(card_unit) + ", file " + display_path_,
+                           CardPlace{line_number_ + 1, 0, 0, {}, expected});
+    }
+    ++line_number_;
   }
-  ++line_number_;
   CardValues card;
   card.values_.reserve(static_cast<std::size_t>(layout.field_count()));
   CardTrace& trace = trace_;
@@ -187,6 +252,8 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
     field.comma = comma;
   };
   std::size_t field_no = 0;
+  int comma_column = 0;  // the first comma that ended a numeric field, from 1; 0: none
+  std::size_t comma_field = 0;
   for (const EditItem& item : layout.items()) {
     switch (item.kind) {
       case EditKind::a: {
@@ -224,11 +291,19 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
           ok = true;
         }
         if (!ok) {
+          failed_ = true;
           CardPlace place{line_number_, static_cast<int>(column) + 1, static_cast<int>(column + width), std::string(text),
                           format != nullptr ? format->field_name(field_no) : std::string()};
+          const FieldFault fault{field_no,    place.first_column, place.last_column, text, comma,
+                                 comma_column, comma_field};
+          tell_cause(place, format, fault, expected, misplaced);
           throw FatalCardError(ExitStatus::conversion, "input conversion error, unit " + std::to_string(card_unit) +
                                                     ", file " + display_path_,
                                std::move(place));
+        }
+        if (comma && comma_column == 0) {
+          comma_column = static_cast<int>(column + width);
+          comma_field = field_no;
         }
         trace_field(text, static_cast<int>(width), comma);
         column += width;

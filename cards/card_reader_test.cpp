@@ -126,5 +126,88 @@ TEST(CardReader, FatalErrorsCarryStatusAndMessage) {
   EXPECT_EQ(fatal_status(std::string("1\0002", 3), "I3"), ExitStatus::conversion);
 }
 
+// The fatal error of reading the last line of `text` with `kind`, the
+// lines before it read with `kind` too; what the reader expects of the last
+// card is `expected`.
+FatalCardError fatal_of(const std::string& text, CardKind kind, const std::string& expected,
+                        CardReader::MisplacedCause misplaced = {}) {
+  StringLineSource source(text);
+  CardReader reader(source, "/decks/test.cards");
+  try {
+    for (;;) {
+      reader.expect(expected, misplaced);
+      reader.read(card_format(kind), EndOfCards::not_allowed);
+    }
+  } catch (const FatalCardError& e) {
+    return e;
+  }
+}
+
+TEST(CardReader, AFieldThatDoesNotConvertIsToldByTheCauseTheCardShows) {
+  struct Case {
+    std::string name;
+    std::string text;
+    CardKind kind;
+    std::string expected;  // what the reader is told to expect
+    std::string message;   // place_message
+    int column;            // the place's first column
+  };
+  const Case cases[] = {
+      {"AnotherCardKind", "8SPAN 01  3\n", CardKind::long_line, "the longitudinal line card 5",
+       "line 1 holds a span header card (8) where the longitudinal line card 5 is expected", 1},
+      // Where nothing is expected the field is told as it is.
+      {"AnotherCardKindUnexpected", "8SPAN 01  3\n", CardKind::long_line, "",
+       "columns 2-3 (NO. of a longitudinal line card) hold \"SP\", which is not a number", 2},
+      // An unknown code in column 1 is no card kind.
+      {"UnknownCode", "X 1CRD       -13.O\n", CardKind::long_line, "the longitudinal line card 1",
+       "columns 9-18 (DR / X1 of a longitudinal line card) hold \"     -13.O\", which is not a number", 9},
+      {"TabInTheField", "7 1CRD   \t  -13.5\n", CardKind::long_line, "the longitudinal line card 1",
+       "column 10 holds a tab, where a card has blanks; columns 9-18 (DR / X1 of a longitudinal line card) do not "
+       "hold a number",
+       10},
+      // A comma that ends DR / X1 moves STA./ Y1 to columns 15-24.
+      {"CommaMovesTheNextField", "7 1CRD  -13.5,   1O.0\n", CardKind::long_line, "",
+       "column 14 holds a comma, which ends DR / X1 of a longitudinal line card there and moves every later field; "
+       "columns 15-24 (STA./ Y1 of a longitudinal line card) then hold \"   1O.0\", which is not a number",
+       14},
+      // Commas punched to end every field: the field at fault ends at its
+      // own comma and is told as it is.
+      {"CommaEndsTheFieldAtFault", "7 1CRD  -13.5,1O.0,\n", CardKind::long_line, "",
+       "columns 15-19 (STA./ Y1 of a longitudinal line card) hold \"1O.0\", which is not a number", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FatalCardError e = fatal_of(c.text, c.kind, c.expected);
+    EXPECT_EQ(e.status(), ExitStatus::conversion);
+    EXPECT_EQ(place_message(e), c.message);
+    EXPECT_EQ(e.place().first_column, c.column);
+  }
+}
+
+TEST(CardReader, TheCauseOfAMisplacedCardIsToldByWhoExpectsIt) {
+  const FatalCardError e =
+      fatal_of("T 1PARLNORMB      20.0\n8SPAN 02  1\n", CardKind::tline, "a T-line card",
+               [](long line, const CardFormat& found, char code) {
+                 return found.a_name() + " at line " + std::to_string(line) + " with " + code;
+               });
+  EXPECT_EQ(place_message(e), "a span header card at line 2 with 8");
+}
+
+TEST(CardReader, ACardThatStoppedTheReadCanBeReadAgainAsWhatItIs) {
+  StringLineSource source("T 1PARLNORMB      20.0\n*B020002SECOND\n");
+  CardReader reader(source, "/decks/test.cards");
+  EXPECT_FALSE(reader.read_again_if('T'));  // nothing has failed yet
+  reader.read(card_format(CardKind::tline), EndOfCards::not_allowed);
+  EXPECT_FALSE(reader.read_again_if('T'));
+  EXPECT_THROW(reader.read(card_format(CardKind::tline), EndOfCards::not_allowed), FatalCardError);
+  EXPECT_FALSE(reader.read_again_if('8'));
+  EXPECT_TRUE(reader.stopped_at('*'));
+  ASSERT_TRUE(reader.read_again_if('*'));
+  const CardValues title = *reader.read(card_format(CardKind::first_title), EndOfCards::not_allowed);
+  EXPECT_EQ(title.word(2), Word("0002"));
+  EXPECT_EQ(reader.line_number(), 2);
+  EXPECT_FALSE(reader.read(card_format(CardKind::first_title), EndOfCards::allowed).has_value());
+}
+
 }  // namespace
 }  // namespace deckgeom

@@ -16,6 +16,7 @@ std::string place_message(const FatalCardError& e) {
     if (place.line == 1) return "the card file is empty";
     return "the deck ends where " + (place.what.empty() ? std::string("a card") : place.what) + " is expected";
   }
+  if (!place.cause.empty()) return place.cause;
   if (place.first_column <= 0) return {};
   std::string text = "columns " + std::to_string(place.first_column) + "-" + std::to_string(place.last_column);
   if (!place.what.empty()) text += " (" + place.what + ")";

@@ -23,6 +23,10 @@ struct CardPlace {
   int last_column = 0;
   std::string field_text;  // the field's characters as punched
   std::string what;        // "DR / X1 of a longitudinal line card", or the card expected at the end of the deck
+  // What the card tells of the cause, when it tells more than the field
+  // ("the END card of the longitudinal lines is missing before line 12",
+  // "column 14 holds a tab ..."); then the columns above are the cause's.
+  std::string cause = {};
 };
 
 class FatalCardError : public std::runtime_error {
@@ -42,9 +46,9 @@ class FatalCardError : public std::runtime_error {
 std::string plain_characters(std::string text);
 
 // What a fatal card error says of its place: "the card file is empty", "the
-// deck ends where the T-line card 4 of span 02 is expected", or "columns 9-18
-// (DR / X1 of a longitudinal line card) hold "...", which is not a number";
-// empty when the error carries no place.
+// deck ends where the T-line card 4 of span 02 is expected", the cause the
+// card tells, or "columns 9-18 (DR / X1 of a longitudinal line card) hold
+// "...", which is not a number"; empty when the error carries no place.
 std::string place_message(const FatalCardError& e);
 
 // A read or write failure of one of the run's files (full disk, a directory

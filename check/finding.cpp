@@ -7,7 +7,13 @@ namespace deckgeom {
 std::string finding_text(const std::string& file, const Finding& finding) {
   std::string text = file + ":" + std::to_string(finding.line);
   if (finding.column > 0) text += ":" + std::to_string(finding.column);
-  text += finding.severity == Severity::error ? ": error: " : ": warning: ";
+  if (finding.severity == Severity::warning) {
+    text += ": warning: ";
+  } else if (finding.error_number > 0) {
+    text += ": error " + std::to_string(finding.error_number) + ": ";
+  } else {
+    text += ": error: ";
+  }
   return text + finding.message;
 }
 

@@ -36,7 +36,7 @@ class DeckWatcher : public CardWatcher, public RunObserver {
     if (failure == nullptr) return;
     Finding f;
     f.line = failure->card_line > 0 ? failure->card_line : last_line;
-    f.column = 1;
+    f.column = failure->column > 0 ? failure->column : 1;
     f.severity = Severity::error;
     f.message = "problem " + problem_no.str() + ": error " + std::to_string(failure->error_no);
     if (!failure->cause.empty()) f.message += ": " + failure->cause;
@@ -55,7 +55,9 @@ Finding fatal_finding(const FatalCardError& e) {
   f.line = place.line;
   f.column = place.first_column > 0 ? place.first_column : 1;
   f.severity = Severity::error;
-  f.message = error_text(e.status(), place_message(e));
+  f.error_number = exit_code(e.status());
+  f.message = place_message(e);
+  if (f.message.empty()) f.message = e.what();
   return f;
 }
 
@@ -84,13 +86,24 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   ReportWriter report(nowhere);
   const RunStamp stamp = make_run_stamp(platform.clock.local_now());
   std::vector<Finding> findings;
-  try {
-    run_deck(cards, report, stamp, phases, watcher);
-  } catch (const FatalCardError& e) {
-    findings.push_back(fatal_finding(e));
-  } catch (const FileError& e) {
-    diagnose(platform.errors, ExitStatus::io_error, e.what());
-    return ExitStatus::io_error;
+  // A card that does not convert stops a run; the check tells it and reads
+  // on from the next problem, so that one check lists the whole deck. Every
+  // round reads at least one card more, and the end of the deck ends it.
+  for (bool resumed = false;; resumed = true) {
+    try {
+      if (resumed) {
+        resume_deck(cards, report, stamp, phases, watcher);
+      } else {
+        run_deck(cards, report, stamp, phases, watcher);
+      }
+      break;
+    } catch (const FatalCardError& e) {
+      findings.push_back(fatal_finding(e));
+      if (e.status() != ExitStatus::conversion) break;
+    } catch (const FileError& e) {
+      diagnose(platform.errors, ExitStatus::io_error, e.what());
+      return ExitStatus::io_error;
+    }
   }
   findings.insert(findings.end(), watcher.findings.begin(), watcher.findings.end());
   findings.insert(findings.end(), watcher.far.findings.begin(), watcher.far.findings.end());

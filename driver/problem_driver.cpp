@@ -51,6 +51,20 @@ class Driver {
     }
   }
 
+  void resume() {
+    // A title card read where a card of the failed problem was due is the
+    // next problem's own first card; an end card there ends the run.
+    if (cards_.stopped_at('9')) return;
+    if (cards_.read_again_if('*')) {
+      take_first_title(*cards_.read(first_title_card, EndOfCards::not_allowed));
+    } else if (!skip_to_next_problem()) {
+      return;
+    }
+    for (;;) {
+      if (!run_problem()) return;
+    }
+  }
+
  private:
   CardReader& cards_;
   ReportWriter& report_;
@@ -118,7 +132,7 @@ class Driver {
     } catch (const ProblemError& error) {
       report_.write(error_line, {static_cast<std::int64_t>(error.error_no()), title_.problem_no});
       const long card_line = error.card_line() > 0 ? error.card_line() : cards_.line_number();
-      const ProblemFailure failure{title_.problem_no, error.error_no(), card_line, error.cause()};
+      const ProblemFailure failure{title_.problem_no, error.error_no(), card_line, error.cause(), error.column()};
       observer_.problem_done(title_.problem_no, &failure);
       return skip_to_next_problem();
     }
@@ -147,6 +161,11 @@ class Driver {
 void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
               RunObserver& observer) {
   Driver(cards, report, stamp, phases, observer).run();
+}
+
+void resume_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
+                 RunObserver& observer) {
+  Driver(cards, report, stamp, phases, observer).resume();
 }
 
 }  // namespace deckgeom

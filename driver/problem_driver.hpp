@@ -17,4 +17,11 @@ namespace deckgeom {
 void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
               RunObserver& observer = no_observer());
 
+// After a fatal card error stopped run_deck (for a check that reads the
+// whole deck): passes over the cards up to the next one with "*" in column 1
+// (the card at fault itself when it is one) and runs the problems from there
+// as run_deck does. Returns at a "9" card or the end of the card file.
+void resume_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
+                 RunObserver& observer = no_observer());
+
 }  // namespace deckgeom

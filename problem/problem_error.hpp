@@ -34,8 +34,19 @@ class ProblemError : public std::exception {
   ProblemError at_card(const std::string& card, long card_line) const {
     ProblemError placed_error(error_, cause_.empty() ? card : card + ": " + cause_, card_line);
     placed_error.placed_ = true;
+    placed_error.column_ = column_;
     return placed_error;
   }
+  // The same error at the first column (from 1) of the field at fault on
+  // its card, for a diagnostic that points at the field.
+  ProblemError at_column(int column) const {
+    ProblemError e(*this);
+    e.column_ = column;
+    return e;
+  }
+  // The first column of the field at fault; 0 when the error concerns the
+  // card as a whole (or the field is not known).
+  int column() const { return column_; }
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
@@ -43,6 +54,7 @@ class ProblemError : public std::exception {
   std::string cause_;
   long card_line_;
   bool placed_;
+  int column_ = 0;
   std::string what_;
 };
 

@@ -20,6 +20,7 @@ struct ProblemFailure {
   int error_no = 0;
   long card_line = 0;  // line number in the card file of the card at fault (often the last card read)
   std::string cause;   // the cause in plain words; empty when none was given
+  int column = 0;      // first column of the field at fault on that card, from 1; 0: the card as a whole
 };
 
 class RunObserver {

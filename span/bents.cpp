@@ -126,7 +126,8 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
   } else if (type.is(BentType::previous)) {
     // Parallel to the back bent of this span, which is already stored.
     if (b != Bent::ahead) {
-      throw ProblemError(ErrorNo::bent, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)");
+      throw ProblemError(ErrorNo::bent, "\"PREV\" may only stand on the ahead bent card (parallel to the back bent)")
+          .at_column(bent_card.columns(kType).first);
     }
     bent.line = span.tline(kBackBentEntry).form;
     bent.line.slope_norm = span.bent(Bent::back).bent_slope_norm;
@@ -142,7 +143,8 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
       bent.skew = bent.line.dir_angle - line.point.radial;
     } else {
       throw ProblemError(ErrorNo::bent, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
-                                        "station: both are zero");
+                                        "station: both are zero")
+          .at_column(bent_card.columns(kStation).first);
     }
   } else if (type.is(BentType::same)) {
     // The previous span's ahead bent, as it was stored. Nothing to take over
@@ -151,11 +153,13 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
     // another problem's bent, or none.
     if (span.span_ordinal == 1) {
       throw ProblemError(ErrorNo::bent, "\"SAME\" in the problem's first span: there is no ahead bent of a span "
-                                        "before to take over");
+                                        "before to take over")
+          .at_column(bent_card.columns(kType).first);
     }
     if (!span.ahead_bent_built) {
       throw ProblemError(ErrorNo::bent, "\"SAME\", but no span of this problem has built an ahead bent to take "
-                                        "over (only coordinate requests came before)");
+                                        "over (only coordinate requests came before)")
+          .at_column(bent_card.columns(kType).first);
     }
     const TLine& previous = span.tline(kAheadBentEntry);
     const BentCrossing& crossing = span.bent(Bent::ahead);
@@ -173,7 +177,8 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
     if (t != kAheadBentEntry) entry.tl_remarks = previous.tl_remarks;
   } else {
     throw ProblemError(ErrorNo::bent, "the bent type " + quoted(type.word) +
-                                          " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"");
+                                          " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"")
+        .at_column(bent_card.columns(kType).first);
   }
 
   entry.tl_rlg_rule = rlg_rule;

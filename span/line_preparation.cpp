@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cards/card_formats.hpp"
 #include "alignment/table_entry.hpp"
 #include "plan/angle_constants.hpp"
 #include "problem/cause_text.hpp"
@@ -13,19 +14,26 @@
 namespace deckgeom {
 namespace {
 
+// Fields of the line card at which its errors point.
+constexpr std::size_t kTypeField = 2, kRefField = 3, kStationField = 5, kTaperField = 6;
+int line_column(std::size_t field) { return card_format(CardKind::long_line).columns(field).first; }
+
 // A line that refers to another must name a line of the set other than itself.
 void check_reference(int n, const Word& type, int ref) {
   if (ref < 1) {
     throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line gives the reference line number " +
-                                               std::to_string(ref) + ", but lines are numbered from 1");
+                                               std::to_string(ref) + ", but lines are numbered from 1")
+        .at_column(line_column(kRefField));
   }
   if (ref > kMaxLines) {
     throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line refers to line " + std::to_string(ref) +
-                                               ", but a set holds at most " + std::to_string(kMaxLines) + " lines");
+                                               ", but a set holds at most " + std::to_string(kMaxLines) + " lines")
+        .at_column(line_column(kRefField));
   }
   if (ref == n) {
     throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line refers to itself (line " +
-                                               std::to_string(n) + ")");
+                                               std::to_string(n) + ")")
+        .at_column(line_column(kRefField));
   }
 }
 
@@ -78,17 +86,20 @@ PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, cons
   const AlignSeg& seg = model.segment(p.seg);
   if (!seg.is_curve()) {
     throw ProblemError(ErrorNo::long_line, "the CTP line's station " + fixed(card.sta_y1) +
-                                           " lies on a tangent, but a taper spiral is laid about a curve's centre");
+                                           " lies on a tangent, but a taper spiral is laid about a curve's centre")
+        .at_column(line_column(kStationField));
   }
   const double rk = seg.radius();
   const double a = rk * card.tr_r_x2 / 100.0;
   // A zero taper is no spiral; an infinite one (an overflowing TR) none either.
   if (a == 0.0) {
-    throw ProblemError(ErrorNo::long_line, "the CTP line's taper TR is " + fixed(card.tr_r_x2) + ": no spiral");
+    throw ProblemError(ErrorNo::long_line, "the CTP line's taper TR is " + fixed(card.tr_r_x2) + ": no spiral")
+        .at_column(line_column(kTaperField));
   }
   if (!std::isfinite(a)) {
     throw ProblemError(ErrorNo::long_line, "the CTP line's taper TR " + fixed(card.tr_r_x2) +
-                                               " on the curve of radius " + fixed(rk) + " gives no finite taper");
+                                               " on the curve of radius " + fixed(rk) + " gives no finite taper")
+        .at_column(line_column(kTaperField));
   }
   const double r0 = (rk + card.dr_x1) * (a / std::fabs(a));
   const double u = r0 / a;
@@ -171,7 +182,8 @@ PreparedLine prepare_line(const AlignmentModel& model, int side_segs, int n, con
   if (card.line_type == LineType::curve_taper) return prepare_ctp(model, p, card);
   if (card.line_type == LineType::own_circle) return prepare_cos(p, card);
   throw ProblemError(ErrorNo::long_line, "the type " + quoted(type) +
-                                             " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS");
+                                             " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS")
+      .at_column(line_column(kTypeField));
 }
 
 }  // namespace deckgeom

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cards/card_formats.hpp"
 #include "alignment/table_entry.hpp"
 #include "cards/keywords.hpp"
 #include "problem/cause_text.hpp"
@@ -12,6 +13,10 @@ namespace deckgeom {
 namespace {
 
 constexpr int kSweeps = 2;
+
+// The REF. columns of the line card, at which an error of a line's
+// reference points.
+int ref_column() { return card_format(CardKind::long_line).columns(3).first; }
 
 // The line is now fixed in the plan form `form`, which gives its kind from
 // here on.
@@ -61,7 +66,8 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
     const LongLine& r = ctx.span.line(n.line_ref);
     if (r.line_state == LineState::taper_spiral) {  // a parallel to a spiral has no meaning
       throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
-                                             ", a taper spiral, which no line can run parallel to");
+                                             ", a taper spiral, which no line can run parallel to")
+          .at_column(ref_column());
     }
     if (r.line_state == LineState::follows_survey_line) return;
     // A circle (COS, or an RLG of one) has no direction to run parallel to:
@@ -69,7 +75,8 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
     // the reference's centre.
     if (r.form.is_circle()) {
       throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
-                                             ", a circle, which has no direction to run parallel to");
+                                             ", a circle, which has no direction to run parallel to")
+          .at_column(ref_column());
     }
     take_form(n, parallel_form(r.form, d));
   } else if (n.type == LineType::parallel_through_ahead || n.type == LineType::parallel_through_back) {
@@ -83,7 +90,8 @@ void examine(SpanContext& ctx, int number) {
   LongLine& n = ctx.span.line(number);
   if (n.line_ref > ctx.span.num_lines) {
     throw ProblemError(ErrorNo::long_line, "the line refers to line " + std::to_string(n.line_ref) +
-                                               ", but the set has " + std::to_string(ctx.span.num_lines) + " lines");
+                                               ", but the set has " + std::to_string(ctx.span.num_lines) + " lines")
+        .at_column(ref_column());
   }
   if (n.type == LineType::radial) {
     resolve_rlg(n, ctx.span.line(n.line_ref));

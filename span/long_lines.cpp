@@ -79,7 +79,15 @@ void start_span_phase(SpanContext& ctx) {
 void read_lines(ProblemContext& problem, SpanContext& ctx) {
   problem.report.write(lines_page);
   for (int n = 1; n <= kMaxLines; ++n) {
-    problem.cards.expect("the longitudinal line card " + std::to_string(n));
+    // A card of another kind after the first line is most often the span
+    // header that follows a set whose END card was left out.
+    CardReader::MisplacedCause misplaced;
+    if (n > 1) {
+      misplaced = [](long line, const CardFormat&, char) {
+        return "the END card of the longitudinal lines is missing before line " + std::to_string(line);
+      };
+    }
+    problem.cards.expect("the longitudinal line card " + std::to_string(n), std::move(misplaced));
     const LineCard c = line_card_of(*problem.cards.read(line_card, EndOfCards::not_allowed));
     const long card_line = problem.cards.line_number();
     LongLine& line = ctx.span.line(n);
@@ -91,13 +99,15 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
     }
     if (c.number != n) {
       throw ProblemError(ErrorNo::long_line,
-                         line_card_name(n) + " expected, but the card is numbered " + std::to_string(c.number));
+                         line_card_name(n) + " expected, but the card is numbered " + std::to_string(c.number))
+          .at_column(line_card.columns(1).first);
     }
     if (c.type == kw::end) {
       ctx.span.num_lines = n - 1;
       write_end_row(problem.report, c.number, c.type);
       if (n == 1) {  // a set without lines
-        throw ProblemError(ErrorNo::long_line, "line card 1: the set ends (\"END\") before its first line");
+        throw ProblemError(ErrorNo::long_line, "line card 1: the set ends (\"END\") before its first line")
+            .at_column(line_card.columns(2).first);
       }
       resolve_line_references(ctx);
       return;
@@ -115,7 +125,8 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
   if (end.word(2) != kw::end) {
     throw ProblemError(ErrorNo::long_line, "the card after line card " + std::to_string(kMaxLines) + " has the type " +
                                                quoted(end.word(2)) + ", not \"END\": a set holds at most " +
-                                               std::to_string(kMaxLines) + " lines");
+                                               std::to_string(kMaxLines) + " lines")
+        .at_column(closing_card.columns(2).first);
   }
   ctx.span.num_lines = kMaxLines;
   write_end_row(problem.report, end.integer(1), end.word(2));

@@ -55,7 +55,8 @@ void read_span_header(ProblemContext& problem, SpanHeader& header) {
   const Keyword<SpanRequest> request = parse_keyword(header.span_key, kSpanRequestWords);
   if (!request.meaning) {
     throw ProblemError(ErrorNo::span_request, "span header card: the keyword " + quoted(header.span_key) +
-                                                  " is neither \"SPAN\" nor \"COOR\"");
+                                                  " is neither \"SPAN\" nor \"COOR\"")
+        .at_column(span_header_card.columns(1).first);
   }
   header.request = *request.meaning;
 }
@@ -72,6 +73,7 @@ void write_span_input_page(ProblemContext& problem, const SpanHeader& header) {
   if (header.num_tlines > kMaxTLines) {
     throw ProblemError(ErrorNo::tline, std::to_string(header.num_tlines) + " T-lines, but a span holds at most " +
                                            std::to_string(kMaxTLines))
+        .at_column(span_header_card.columns(3).first)
         .at_card("span header card", header.span_card_line);
   }
 }

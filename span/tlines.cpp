@@ -108,7 +108,8 @@ struct BuiltTLine {
 Bent bent_of_letter(const Keyword<Bent>& letter) {
   if (letter.meaning) return *letter.meaning;
   throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter.word) +
-                                          ", but the bents are \"B\" and \"A\"");
+                                          ", but the bents are \"B\" and \"A\"")
+      .at_column(tline_card.columns(kBent1).first);
 }
 
 // The printed row of a T card: every field as read, with the angle's parts
@@ -211,7 +212,8 @@ void build_constant(const CardValues& card, const TLineWords& words, BuiltTLine&
       built.cons_kind = ConsKind::distance_from_ahead;
     } else {
       throw ProblemError(ErrorNo::tline, "the CONS DIST distance is measured from the bent " + quoted(letter.word) +
-                                             ", but the bents are \"B\" and \"A\"");
+                                             ", but the bents are \"B\" and \"A\"")
+          .at_column(tline_card.columns(kBent1).first);
     }
   } else if (words.code.is(TLineCode::proportion)) {
     if (letter.is(Bent::back)) {
@@ -220,12 +222,14 @@ void build_constant(const CardValues& card, const TLineWords& words, BuiltTLine&
       built.cons_value = 1.0 + value;
     } else {
       throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " +
-                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"");
+                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"")
+          .at_column(tline_card.columns(kBent1).first);
     }
     built.cons_kind = ConsKind::proportion_from_back;
   } else {
     throw ProblemError(ErrorNo::tline,
-                       "the CONS T-line's code " + quoted(words.code.word) + " is neither \"DIST\" nor \"PROP\"");
+                       "the CONS T-line's code " + quoted(words.code.word) + " is neither \"DIST\" nor \"PROP\"")
+        .at_column(tline_card.columns(kWord2).first);
   }
 }
 
@@ -263,7 +267,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
   }
   if (card.integer(kNumber) != t) {
     throw ProblemError(ErrorNo::tline, "the card is numbered " + std::to_string(card.integer(kNumber)) +
-                                           ", but T-line " + std::to_string(t) + " comes next");
+                                           ", but T-line " + std::to_string(t) + " comes next")
+        .at_column(tline_card.columns(kNumber).first);
   }
 
   entry.tl_rlg_rule = card.integer(kRlgRule);
@@ -278,7 +283,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
     write_tline_row(problem, card, true, angle);
     if (!angle) {
       throw ProblemError(ErrorNo::tline, "the angle " + fixed(v) + " is too large to read as degrees, minutes "
-                                                                     "and seconds");
+                                                                     "and seconds")
+          .at_column(tline_card.columns(kValue2).first);
     }
     if (v < 0.0 && angle->deg == 0) problem.report.write(angle_sign_overprint);
     skew_rad = skew_angle_rad(*angle);
@@ -288,7 +294,8 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
 
   if (!kind.meaning) {
     throw ProblemError(ErrorNo::tline, "the LINE word " + quoted(kind.word) +
-                                           " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"");
+                                           " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"")
+        .at_column(tline_card.columns(kLine).first);
   }
   switch (*kind.meaning) {
     case TLineKind::skew:
@@ -326,7 +333,16 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
 
 void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
   std::string span_id = ctx.span.header.span_id.str().substr(0, 2);
-  problem.cards.expect("the T-line card " + std::to_string(t) + " of span " + span_id);
+  // A card of another kind here is most often the next span's header or
+  // the next problem's title: the header announced more T-lines than follow.
+  const Word span_word = ctx.span.header.span_id;
+  const int count = ctx.span.header.num_tlines;
+  problem.cards.expect("the T-line card " + std::to_string(t) + " of span " + span_id,
+                       [span_word, count](long line, const CardFormat& found, char code) {
+                         return "span " + span_word.str().substr(0, 2) + " announces " + std::to_string(count) +
+                                (count == 1 ? " T-line" : " T-lines") + "; line " + std::to_string(line) + " is " +
+                                found.a_name() + " (" + code + ")";
+                       });
   const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;
@@ -354,6 +370,7 @@ void read_tlines(ProblemContext& problem, SpanContext& ctx) {
   const long header_line = ctx.span.header.span_card_line;
   if (count < 0) {
     throw ProblemError(ErrorNo::span_header, "the number of T-lines is " + std::to_string(count) + ", below zero")
+        .at_column(card_format(CardKind::span_header).columns(3).first)
         .at_card("span header card", header_line);
   }
   if (count == 0) return;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/process.hpp"
@@ -275,8 +276,8 @@ TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 2u) << r.out;
-  EXPECT_EQ(out[0].rfind("deck.cards:9:1: error: problem 0001: error 8: line card 2", 0), 0u) << out[0];
-  EXPECT_EQ(out[1], "deck.cards:24:12: error: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
+  EXPECT_EQ(out[0].rfind("deck.cards:9:7: error: problem 0001: error 8: line card 2", 0), 0u) << out[0];
+  EXPECT_EQ(out[1], "deck.cards:24:12: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
                     "\"   15OO.00\", which is not a number");
   EXPECT_FALSE(dir.exists("deck.rpt"));
 }
@@ -319,6 +320,176 @@ TEST(FatalErrors, ANumberThatDoesNotConvertIsToldByItsCardAndColumns) {
   }
 }
 
+// An edit of the sample deck: the card at `line` (from 1) replaced by
+// `text`, or taken out when `text` is empty; `swap_with_next` exchanges it
+// with the card after it instead.
+struct DeckEdit {
+  int line;
+  std::string text;
+  bool swap_with_next = false;
+};
+
+std::vector<std::string> edited(std::vector<std::string> deck, const DeckEdit& edit) {
+  const std::size_t at = static_cast<std::size_t>(edit.line - 1);
+  if (edit.swap_with_next) {
+    std::swap(deck[at], deck[at + 1]);
+  } else if (edit.text.empty()) {
+    deck.erase(deck.begin() + static_cast<long>(at));
+  } else {
+    deck[at] = edit.text;
+  }
+  return deck;
+}
+
+TEST(FatalErrors, TheCardAtFaultTellsTheCause) {
+  // Mistakes that leave a field that does not convert, told by what the
+  // card shows: another card kind in column 1, a tab, a decimal comma.
+  struct Case {
+    std::string name;
+    DeckEdit edit;
+    std::string located;  // the second diagnostic line
+  };
+  const Case cases[] = {
+      // Without "7 5END" the span header (now line 12) is read as line card 5.
+      {"MissingEndCard", {12, ""},
+       "deck.cards:12:1: error 64: the END card of the longitudinal lines is missing before line 12"},
+      // Four T-lines announced, three punched: the coordinate request's header
+      // is read as T-line card 4.
+      {"TooManyTLinesAnnounced", {13, "8SPAN 01  4      MILL CREEK BRIDGE - SIMPLE SPAN"},
+       "deck.cards:19:1: error 64: span 01 announces 4 T-lines; line 19 is a span header card (8)"},
+      {"AlignmentCardsSwapped", {4, "", true},
+       "deck.cards:4:1: error 64: line 4 holds a grade card (4) where the vertical curve card (3) is expected"},
+      // "1,5" for 1.5: % GR. Z-1 ends at the comma in column 17, LVC 1 reads
+      // columns 18-24 ("5  300."), and % GR. 1-2 columns 25-33.
+      {"DecimalComma", {5, "4  812.50      1,5  300.0     -1.0    0.0"},
+       "deck.cards:5:17: error 64: column 17 holds a comma, which ends % GR. Z-1 of a grade card there and moves "
+       "every later field; columns 25-33 (% GR. 1-2 of a grade card) then hold \"0     -1.\", which is not a number"},
+      // A tab typed for the blanks of REF. (columns 7-8) before the offset.
+      {"TabForBlanks", {8, "7 1CRD\t   -13.5                               GIRDER 1"},
+       "deck.cards:8:7: error 64: column 7 holds a tab, where a card has blanks; columns 7-8 (REF. of a longitudinal "
+       "line card) do not hold a number"},
+  };
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("deck.cards", joined(edited(sample, c.edit)));
+    const ProcessResult r = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
+    EXPECT_EQ(r.status, 64);
+    const std::vector<std::string> err = lines_of(r.err);
+    ASSERT_EQ(err.size(), 2u) << r.err;
+    EXPECT_EQ(err[0], "deckgeom: error 64: input conversion error, unit 5, file " + dir.file("deck.cards"));
+    EXPECT_EQ(err[1], c.located);
+    // The check tells the same line.
+    const ProcessResult check = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(lines_of(check.out).at(0), c.located);
+  }
+}
+
+TEST(DeckCheck, AFatalCardErrorEndsOnlyItsProblem) {
+  // Two problems: the first stops on a card that does not convert, the
+  // second (from line 23) refers line card 2 to itself. The check lists
+  // both; a run still stops at the first.
+  struct Case {
+    std::string name;
+    DeckEdit edit;  // of the first problem
+    std::string fatal;
+  };
+  const Case cases[] = {
+      // The check reads on from the next title card, line 23.
+      {"PassesOverTheRestOfTheProblem", {13, "8SPAN 01  4      MILL CREEK BRIDGE - SIMPLE SPAN"},
+       "deck.cards:19:1: error 64: span 01 announces 4 T-lines; line 19 is a span header card (8)"},
+      // The card at fault is the second problem's title card itself.
+      {"TheCardAtFaultBeginsTheNextProblem", {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"},
+       "deck.cards:23:1: error 64: line 23 holds a first title card (*) where the point card 4 is expected"},
+  };
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  std::vector<std::string> second = sample;
+  second[0] = "*B020002SECOND PROBLEM";
+  second[8] = "7 2PAR 2      -4.5                               GIRDER 2";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> deck = edited(sample, c.edit);
+    deck.pop_back();  // the "9" card
+    deck.insert(deck.end(), second.begin(), second.end());
+    ScratchDir dir;
+    dir.write("deck.cards", joined(deck));
+    const ProcessResult check = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(check.status, 1);
+    const std::vector<std::string> out = lines_of(check.out);
+    ASSERT_EQ(out.size(), 2u) << check.out;
+    EXPECT_EQ(out[0], c.fatal);
+    EXPECT_EQ(out[1].rfind("deck.cards:31:7: error: problem 0002: error 8: line card 2", 0), 0u) << out[1];
+    const ProcessResult run = run_deckgeom(dir, {"deck.cards", "deck.rpt"});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(lines_of(run.err).at(1), c.fatal);
+  }
+}
+
+TEST(DeckCheck, AnEndCardAtFaultEndsTheCheck) {
+  // Four points asked for, three punched: the "9" card (with text in the
+  // columns of a point number) is read as point card 4. The cards after it
+  // are not part of the run, and the check does not read them either.
+  std::vector<std::string> deck =
+      edited(lines_of(read_file(examples_dir() / "sample.cards")), {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"});
+  deck.back() = "9 XY";
+  deck.push_back("*B020002AFTER THE END");
+  deck.push_back("1   1000.00   15OO.00   1250.00 90 0 0.0");
+  ScratchDir dir;
+  dir.write("deck.cards", joined(deck));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "deck.cards:23:3: error 64: columns 3-4 (NO. of a coordinate point card) hold \"XY\", which is not "
+                   "a number\n");
+}
+
+TEST(DeckCheck, AProblemErrorPointsAtTheFirstColumnOfItsField) {
+  // One field of the sample deck punched wrong; the problem error the run
+  // reports is found at the field's first column.
+  struct Case {
+    std::string name;
+    DeckEdit edit;
+    std::string located;  // the finding up to its error number
+  };
+  const Case cases[] = {
+      // P.C. STA. in columns 10-19, ahead of the P.T. station left 0.
+      {"PcAfterPt", {3, "2        1300.00"}, "deck.cards:3:10: error: problem 0001: error "},
+      // S.R.INS. in columns 5-12, where the inside lanes begin.
+      {"InsideLanesReversed", {6, "5LAN    20.0     0.0     0.0     0.0    20.0"},
+       "deck.cards:6:5: error: problem 0001: error "},
+      // S.R. 2 in columns 29-36, left blank on a parabolic crown.
+      {"ParabolicCrownWithoutItsDistance", {6, "5PAR   -20.0    20.0     0.0     0.0     2.0"},
+       "deck.cards:6:29: error: problem 0001: error "},
+      // DESC. in columns 2-5.
+      {"UnknownSuperelevationWord", {7, "6CONX             0.24   0.0 -0.24"},
+       "deck.cards:7:2: error: problem 0001: error "},
+      // NO. in columns 2-3: line card 2 numbered 3.
+      {"LineCardNumberedWrong", {9, "7 3CRD        -4.5                               GIRDER 2"},
+       "deck.cards:9:2: error: problem 0001: error 8: "},
+      // The span keyword in columns 2-5.
+      {"UnknownSpanKeyword", {13, "8SPXN 01  3      MILL CREEK BRIDGE - SIMPLE SPAN"},
+       "deck.cards:13:2: error: problem 0001: error "},
+      // TYPE in columns 5-8.
+      {"UnknownBentType", {14, "B 1 SKWE   1210.00       0          ABUT 1"},
+       "deck.cards:14:5: error: problem 0001: error "},
+      // LINE in columns 4-7.
+      {"UnknownTLineKind", {16, "T 1PRLLNORMB      20.0              DIAPHRAGM"},
+       "deck.cards:16:4: error: problem 0001: error "},
+  };
+  const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("deck.cards", joined(edited(sample, c.edit)));
+    const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> out = lines_of(r.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].rfind(c.located, 0), 0u) << r.out;
+  }
+}
+
 TEST(FatalErrors, TheDeckEndsWhereACardIsExpected) {
   // The sample deck cut after its second T-line card, and after its second
   // line card: the diagnostic names the card that was due.
@@ -348,7 +519,7 @@ TEST(DeckCheck, FileStatusesAndUsage) {
   dir.write("empty.cards", "");
   const ProcessResult empty = run_deckgeom(dir, {"--check", "empty.cards"});
   EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.out, "empty.cards:1:1: error: error 24: the card file is empty\n");
+  EXPECT_EQ(empty.out, "empty.cards:1:1: error 24: the card file is empty\n");
   EXPECT_EQ(run_deckgeom(dir, {"--check", "a.cards", "b.rpt"}).status, 2);
 }
 
