@@ -65,8 +65,9 @@ Finding fatal_finding(const FatalCardError& e) {
 
 ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& phases) {
   std::unique_ptr<LineSource> source;
+  std::vector<TomlPlace> toml_places;  // a deck in named fields: where each card stands in it
   try {
-    source = open_deck(platform, card_file);
+    source = open_deck(platform, card_file, &toml_places);
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
@@ -107,9 +108,22 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   }
   findings.insert(findings.end(), watcher.findings.begin(), watcher.findings.end());
   findings.insert(findings.end(), watcher.far.findings.begin(), watcher.far.findings.end());
-  for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
+  // The mis-punch rules judge how numbers are punched: the canonical cards
+  // of a deck in named fields are punched by the program, and have nothing
+  // for them to find.
+  if (!is_named_deck(card_file)) {
+    for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
+  }
   for (Finding& f : plausibility_findings(watcher.cards)) findings.push_back(std::move(f));
   sort_findings(findings);
+  // A finding of a deck in named fields is told at its card's table in the
+  // TOML, where the designer reads and edits it.
+  for (Finding& f : findings) {
+    if (f.line < 1 || static_cast<std::size_t>(f.line) > toml_places.size()) continue;
+    const TomlPlace& place = toml_places[static_cast<std::size_t>(f.line) - 1];
+    f.line = place.line;
+    f.column = static_cast<int>(place.column);
+  }
   std::string out;
   for (const Finding& f : findings) out += finding_text(card_file, f) + "\n";
   platform.standard.write(out);

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cards/line_source.hpp"
+#include "named/named_deck.hpp"
 #include "driver/platform.hpp"
 
 namespace deckgeom {
@@ -20,6 +22,10 @@ bool is_named_deck(const std::string& name);
 // `platform.errors` at its TOML line and column, and throws FatalCardError
 // with the status of a card field that does not convert. Read failures
 // throw FileError.
-std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name);
+// With `places`, a deck in named fields also gives where each of its
+// canonical cards stands in the TOML (line and column, one per card line);
+// a card file leaves it empty.
+std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name,
+                                      std::vector<TomlPlace>* places = nullptr);
 
 }  // namespace deckgeom

@@ -3,6 +3,7 @@
 // from a road's LandXML.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,24 @@ TEST(Conversions, ANamedDeckWithAFaultIsToldAtItsValueAndNothingIsWritten) {
   const ProcessResult cards = run_deckgeom(dir, {"--to-cards", "bad.toml", "bad.cards"});
   EXPECT_EQ(cards.status, 64);
   EXPECT_FALSE(dir.exists("bad.cards"));
+}
+
+TEST(Conversions, TheCheckOfANamedDeckTellsItsFindingsAtTheTomlCard) {
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / kDeck));
+  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
+  std::string toml = dir.read("deck.toml");
+  const std::size_t grade = toml.find("gr_z_1_pct = -2.5");
+  ASSERT_NE(grade, std::string::npos);
+  toml.replace(grade, 17, "gr_z_1_pct = -25.0");
+  dir.write("steep.toml", toml);
+  // The grade card's table: the "[[problem.card]]" line above its kind.
+  const std::size_t table = toml.rfind("[[problem.card]]", toml.find("kind = \"grade\""));
+  const long line = 1 + static_cast<long>(std::count(toml.begin(), toml.begin() + static_cast<long>(table), '\n'));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "steep.toml"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("steep.toml:" + std::to_string(line) + ":1: warning: ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("a grade of -25 % is steeper"), std::string::npos) << r.out;
 }
 
 TEST(Conversions, AConversionNeverWritesOverItsInputOrADeck) {
