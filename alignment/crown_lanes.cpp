@@ -122,9 +122,9 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
   entry(cr.pivot_rise, 1) = 0.0;
   entry(cr.pivot_rise, 2) = 0.0;
   if (entry(edge, 1) >= entry(edge, 4)) {
-    throw ProblemError(ErrorNo::lanes_or_superelevation,
-                       "crown card \"5\": the inside lanes run from " + edge_text(cr, 1) + " to " + edge_text(cr, 4) +
-                           ", but the first must lie before the last")
+    throw ProblemError(ErrorNo::lanes_or_superelevation, "crown card \"5\": the inside lanes run from " +
+                                                             edge_text(cr, 1) + " to " + edge_text(cr, 4) +
+                                                             ", but the first must lie before the last")
         .at_column(crown_card.columns(kSrIns).first);
   }
   build_lane_group(cr, 1, 1, entry(pivot, 1));
@@ -135,7 +135,7 @@ bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
                                                 ", but the first may not lie after the last")
         .at_column(crown_card.columns(kSrOuts).first);
   }
-  if (entry(edge, 5) != entry(edge, 8)) {                                      // an outside group
+  if (entry(edge, 5) != entry(edge, 8)) {   // an outside group
     if (entry(edge, 4) > entry(edge, 5)) {  // the groups overlap
       throw ProblemError(ErrorNo::crown_card, "crown card \"5\": the outside lanes overlap the inside lanes: " +
                                                   edge_text(cr, 5) + " lies before " + edge_text(cr, 4))

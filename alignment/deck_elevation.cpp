@@ -64,8 +64,8 @@ template <class Fail>
 std::optional<double> grade_elevation(const Profile& profile, double s, const Fail& fail) {
   if (profile.profile_pieces < 1 || profile.profile_pieces > static_cast<int>(profile.profile_elev.size())) {
     fail([&] {
-      return ProblemError(ErrorNo::internal_check, "internal check failed: a profile of " +
-                                                       std::to_string(profile.profile_pieces) + " pieces");
+      return ProblemError(ErrorNo::internal_check,
+                          "internal check failed: a profile of " + std::to_string(profile.profile_pieces) + " pieces");
     });
     return std::nullopt;
   }
@@ -97,8 +97,8 @@ std::optional<double> table_lane_slopes(const AlignmentModel& model, double s, d
     });
     return std::nullopt;
   }
-  const std::optional<int> row = interval_at(se.se_sta, se.se_intervals, s, "the superelevation table", "station ",
-                                             fail);
+  const std::optional<int> row =
+      interval_at(se.se_sta, se.se_intervals, s, "the superelevation table", "station ", fail);
   if (!row) return std::nullopt;
   const int r = *row;
   const double d = s - entry(se.se_sta, r);

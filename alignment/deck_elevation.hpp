@@ -12,7 +12,6 @@
 
 namespace deckgeom {
 
-
 // A group of three lanes side by side: the inside group (lanes 1-3, from
 // lane edge 1) or the outside group (lanes 4-6, from lane edge 5).
 struct LaneGroup {
@@ -26,7 +25,7 @@ inline constexpr LaneGroup kInsideLanes{1, 3, 1};
 inline constexpr LaneGroup kOutsideLanes{4, 6, 5};
 
 struct DeckElevation {
-  double elev = 0.0;                     // finished elevation, ft
+  double elev = 0.0;             // finished elevation, ft
   bool outside_section = false;  // beyond the lane edges or the parabola's half-width
   // With lanes: the group the offset falls in, and the cross slope and the
   // rise (lane width times slope) of each of its three lanes at the station,

@@ -93,7 +93,11 @@ inline AlignmentModel plan_alignment(const PlanLayout& p) {
 // A single tangent through the whole alignment, stations 1000 to 2000 with
 // the reference point at 1500, pseudo-centre 10000 ft away.
 inline AlignmentModel single_tangent(double ref_angle_deg) {
-  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0, .ahead_sta = 2000.0,
+  return plan_alignment({.back_sta = 1000.0,
+                         .pc_sta = 1000.0,
+                         .ref_sta = 1500.0,
+                         .pt_sta = 2000.0,
+                         .ahead_sta = 2000.0,
                          .ref_angle_deg = ref_angle_deg});
 }
 

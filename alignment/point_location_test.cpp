@@ -64,8 +64,12 @@ TEST(LocatePoint, CurveOffsetGrowsAwayFromTheCentre) {
   // One degree of curve, reference angle 120 degrees at station 1500: a point
   // 12 ft beyond the arc at 119.5 degrees from the centre lies half a degree,
   // 50 ft of arc, ahead of the reference point.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0,
-                                               .pt_sta = 2000.0, .ahead_sta = 2000.0, .main_deg = 1.0,
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1000.0,
+                                               .ref_sta = 1500.0,
+                                               .pt_sta = 2000.0,
+                                               .ahead_sta = 2000.0,
+                                               .main_deg = 1.0,
                                                .ref_angle_deg = 120.0});
   const double radius = 100.0 / DEG2RAD;
   const double psi = 119.5 * DEG2RAD;
@@ -110,8 +114,12 @@ TEST(LocatePoint, DirectionsAreNotReducedByWholeTurns) {
   // Reference angle 350 degrees: a point of the arc 10 degrees clockwise of
   // the +X axis has the direction -10 degrees from the centre, so its station
   // comes out a whole circumference (2·pi·R) beyond the true one.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0,
-                                               .pt_sta = 2000.0, .ahead_sta = 2000.0, .main_deg = 1.0,
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1000.0,
+                                               .ref_sta = 1500.0,
+                                               .pt_sta = 2000.0,
+                                               .ahead_sta = 2000.0,
+                                               .main_deg = 1.0,
                                                .ref_angle_deg = 350.0});
   const double radius = 100.0 / DEG2RAD;
   const PointLocation at = locate_point(model, radius * std::cos(-10.0 * DEG2RAD), radius * std::sin(-10.0 * DEG2RAD));
@@ -127,8 +135,13 @@ TEST(LocatePoint, BackSolutionAcrossThePcIsTakenAsMain) {
   // direction_of gives it, so the main formula puts it far behind the P.C.;
   // the back curve's formula puts it beyond the P.C. The back formula's
   // values are taken, with segment 2.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1300.0,
-                                               .pt_sta = 2000.0, .ahead_sta = 2500.0, .back_deg = 2.0, .main_deg = 5.0,
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1200.0,
+                                               .ref_sta = 1300.0,
+                                               .pt_sta = 2000.0,
+                                               .ahead_sta = 2500.0,
+                                               .back_deg = 2.0,
+                                               .main_deg = 5.0,
                                                .ref_angle_deg = -80.0});
   const double r2 = 100.0 / (5.0 * DEG2RAD);
   const double r1 = 100.0 / (2.0 * DEG2RAD);
@@ -151,8 +164,13 @@ TEST(LocatePoint, NoAgreeingSegmentIsError15) {
   // the main radial through that centre: the main formula places it beyond
   // the P.T., the back tangent's within the main segment, and the ahead
   // curve's (direction 269.5 degrees from its centre) far behind the P.C.
-  const AlignmentModel model = plan_alignment({.back_sta = 300.0, .pc_sta = 1200.0, .ref_sta = 1300.0, .pt_sta = 1400.0,
-                                               .ahead_sta = 2300.0, .main_deg = 1.0, .ahead_deg = 10.0,
+  const AlignmentModel model = plan_alignment({.back_sta = 300.0,
+                                               .pc_sta = 1200.0,
+                                               .ref_sta = 1300.0,
+                                               .pt_sta = 1400.0,
+                                               .ahead_sta = 2300.0,
+                                               .main_deg = 1.0,
+                                               .ahead_deg = 10.0,
                                                .ref_angle_deg = 90.0});
   const AlignSeg& ahead = model.segment(kAheadSeg);
   const double x = ahead.center_x + 100.0 * std::cos(-90.5 * DEG2RAD);
@@ -208,9 +226,14 @@ TEST(LocatePoint, InvertsTheSurveyLine) {
   const double offsets[] = {-40.0, -12.5, 0.0, 7.25, 40.0};
   for (const auto& shape : shapes) {
     for (double ref_angle : ref_angles) {
-      const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1300.0,
-                                                   .pt_sta = 1500.0, .ahead_sta = 1800.0, .back_deg = shape.back_deg,
-                                                   .main_deg = shape.main_deg, .ahead_deg = shape.ahead_deg,
+      const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                                   .pc_sta = 1200.0,
+                                                   .ref_sta = 1300.0,
+                                                   .pt_sta = 1500.0,
+                                                   .ahead_sta = 1800.0,
+                                                   .back_deg = shape.back_deg,
+                                                   .main_deg = shape.main_deg,
+                                                   .ahead_deg = shape.ahead_deg,
                                                    .ref_angle_deg = ref_angle});
       for (double station : stations) {
         for (double offset : offsets) {

@@ -63,18 +63,18 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
     const std::string card_name = "superelevation card " + std::to_string(r) + ": ";
     const int desc_column = superelevation_card.columns(kDesc).first;
     if (card.word(kCardCode) != kw::six) {
-      throw ProblemError(ErrorNo::lanes_or_superelevation,
-                         "superelevation card " + std::to_string(r) + " (\"6\") expected, but column 1 holds " +
-                             quoted(card.word(kCardCode)));
+      throw ProblemError(ErrorNo::lanes_or_superelevation, "superelevation card " + std::to_string(r) +
+                                                               " (\"6\") expected, but column 1 holds " +
+                                                               quoted(card.word(kCardCode)));
     }
     const Keyword<RowWord> desc = parse_keyword(card.word(kDesc), kRowWords);
     entry(se.se_sta, r) = card.real(kStation);
     const auto slope_field = [](int j) { return kSlopes + static_cast<std::size_t>(j - 1); };
     for (int j = 1; j <= kLanes; ++j) se.slope_at(j, r) = card.real(slope_field(j));
-    problem.report.write(superelevation_echo,
-                         {desc.word, card.word(kFree), card.real(kStation), card.real(slope_field(1)),
-                          card.real(slope_field(2)), card.real(slope_field(3)), card.real(slope_field(4)),
-                          card.real(slope_field(5)), card.real(slope_field(6))});
+    problem.report.write(
+        superelevation_echo,
+        {desc.word, card.word(kFree), card.real(kStation), card.real(slope_field(1)), card.real(slope_field(2)),
+         card.real(slope_field(3)), card.real(slope_field(4)), card.real(slope_field(5)), card.real(slope_field(6))});
 
     for (int j = 1; j <= kLanes; ++j) se.slope_at(j, r) /= kInchesPerFoot;
 
@@ -127,8 +127,7 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
         .at_column(desc_column);
   }
   // Not reached: the tenth row always ends the loop.
-  throw ProblemError(ErrorNo::internal_check,
-                     "internal check failed: the superelevation table ran past its ten cards");
+  throw ProblemError(ErrorNo::internal_check, "internal check failed: the superelevation table ran past its ten cards");
 }
 
 }  // namespace deckgeom

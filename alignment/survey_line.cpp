@@ -39,8 +39,8 @@ SurveyPoint eval_station(const AlignmentModel& model, double station_ft) {
   if (!seg.present) {
     // An absent segment serving a station: the model is incomplete.
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the station " + fixed(station_ft) +
-                                                      " falls on alignment segment " + std::to_string(where.seg) +
-                                                      ", which has no plan form");
+                                                    " falls on alignment segment " + std::to_string(where.seg) +
+                                                    ", which has no plan form");
   }
   if (seg.is_tangent()) {
     const double theta = seg.anchor_angle;

@@ -20,7 +20,7 @@ enum class AlignmentRange {
 
 // The segment that serves a station.
 struct StationSegment {
-  int seg = kMainSeg;                 // 1 back, 2 main, 3 ahead
+  int seg = kMainSeg;  // 1 back, 2 main, 3 ahead
   AlignmentRange range = AlignmentRange::within_alignment;
 };
 

@@ -22,12 +22,23 @@ using test_alignments::single_tangent;
 
 // Back tangent 1000-1200, main 5-degree curve 1200-1500 through the reference
 // point at 1300, ahead tangent 1500-1800.
-const PlanLayout kTangentCurveTangent{.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1300.0, .pt_sta = 1500.0,
-                                      .ahead_sta = 1800.0, .main_deg = 5.0, .ref_angle_deg = 120.0};
+const PlanLayout kTangentCurveTangent{.back_sta = 1000.0,
+                                      .pc_sta = 1200.0,
+                                      .ref_sta = 1300.0,
+                                      .pt_sta = 1500.0,
+                                      .ahead_sta = 1800.0,
+                                      .main_deg = 5.0,
+                                      .ref_angle_deg = 120.0};
 
 // The same stations with a 3-degree back curve and an 8-degree ahead curve.
-const PlanLayout kCurveCurveCurve{.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1300.0, .pt_sta = 1500.0,
-                                  .ahead_sta = 1800.0, .back_deg = 3.0, .main_deg = 5.0, .ahead_deg = 8.0,
+const PlanLayout kCurveCurveCurve{.back_sta = 1000.0,
+                                  .pc_sta = 1200.0,
+                                  .ref_sta = 1300.0,
+                                  .pt_sta = 1500.0,
+                                  .ahead_sta = 1800.0,
+                                  .back_deg = 3.0,
+                                  .main_deg = 5.0,
+                                  .ahead_deg = 8.0,
                                   .ref_angle_deg = 120.0};
 
 struct SegmentCase {
@@ -95,8 +106,12 @@ TEST(SurveyLine, SingleTangentPointsAndKinds) {
 
 TEST(SurveyLine, CurvePointsFollowTheArc) {
   // 1 degree of curve: 100 ft of arc turn the radial by one degree, clockwise.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0,
-                                               .pt_sta = 2000.0, .ahead_sta = 2000.0, .main_deg = 1.0,
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1000.0,
+                                               .ref_sta = 1500.0,
+                                               .pt_sta = 2000.0,
+                                               .ahead_sta = 2000.0,
+                                               .main_deg = 1.0,
                                                .ref_angle_deg = 90.0});
   const double radius = 5729.577951308231;
   const SurveyPoint ahead = eval_station(model, 1600.0);

@@ -57,8 +57,7 @@ void read_vertical_profile(ProblemContext& problem, AlignmentModel& model) {
   problem.cards.expect("the grade card (4)");
   const CardValues grades = *problem.cards.read(grade_card, EndOfCards::not_allowed);
   if (grades.word(0) != kw::four) {
-    throw ProblemError(ErrorNo::grade_card,
-                       "grade card \"4\" expected, but column 1 holds " + quoted(grades.word(0)));
+    throw ProblemError(ErrorNo::grade_card, "grade card \"4\" expected, but column 1 holds " + quoted(grades.word(0)));
   }
   entry(p.profile_elev, 1) = grades.real(1);
   entry(p.profile_grade, 1) = grades.real(2);

@@ -49,9 +49,10 @@ TEST(CardFormats, FieldColumnsAndNamesAsTheCardTablesGiveThem) {
       {CardKind::superelevation, 5, 23, 28, "S.E. 2 of a superelevation card"},
       {CardKind::long_line, 4, 9, 18, "DR / X1 of a longitudinal line card"},
       {CardKind::long_line, 8, 49, 49, "SK. of a longitudinal line card"},
-      {CardKind::span_header, 3, 9, 11, "T-LINES of a span header card"},    // after the blank column 6
-      {CardKind::span_header, 19, 74, 76, "\"YES\": a new set of longitudinal lines follows this span of a span "
-                                          "header card"},
+      {CardKind::span_header, 3, 9, 11, "T-LINES of a span header card"},  // after the blank column 6
+      {CardKind::span_header, 19, 74, 76,
+       "\"YES\": a new set of longitudinal lines follows this span of a span "
+       "header card"},
       {CardKind::bent, 5, 19, 26, "SKEW ANGLE of a bent card"},
       {CardKind::bent, 15, 55, 55, "LONGITUDINAL LINE SKIPS 5 of a bent card"},
       {CardKind::tline, 7, 25, 32, "A/S/D/P/Y of a T-line card"},

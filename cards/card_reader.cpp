@@ -292,13 +292,13 @@ std::optional<CardValues> CardReader::read_card(const EditLayout& layout, const 
         }
         if (!ok) {
           failed_ = true;
-          CardPlace place{line_number_, static_cast<int>(column) + 1, static_cast<int>(column + width), std::string(text),
-                          format != nullptr ? format->field_name(field_no) : std::string()};
-          const FieldFault fault{field_no,    place.first_column, place.last_column, text, comma,
-                                 comma_column, comma_field};
+          CardPlace place{line_number_, static_cast<int>(column) + 1, static_cast<int>(column + width),
+                          std::string(text), format != nullptr ? format->field_name(field_no) : std::string()};
+          const FieldFault fault{field_no, place.first_column, place.last_column, text,
+                                 comma,    comma_column,       comma_field};
           tell_cause(place, format, fault, expected, misplaced);
-          throw FatalCardError(ExitStatus::conversion, "input conversion error, unit " + std::to_string(card_unit) +
-                                                    ", file " + display_path_,
+          throw FatalCardError(ExitStatus::conversion,
+                               "input conversion error, unit " + std::to_string(card_unit) + ", file " + display_path_,
                                std::move(place));
         }
         if (comma && comma_column == 0) {

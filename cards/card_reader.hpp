@@ -44,8 +44,7 @@ std::optional<double> convert_real_field(std::string_view field, int implied_dec
 class CardReader {
  public:
   // `display_path` names the card file in fatal diagnostics (its full path).
-  CardReader(LineSource& source, std::string display_path)
-      : source_(source), display_path_(std::move(display_path)) {}
+  CardReader(LineSource& source, std::string display_path) : source_(source), display_path_(std::move(display_path)) {}
 
   // Reads the next card. Returns nullopt only at the end of the card file with
   // EndOfCards::allowed; every other failure throws FatalCardError.

@@ -34,13 +34,27 @@ TEST(RealField, ConversionRules) {
     int decimals;
     double value;
   } cases[] = {
-      {"     12345", 4, 1.2345},  {"12345     ", 4, 1.2345},  {"1 2 3     ", 4, 0.0123},
-      {"   -12.5  ", 4, -12.5},   {"          ", 4, 0.0},     {"    1.5E2 ", 4, 150.0},
-      {"  1.5     ", 4, 1.5},     {"1.5d2", 4, 150.0},        {"1.5e-1", 4, 0.15},
-      {"1.5D+1", 0, 15.0},        {"1.5+2", 4, 150.0},        {"15-1", 0, 1.5},
-      {"12345+1", 4, 12.345},     {"-", 4, 0.0},              {"+", 4, 0.0},
-      {"45", 0, 45.0},            {"5", 2, 0.05},             {"-5", 2, -0.05},
-      {"1.", 4, 1.0},             {".5", 4, 0.5},             {"+1.5", 4, 1.5},
+      {"     12345", 4, 1.2345},
+      {"12345     ", 4, 1.2345},
+      {"1 2 3     ", 4, 0.0123},
+      {"   -12.5  ", 4, -12.5},
+      {"          ", 4, 0.0},
+      {"    1.5E2 ", 4, 150.0},
+      {"  1.5     ", 4, 1.5},
+      {"1.5d2", 4, 150.0},
+      {"1.5e-1", 4, 0.15},
+      {"1.5D+1", 0, 15.0},
+      {"1.5+2", 4, 150.0},
+      {"15-1", 0, 1.5},
+      {"12345+1", 4, 12.345},
+      {"-", 4, 0.0},
+      {"+", 4, 0.0},
+      {"45", 0, 45.0},
+      {"5", 2, 0.05},
+      {"-5", 2, -0.05},
+      {"1.", 4, 1.0},
+      {".5", 4, 0.5},
+      {"+1.5", 4, 1.5},
       {"1e-999", 4, 0.0},  // below the smallest double: zero
   };
   for (const Case& c : cases) {
@@ -62,8 +76,14 @@ TEST(IntegerField, ConversionRules) {
   struct Case {
     const char* field;
     std::int32_t value;
-  } cases[] = {{"   ", 0}, {" 1 ", 1}, {"1 2", 12}, {"- 5", -5}, {"  -", 0}, {"+7", 7},
-               {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
+  } cases[] = {{"   ", 0},
+               {" 1 ", 1},
+               {"1 2", 12},
+               {"- 5", -5},
+               {"  -", 0},
+               {"+7", 7},
+               {"2147483647", 2147483647},
+               {"-2147483648", INT32_MIN}};
   for (const Case& c : cases) {
     auto v = convert_integer_field(c.field);
     ASSERT_TRUE(v.has_value()) << c.field;
@@ -185,11 +205,10 @@ TEST(CardReader, AFieldThatDoesNotConvertIsToldByTheCauseTheCardShows) {
 }
 
 TEST(CardReader, TheCauseOfAMisplacedCardIsToldByWhoExpectsIt) {
-  const FatalCardError e =
-      fatal_of("T 1PARLNORMB      20.0\n8SPAN 02  1\n", CardKind::tline, "a T-line card",
-               [](long line, const CardFormat& found, char code) {
-                 return found.a_name() + " at line " + std::to_string(line) + " with " + code;
-               });
+  const FatalCardError e = fatal_of("T 1PARLNORMB      20.0\n8SPAN 02  1\n", CardKind::tline, "a T-line card",
+                                    [](long line, const CardFormat& found, char code) {
+                                      return found.a_name() + " at line " + std::to_string(line) + " with " + code;
+                                    });
   EXPECT_EQ(place_message(e), "a span header card at line 2 with 8");
 }
 

@@ -18,10 +18,10 @@ struct FieldTrace {
 };
 
 struct CardTrace {
-  long line = 0;      // line number in the card file, from 1
-  std::string text;   // the card as punched (without its line end)
+  long line = 0;                       // line number in the card file, from 1
+  std::string text;                    // the card as punched (without its line end)
   const CardFormat* format = nullptr;  // none for a card passed over after a problem error
-  std::vector<FieldTrace> fields;  // one per field of the format's layout
+  std::vector<FieldTrace> fields;      // one per field of the format's layout
 };
 
 // Told of every card the reader reads.

@@ -26,8 +26,8 @@ enum class EditKind {
 
 struct EditItem {
   EditKind kind;
-  int w = 0;  // field width, skip count for nX, column for Tn
-  int d = 0;  // decimals of Fw.d
+  int w = 0;         // field width, skip count for nX, column for Tn
+  int d = 0;         // decimals of Fw.d
   std::string text;  // literal text
   // Where a field or literal stands in its line, worked out once from the
   // items before it: the 0-based column it is written from, and the line's

@@ -49,9 +49,9 @@ TEST(LayoutField, ReadsTheFieldOfTheNotation) {
 }
 
 TEST(LayoutField, NotationsItCannotReadAreErrors) {
-  EXPECT_THROW(layout_field("A2 I7", 2), std::logic_error);        // too few fields
-  EXPECT_THROW(layout_field("2(A2 I7)", 0), std::logic_error);     // a group
-  EXPECT_THROW(layout_field("F6 I7", 0), std::logic_error);        // Fw without .d
+  EXPECT_THROW(layout_field("A2 I7", 2), std::logic_error);     // too few fields
+  EXPECT_THROW(layout_field("2(A2 I7)", 0), std::logic_error);  // a group
+  EXPECT_THROW(layout_field("F6 I7", 0), std::logic_error);     // Fw without .d
 }
 
 }  // namespace

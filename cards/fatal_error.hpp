@@ -18,8 +18,8 @@ inline constexpr int card_unit = 5;
 // Where in the deck a fatal card error happened, for a diagnostic that
 // points at the card and its columns.
 struct CardPlace {
-  long line = 0;           // line of the card in the card file (for the end of the deck: the last line + 1)
-  int first_column = 0;    // the field's columns, from 1; 0 when no field is at fault
+  long line = 0;         // line of the card in the card file (for the end of the deck: the last line + 1)
+  int first_column = 0;  // the field's columns, from 1; 0 when no field is at fault
   int last_column = 0;
   std::string field_text;  // the field's characters as punched
   std::string what;        // "DR / X1 of a longitudinal line card", or the card expected at the end of the deck

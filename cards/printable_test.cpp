@@ -27,15 +27,13 @@ TEST_P(Printable, ControlBytesShowAsQuestionMarks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Printable,
     ::testing::Values(PrintableCase{"PlainTitle", "THREE SPAN CURVE", "THREE SPAN CURVE"},
-                      PrintableCase{"Empty", "", ""},
-                      PrintableCase{"FormFeedStartsNoPage", "\fREMARK", "?REMARK"},
+                      PrintableCase{"Empty", "", ""}, PrintableCase{"FormFeedStartsNoPage", "\fREMARK", "?REMARK"},
                       PrintableCase{"CarriageReturnOverprintsNothing", "AB\rCD", "AB?CD"},
                       PrintableCase{"EscapeSequenceReachesNoTerminal", "\x1b[2J", "?[2J"},
                       PrintableCase{"NulInsideAWord", std::string("A\0B", 3), "A?B"},
                       PrintableCase{"TabAndLineFeed", "\t\n", "??"},
                       PrintableCase{"UnitSeparatorIsTheLastControl", "\x1f ", "? "},
-                      PrintableCase{"Delete", "X\x7f", "X?"},
-                      PrintableCase{"BlankAndTildeArePrintable", " ~", " ~"},
+                      PrintableCase{"Delete", "X\x7f", "X?"}, PrintableCase{"BlankAndTildeArePrintable", " ~", " ~"},
                       PrintableCase{"NonAsciiBytesUnchanged", "PONT \xc3\xa9\x80\xff", "PONT \xc3\xa9\x80\xff"}),
     [](const auto& info) { return std::string(info.param.name); });
 

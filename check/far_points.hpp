@@ -27,10 +27,10 @@ class FarPoints {
     bool by_coordinates = false;  // a COR line, or one placed from one
     double reach_ft = 0.0;        // how far from the survey line its card places it
   };
-  std::map<int, Line> lines_;      // the current set, by line number
+  std::map<int, Line> lines_;        // the current set, by line number
   std::map<int, long> tline_cards_;  // the current span's T-line cards, by number
-  long bent_cards_[2] = {0, 0};    // the current span's back and ahead bent cards
-  double reach_ft_ = 0.0;          // the farthest any line of the set is placed
+  long bent_cards_[2] = {0, 0};      // the current span's back and ahead bent cards
+  double reach_ft_ = 0.0;            // the farthest any line of the set is placed
   bool new_set_ = true;
 };
 

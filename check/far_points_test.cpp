@@ -53,9 +53,9 @@ TEST(FarPoints, APointAThousandFeetBeyondTheFarthestLineIsFlaggedAtItsTLineCard)
              {CardKind::first_title, CardKind::long_line, CardKind::long_line, CardKind::long_line, CardKind::long_line,
               CardKind::span_header, CardKind::tline, CardKind::tline});
   far.row(tline_row(1, 1, -13.5));
-  far.row(tline_row(3, 2, -1019.0));   // within 1000 ft beyond 19.5
-  far.row(tline_row(4, 2, 7071.0));    // a line by coordinates
-  far.row(tline_row(2, 2, 4840.62));   // the far crossing
+  far.row(tline_row(3, 2, -1019.0));  // within 1000 ft beyond 19.5
+  far.row(tline_row(4, 2, 7071.0));   // a line by coordinates
+  far.row(tline_row(2, 2, 4840.62));  // the far crossing
   ASSERT_EQ(far.findings.size(), 1u);
   EXPECT_EQ(far.findings[0].line, 8);
   EXPECT_EQ(far.findings[0].message,

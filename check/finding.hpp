@@ -10,8 +10,8 @@ namespace deckgeom {
 enum class Severity { error, warning };
 
 struct Finding {
-  long line = 0;    // card file line, from 1
-  int column = 0;   // from 1; 0 when the finding concerns the whole card
+  long line = 0;   // card file line, from 1
+  int column = 0;  // from 1; 0 when the finding concerns the whole card
   Severity severity = Severity::warning;
   std::string message;
   // An error a run also stops with prints its number in place of the word

@@ -14,11 +14,11 @@ namespace deckgeom {
 namespace {
 
 // Limits of what a highway bridge has.
-constexpr double kSteepestGrade_pct = 12.0;   // mountain highways stay below
-constexpr double kSharpestCurve_deg = 30.0;   // degree of curve: a radius of 191 ft
-constexpr double kFlattestCurve_deg = 0.1;    // 0-06-00: a radius of 57,000 ft, a tangent in all but name
-constexpr double kSquareSkew_deg = 90.0;      // a skew this large runs along the survey line
-constexpr double kLeastSkew_dms = 100.0;      // 0-00-10.0: no bent is set this close to radial on purpose
+constexpr double kSteepestGrade_pct = 12.0;       // mountain highways stay below
+constexpr double kSharpestCurve_deg = 30.0;       // degree of curve: a radius of 191 ft
+constexpr double kFlattestCurve_deg = 0.1;        // 0-06-00: a radius of 57,000 ft, a tangent in all but name
+constexpr double kSquareSkew_deg = 90.0;          // a skew this large runs along the survey line
+constexpr double kLeastSkew_dms = 100.0;          // 0-00-10.0: no bent is set this close to radial on purpose
 constexpr double kSteepestCrossSlope_inft = 1.5;  // 12.5 %: more than any superelevation
 // How far outside its span a T-line may still be meant (an end diaphragm
 // beyond a bearing line): half the span and ten feet.
@@ -29,13 +29,27 @@ constexpr double kSpanMargin_ft = 10.0;
 constexpr double kBeyondCrown_ft = 20.0;
 
 // Fields by their place in the card layouts.
-namespace location { constexpr std::size_t back = 1, ahead = 2, degrees = 4, minutes = 5; }
-namespace stations { constexpr std::size_t z = 1; }
-namespace crown { constexpr std::size_t code = 1, first = 2, last = 11, half_width = 3; }
-namespace super { constexpr std::size_t station = 3, first_slope = 4, last_slope = 9; }
-namespace line { constexpr std::size_t type = 2, ref = 3, dr = 4, sta = 5, tr = 6, y2 = 7; }
-namespace bent { constexpr std::size_t letter = 0, type = 3, station = 4, skew = 5, norm = 6; }
-namespace tl { constexpr std::size_t kind = 2, code = 3, from = 4, s = 5, rl1 = 6, a = 7, from2 = 8, rl2 = 9; }
+namespace location {
+constexpr std::size_t back = 1, ahead = 2, degrees = 4, minutes = 5;
+}
+namespace stations {
+constexpr std::size_t z = 1;
+}
+namespace crown {
+constexpr std::size_t code = 1, first = 2, last = 11, half_width = 3;
+}
+namespace super {
+constexpr std::size_t station = 3, first_slope = 4, last_slope = 9;
+}
+namespace line {
+constexpr std::size_t type = 2, ref = 3, dr = 4, sta = 5, tr = 6, y2 = 7;
+}
+namespace bent {
+constexpr std::size_t letter = 0, type = 3, station = 4, skew = 5, norm = 6;
+}
+namespace tl {
+constexpr std::size_t kind = 2, code = 3, from = 4, s = 5, rl1 = 6, a = 7, from2 = 8, rl2 = 9;
+}
 
 // The value field i of the card was read as; nullopt for a text field or
 // characters that are no number.
@@ -116,18 +130,41 @@ class Checker {
  public:
   void card(const CardTrace& card) {
     switch (card.format->kind) {
-      case CardKind::first_title: title(card); break;
-      case CardKind::location: location_card(card); break;
-      case CardKind::horizontal_curves: curves(card); break;
-      case CardKind::profile_stations: profile_stations(card); break;
-      case CardKind::profile_grades: grades_card(card); break;
-      case CardKind::crown_lanes: crown_card(card); break;
-      case CardKind::superelevation: superelevation(card); break;
-      case CardKind::long_line: line_card(card); break;
-      case CardKind::span_header: span_ = Span{}; break;
-      case CardKind::bent: bent_card(card); break;
-      case CardKind::tline: tline(card); break;
-      default: break;
+      case CardKind::first_title:
+        title(card);
+        break;
+      case CardKind::location:
+        location_card(card);
+        break;
+      case CardKind::horizontal_curves:
+        curves(card);
+        break;
+      case CardKind::profile_stations:
+        profile_stations(card);
+        break;
+      case CardKind::profile_grades:
+        grades_card(card);
+        break;
+      case CardKind::crown_lanes:
+        crown_card(card);
+        break;
+      case CardKind::superelevation:
+        superelevation(card);
+        break;
+      case CardKind::long_line:
+        line_card(card);
+        break;
+      case CardKind::span_header:
+        span_ = Span{};
+        break;
+      case CardKind::bent:
+        bent_card(card);
+        break;
+      case CardKind::tline:
+        tline(card);
+        break;
+      default:
+        break;
     }
   }
 
@@ -147,7 +184,8 @@ class Checker {
       if (dropped_from_another) {
         findings.push_back({a.card->line, a.card->fields[a.field].first_column, Severity::warning,
                             a.card->format->field_name(a.field) + ": the angle " + mine + " has " +
-                                std::to_string(mine.size()) + " digits, one digit short of another angle of its "
+                                std::to_string(mine.size()) +
+                                " digits, one digit short of another angle of its "
                                 "problem: a digit may be missing"});
       }
     }
@@ -176,8 +214,9 @@ class Checker {
     const std::string problem = word(card, 2);
     const auto seen = problems_.find(problem);
     if (seen != problems_.end()) {
-      warn(card, 2, "problem number " + problem + " is also the number of the problem at line " +
-                        std::to_string(seen->second) + ", and outputs named by problem number would collide");
+      warn(card, 2,
+           "problem number " + problem + " is also the number of the problem at line " + std::to_string(seen->second) +
+               ", and outputs named by problem number would collide");
     } else {
       problems_[problem] = card.line;
     }
@@ -201,8 +240,9 @@ class Checker {
   void inside_alignment(const CardTrace& card, std::size_t field, double station) {
     if (!alignment_ || blank(card, field)) return;
     if (station < alignment_->first || station > alignment_->second) {
-      warn(card, field, "station " + num(station) + " lies outside the alignment (" + num(alignment_->first) +
-                            " to " + num(alignment_->second) + ")");
+      warn(card, field,
+           "station " + num(station) + " lies outside the alignment (" + num(alignment_->first) + " to " +
+               num(alignment_->second) + ")");
     }
   }
 
@@ -226,13 +266,15 @@ class Checker {
       if (!d || !m || !s) continue;
       const double degree = *d + *m / 60.0 + *s / 3600.0;
       if (degree > kSharpestCurve_deg) {
-        warn(card, first, "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * DEG2RAD)) +
-                              " ft) is sharper than a highway bridge takes");
+        warn(card, first,
+             "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * DEG2RAD)) +
+                 " ft) is sharper than a highway bridge takes");
       } else if (degree > 0.0 && degree < kFlattestCurve_deg) {
         char radius[32];
         std::snprintf(radius, sizeof radius, "%.0f", 100.0 / (degree * DEG2RAD));
-        warn(card, first, "a curve of " + num(degree * 60.0) + " minutes (radius " + radius +
-                              " ft) is flatter than any curve is laid out: are its degrees in the minutes field?");
+        warn(card, first,
+             "a curve of " + num(degree * 60.0) + " minutes (radius " + radius +
+                 " ft) is flatter than any curve is laid out: are its degrees in the minutes field?");
       }
     }
     for (std::size_t f : {4u, 8u}) inside_alignment(card, f, value(card, f));
@@ -245,8 +287,9 @@ class Checker {
       if (blank(card, f)) break;
       const double station = value(card, f);
       if (before && station <= *before) {
-        warn(card, f, "station " + num(station) + " is not ahead of the station " + num(*before) +
-                          " before it: the PVI stations increase along the profile");
+        warn(card, f,
+             "station " + num(station) + " is not ahead of the station " + num(*before) +
+                 " before it: the PVI stations increase along the profile");
       }
       before = station;
     }
@@ -262,8 +305,9 @@ class Checker {
     for (std::size_t l : {3u, 5u}) {
       const auto v = number(card, l);
       if (v && alignment_ && *v > alignment_ft()) {
-        warn(card, l, "a vertical curve of " + num(*v) + " ft is longer than the whole alignment (" +
-                          num(alignment_ft()) + " ft)");
+        warn(card, l,
+             "a vertical curve of " + num(*v) + " ft is longer than the whole alignment (" + num(alignment_ft()) +
+                 " ft)");
       }
     }
   }
@@ -285,16 +329,16 @@ class Checker {
     for (std::size_t f = super::first_slope; f <= super::last_slope; ++f) {
       const double v = value(card, f);
       if (std::fabs(v) > kSteepestCrossSlope_inft) {
-        warn(card, f, "a cross slope of " + num(v) + " in/ft (" + num(v / 12.0 * 100.0) +
-                          " %) is steeper than any roadway's");
+        warn(card, f,
+             "a cross slope of " + num(v) + " in/ft (" + num(v / 12.0 * 100.0) + " %) is steeper than any roadway's");
       }
     }
     const std::string desc = word(card, 1);
     if (desc == "CONS") return;
     const double station = value(card, super::station);
     if (desc != "STAR" && last_super_station_ && station <= *last_super_station_) {
-      warn(card, super::station, "station " + num(station) + " is not ahead of the row before it (" +
-                                     num(*last_super_station_) + ")");
+      warn(card, super::station,
+           "station " + num(station) + " is not ahead of the row before it (" + num(*last_super_station_) + ")");
     }
     last_super_station_ = station;
   }
@@ -302,8 +346,9 @@ class Checker {
   // A number in a field that this kind of card does not read.
   void unread(const CardTrace& card, std::size_t field, const std::string& kind) {
     if (blank(card, field) || value(card, field) == 0.0) return;
-    warn(card, field, "holds " + num(value(card, field)) + ", which a " + kind +
-                          " does not read: has a number moved into the wrong field?");
+    warn(card, field,
+         "holds " + num(value(card, field)) + ", which a " + kind +
+             " does not read: has a number moved into the wrong field?");
   }
 
   void line_card(const CardTrace& card) {
@@ -316,14 +361,14 @@ class Checker {
     if (type == "STP" || type == "CTP" || type == "COS") unread(card, line::y2, type + " line");
     if (!from_line && type != "COR" && type != "END") unread(card, line::ref, type + " line");
     if ((type == "RLG" || type == "PAR") && value(card, line::dr) == 0.0) {
-      warn(card, line::dr, "an " + type + " line at offset 0 lies on its reference line " +
-                               word(card, line::ref));
+      warn(card, line::dr, "an " + type + " line at offset 0 lies on its reference line " + word(card, line::ref));
     }
     if ((by_offset || type == "STP" || type == "CTP" || type == "COS") && crown_edge_ft_) {
       const double dr = value(card, line::dr);
       if (std::fabs(dr) > *crown_edge_ft_ + kBeyondCrown_ft) {
-        warn(card, line::dr, "an offset of " + num(dr) + " ft lies more than " + num(kBeyondCrown_ft) +
-                                 " ft beyond the crown's outer edge (" + num(*crown_edge_ft_) + " ft)");
+        warn(card, line::dr,
+             "an offset of " + num(dr) + " ft lies more than " + num(kBeyondCrown_ft) +
+                 " ft beyond the crown's outer edge (" + num(*crown_edge_ft_) + " ft)");
       }
     }
   }
@@ -334,14 +379,15 @@ class Checker {
     if (square_is_wrong && std::fabs(a.degrees) >= kSquareSkew_deg) {
       warn(card, field, "a skew of " + num(a.degrees) + " degrees would run along the survey line");
     } else if (std::fabs(a.minutes) >= 60.0 || std::fabs(a.seconds) >= 60.0) {
-      warn(card, field, "the digits DDDMMSSs give " + num(a.minutes) + " minutes " + num(a.seconds) +
-                            " seconds, not below 60");
+      warn(card, field,
+           "the digits DDDMMSSs give " + num(a.minutes) + " minutes " + num(a.seconds) + " seconds, not below 60");
     } else if (v != 0.0 && std::fabs(v) < kLeastSkew_dms) {
       char angle[48];
       std::snprintf(angle, sizeof angle, "%s%.0f-%02.0f-%04.1f", v < 0.0 ? "-" : "", std::fabs(a.degrees),
                     std::fabs(a.minutes), std::fabs(a.seconds));
-      warn(card, field, "the digits " + angle_digits(v) + " read as DDDMMSSs give " + angle +
-                            ", a skew of a few seconds: are digits missing?");
+      warn(card, field,
+           "the digits " + angle_digits(v) + " read as DDDMMSSs give " + angle +
+               ", a skew of a few seconds: are digits missing?");
     }
     if (v != 0.0) angles_.push_back({&card, field, v, problem_count_});
   }
@@ -395,11 +441,13 @@ class Checker {
     previous_ahead_.back_skew = crossing_skew;
     if (!span_.back) return;
     if (*crossing <= *span_.back) {
-      warn(card, decides, "the ahead bent crosses the survey line at station " + feet(*crossing) +
-                              ", not ahead of the back bent (" + feet(*span_.back) + ")");
+      warn(card, decides,
+           "the ahead bent crosses the survey line at station " + feet(*crossing) + ", not ahead of the back bent (" +
+               feet(*span_.back) + ")");
     } else if (alignment_ && *crossing - *span_.back > alignment_ft()) {
-      warn(card, decides, "a span of " + num(*crossing - *span_.back) + " ft is longer than the alignment (" +
-                              num(alignment_ft()) + " ft)");
+      warn(card, decides,
+           "a span of " + num(*crossing - *span_.back) + " ft is longer than the alignment (" + num(alignment_ft()) +
+               " ft)");
     }
   }
 
@@ -410,9 +458,9 @@ class Checker {
     if (code == "PROP") {
       const bool inside = from == "B" ? (v >= 0.0 && v <= 1.0) : (v >= -1.0 && v <= 0.0);
       if (!inside) {
-        warn(card, field, "a proportion of " + num(v) + " from the " + (from == "B" ? "back" : "ahead") +
-                              " bent is not within " + (from == "B" ? "0 to 1" : "-1 to 0") +
-                              ": it lies outside its span");
+        warn(card, field,
+             "a proportion of " + num(v) + " from the " + (from == "B" ? "back" : "ahead") + " bent is not within " +
+                 (from == "B" ? "0 to 1" : "-1 to 0") + ": it lies outside its span");
       }
       return;
     }
@@ -421,9 +469,9 @@ class Checker {
     const double margin = kSpanMarginShare * length + kSpanMargin_ft;
     const double ahead_of_back = from == "B" ? v : length + v;
     if (ahead_of_back < -margin || ahead_of_back > length + margin) {
-      warn(card, field, "a distance of " + num(v) + " ft from the " + (from == "B" ? "back" : "ahead") +
-                            " bent lies outside its span of " + num(length) + " ft by more than " + num(margin) +
-                            " ft");
+      warn(card, field,
+           "a distance of " + num(v) + " ft from the " + (from == "B" ? "back" : "ahead") +
+               " bent lies outside its span of " + num(length) + " ft by more than " + num(margin) + " ft");
     }
   }
 
@@ -442,8 +490,9 @@ class Checker {
         const double length = *span_.ahead - *span_.back;
         const double margin = kSpanMarginShare * length + kSpanMargin_ft;
         if (station < *span_.back - margin || station > *span_.ahead + margin) {
-          warn(card, tl::s, "station " + num(station) + " lies outside its span (" + num(*span_.back) + " to " +
-                                num(*span_.ahead) + ") by more than " + num(margin) + " ft");
+          warn(card, tl::s,
+               "station " + num(station) + " lies outside its span (" + num(*span_.back) + " to " + num(*span_.ahead) +
+                   ") by more than " + num(margin) + " ft");
         }
       }
       return;

@@ -14,11 +14,11 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 // What a numeric field shows of its author's habits.
 struct Look {
-  bool filled = false;          // not blank
-  bool right_justified = false; // its last column holds a character
-  bool wants_point = false;     // a real with implied decimals holding digits
+  bool filled = false;           // not blank
+  bool right_justified = false;  // its last column holds a character
+  bool wants_point = false;      // a real with implied decimals holding digits
   bool has_point = false;
-  bool split = false;           // blanks between its characters: "5    9990."
+  bool split = false;  // blanks between its characters: "5    9990."
 };
 
 // How often a habit holds: among how many fields, how many show it.
@@ -71,10 +71,14 @@ std::string trimmed_field(const CardTrace& card, std::size_t i) {
 // on it (a SAME bent has no station, a CRD line no reference line).
 std::string variant_of(const CardTrace& card) {
   switch (card.format->kind) {
-    case CardKind::long_line: return trimmed_field(card, 2);
-    case CardKind::bent: return trimmed_field(card, 3);
-    case CardKind::tline: return trimmed_field(card, 2) + " " + trimmed_field(card, 3);
-    default: return {};
+    case CardKind::long_line:
+      return trimmed_field(card, 2);
+    case CardKind::bent:
+      return trimmed_field(card, 3);
+    case CardKind::tline:
+      return trimmed_field(card, 2) + " " + trimmed_field(card, 3);
+    default:
+      return {};
   }
 }
 

@@ -65,7 +65,7 @@ std::string lexical_error(int argc, const char* const* argv) {
     if (options_end || !looks_like_option(arg)) {
       ++positional;
       if (arg.empty()) {
-        return positional == 1 ? "the card file name is empty"
+        return positional == 1   ? "the card file name is empty"
                : positional == 2 ? "the report file name is empty"
                                  : "an empty file name is given";
       }
@@ -126,7 +126,8 @@ std::span<const FlagRow> command_flags() {
        "read and compute the deck without writing anything; print errors and likely\n"
        "mis-punches as FILE:LINE:COLUMN lines; status 1 when there is any",
        &CommandFlags::check},
-      {"--card-formats", "the columns, edits and meaning of every card's fields (Markdown)", &CommandFlags::card_formats},
+      {"--card-formats", "the columns, edits and meaning of every card's fields (Markdown)",
+       &CommandFlags::card_formats},
       {"-h,--help", "this text", &CommandFlags::help},
       {"--version", "the program's version", &CommandFlags::version},
   };

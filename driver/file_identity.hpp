@@ -68,7 +68,7 @@ class RunFiles {
 
  private:
   FileIdentity cards_;
-  std::map<std::string, std::string> by_path_;                 // resolved name -> name as taken
+  std::map<std::string, std::string> by_path_;               // resolved name -> name as taken
   std::map<std::pair<dev_t, ino_t>, std::string> by_inode_;  // of those that exist
 };
 

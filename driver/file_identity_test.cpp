@@ -62,28 +62,55 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FirstClash,
     ::testing::Values(
         ClashCase{"DotSlashSpellingOfANewReport", nothing, {"./r.rpt", "r.rpt"}, FileClash{"./r.rpt", "r.rpt", false}},
-        ClashCase{"TwoOutputsOnOneNewFile", nothing, {"r.rpt", "a.out", "./a.out"}, FileClash{"a.out", "./a.out", false}},
-        ClashCase{"DanglingLinkToTheReport", [] { link("r.rpt", "link.csv"); }, {"r.rpt", "link.csv"},
+        ClashCase{
+            "TwoOutputsOnOneNewFile", nothing, {"r.rpt", "a.out", "./a.out"}, FileClash{"a.out", "./a.out", false}},
+        ClashCase{"DanglingLinkToTheReport",
+                  [] { link("r.rpt", "link.csv"); },
+                  {"r.rpt", "link.csv"},
                   FileClash{"r.rpt", "link.csv", false}},
-        ClashCase{"DanglingLinkTakenAgainstItsOwnFolder", [] { link("../r.rpt", "s/link.csv"); }, {"r.rpt", "s/link.csv"},
+        ClashCase{"DanglingLinkTakenAgainstItsOwnFolder",
+                  [] { link("../r.rpt", "s/link.csv"); },
+                  {"r.rpt", "s/link.csv"},
                   FileClash{"r.rpt", "s/link.csv", false}},
-        ClashCase{"ChainOfDanglingLinks", [] { link("l2", "l1"); link("s/r.csv", "l2"); }, {"s/r.csv", "l1"},
+        ClashCase{"ChainOfDanglingLinks",
+                  [] {
+                    link("l2", "l1");
+                    link("s/r.csv", "l2");
+                  },
+                  {"s/r.csv", "l1"},
                   FileClash{"s/r.csv", "l1", false}},
-        ClashCase{"FolderReachedThroughALink", [] { link(".", "here"); }, {"r.rpt", "here/r.rpt"},
+        ClashCase{"FolderReachedThroughALink",
+                  [] { link(".", "here"); },
+                  {"r.rpt", "here/r.rpt"},
                   FileClash{"r.rpt", "here/r.rpt", false}},
-        ClashCase{"ExistingHardLink", [] { put("r.rpt", "old"); fs::create_hard_link("r.rpt", "s/copy"); },
-                  {"r.rpt", "s/copy"}, FileClash{"r.rpt", "s/copy", false}},
+        ClashCase{"ExistingHardLink",
+                  [] {
+                    put("r.rpt", "old");
+                    fs::create_hard_link("r.rpt", "s/copy");
+                  },
+                  {"r.rpt", "s/copy"},
+                  FileClash{"r.rpt", "s/copy", false}},
         ClashCase{"CardFileAsTheReport", nothing, {"deck.cards"}, FileClash{"deck.cards", "deck.cards", true}},
-        ClashCase{"DrawingOverTheDeck", nothing, {"r.rpt", "s/0201-span-01.svg", "s/../deck.cards"},
+        ClashCase{"DrawingOverTheDeck",
+                  nothing,
+                  {"r.rpt", "s/0201-span-01.svg", "s/../deck.cards"},
                   FileClash{"deck.cards", "s/../deck.cards", true}},
-        ClashCase{"LinkToTheDeck", [] { link("../deck.cards", "s/0201-span-01.svg"); }, {"r.rpt", "s/0201-span-01.svg"},
+        ClashCase{"LinkToTheDeck",
+                  [] { link("../deck.cards", "s/0201-span-01.svg"); },
+                  {"r.rpt", "s/0201-span-01.svg"},
                   FileClash{"deck.cards", "s/0201-span-01.svg", true}},
-        ClashCase{"NewFileInAMissingFolder", nothing, {"none/r.rpt", "none/./r.rpt"},
+        ClashCase{"NewFileInAMissingFolder",
+                  nothing,
+                  {"none/r.rpt", "none/./r.rpt"},
                   FileClash{"none/r.rpt", "none/./r.rpt", false}},
         ClashCase{"DistinctFiles", nothing, {"r.rpt", "r.csv", "s/0201-span-01.svg", "s/r.rpt"}, std::nullopt},
         ClashCase{"DistinctExistingFiles",
-                  [] { put("r.rpt", "old"); put("r.csv", "old"); },
-                  {"r.rpt", "r.csv"}, std::nullopt}),
+                  [] {
+                    put("r.rpt", "old");
+                    put("r.csv", "old");
+                  },
+                  {"r.rpt", "r.csv"},
+                  std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Drawings are named one by one as the deck is read, each checked as it

@@ -17,9 +17,9 @@ static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
 constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<int> deferring{0};        // DeferInterruption scopes alive, on all threads
-std::atomic<int> pending_signal{0};   // a signal that arrived while deferred
-std::atomic<bool> ending{false};      // the process is on its way out
+std::atomic<int> deferring{0};       // DeferInterruption scopes alive, on all threads
+std::atomic<int> pending_signal{0};  // a signal that arrived while deferred
+std::atomic<bool> ending{false};     // the process is on its way out
 std::atomic<bool> any_renamed{false};
 std::atomic<bool> progress_open{false};
 std::atomic<int> armed_signal{0};
@@ -50,8 +50,10 @@ void write_line(const char* line, std::size_t size) noexcept {
   }
   remove_live_temporaries();
   if (progress_open.load()) write_line("\n", 1);
-  if (any_renamed.load()) write_line(interrupted_after_rename_line, sizeof interrupted_after_rename_line - 1);
-  else write_line(interrupted_unchanged_line, sizeof interrupted_unchanged_line - 1);
+  if (any_renamed.load())
+    write_line(interrupted_after_rename_line, sizeof interrupted_after_rename_line - 1);
+  else
+    write_line(interrupted_unchanged_line, sizeof interrupted_unchanged_line - 1);
   ::_exit(128 + signal);
 }
 

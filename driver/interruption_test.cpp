@@ -25,9 +25,9 @@ struct InterruptCase {
   const char* name;
   std::function<void(const ScratchDir&)> run;  // in a child process, handlers installed
   int status;
-  const char* line;                // standard error, whole
-  std::optional<std::string> a;    // what a.rpt holds afterwards
-  std::optional<std::string> b;    // what b.csv holds afterwards (none: absent)
+  const char* line;              // standard error, whole
+  std::optional<std::string> a;  // what a.rpt holds afterwards
+  std::optional<std::string> b;  // what b.csv holds afterwards (none: absent)
 };
 // Cases are shown by name.
 void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"CtrlCMidWrite", mid_write(SIGINT), 130, interrupted_unchanged_line, "old", std::nullopt},
         InterruptCase{"TerminatedMidWrite", mid_write(SIGTERM), 143, interrupted_unchanged_line, "old", std::nullopt},
         InterruptCase{"HangUpMidWrite", mid_write(SIGHUP), 129, interrupted_unchanged_line, "old", std::nullopt},
-        InterruptCase{"SignalSentFromOutside", sent_from_outside, 143, interrupted_unchanged_line, "old",
-                      std::nullopt},
+        InterruptCase{"SignalSentFromOutside", sent_from_outside, 143, interrupted_unchanged_line, "old", std::nullopt},
         InterruptCase{"AfterOneFileWasRenamed", after_one_rename, 130, interrupted_after_rename_line, "new",
                       std::nullopt},
         InterruptCase{"HeldThroughTheRenames", held_through_the_renames, 130, interrupted_after_rename_line, "new",

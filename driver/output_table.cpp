@@ -38,8 +38,7 @@ constexpr OutputRow kOutputs[] = {
        opened.output = std::make_unique<DxfOutput>(*opened.file, o.mode, o.files.open_spool(path));
        return opened;
      }},
-    {"--html", OptionValue::file,
-     "the whole run as one self-contained web page: plans, point tables, profiles, errors",
+    {"--html", OptionValue::file, "the whole run as one self-contained web page: plans, point tables, profiles, errors",
      [](const OutputOpening& o, const std::string& path) {
        return output_with_file<HtmlOutput>(o.files, path, HtmlRunInfo{o.card_name, o.stamp.date, o.stamp.time});
      }},
@@ -59,8 +58,8 @@ std::vector<OutputPath> output_paths(std::span<const OutputRequest> requests) {
   std::vector<OutputPath> paths;
   for (const OutputRequest& r : requests) {
     if (r.row->value == OptionValue::none) continue;
-    paths.push_back(OutputPath{r.row->flag, r.value,
-                               r.row->value == OptionValue::folder ? OutputKind::folder : OutputKind::file});
+    paths.push_back(
+        OutputPath{r.row->flag, r.value, r.row->value == OptionValue::folder ? OutputKind::folder : OutputKind::file});
   }
   return paths;
 }

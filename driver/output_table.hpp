@@ -27,11 +27,11 @@ enum class OptionValue { none, file, folder };
 
 // What an output is opened with.
 struct OutputOpening {
-  OutputFiles& files;    // where its files are created
-  Console& errors;       // standard error
-  std::string card_name; // the card file as the designer named it
-  RunStamp stamp;        // the run's date and time as the report shows them
-  XmlDateTime written;   // the same as the XML gives them
+  OutputFiles& files;                  // where its files are created
+  Console& errors;                     // standard error
+  std::string card_name;               // the card file as the designer named it
+  RunStamp stamp;                      // the run's date and time as the report shows them
+  XmlDateTime written;                 // the same as the XML gives them
   WriteMode mode = WriteMode::behind;  // drawings written behind the run, or in line
 };
 

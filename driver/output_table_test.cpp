@@ -40,10 +40,9 @@ class CountingOutput : public Output {
 };
 
 // ...and its row.
-const OutputRow kCountRow = {"--count", OptionValue::file, "the rows and problems of the run",
-                             [](const OutputOpening& o, const std::string& path) {
-                               return output_with_file<CountingOutput>(o.files, path);
-                             }};
+const OutputRow kCountRow = {
+    "--count", OptionValue::file, "the rows and problems of the run",
+    [](const OutputOpening& o, const std::string& path) { return output_with_file<CountingOutput>(o.files, path); }};
 
 // Files kept in memory by name.
 class MemoryFiles : public OutputFiles {
@@ -73,7 +72,8 @@ class NoConsole : public Console {
 
 const OutputRow& csv_row() {
   const std::span<const OutputRow> table = output_table();
-  const auto csv = std::find_if(table.begin(), table.end(), [](const OutputRow& r) { return r.flag == std::string("--csv"); });
+  const auto csv =
+      std::find_if(table.begin(), table.end(), [](const OutputRow& r) { return r.flag == std::string("--csv"); });
   EXPECT_NE(csv, table.end());
   return *csv;
 }

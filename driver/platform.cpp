@@ -88,8 +88,10 @@ class TerminalConsole : public Console {
   Console& channel() {
     if (!channel_) {
       tty_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-      if (tty_ >= 0) channel_ = std::make_unique<FdConsole>(tty_, tty_);
-      else channel_ = std::make_unique<FdConsole>(STDIN_FILENO, STDOUT_FILENO);
+      if (tty_ >= 0)
+        channel_ = std::make_unique<FdConsole>(tty_, tty_);
+      else
+        channel_ = std::make_unique<FdConsole>(STDIN_FILENO, STDOUT_FILENO);
     }
     return *channel_;
   }

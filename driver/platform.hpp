@@ -119,9 +119,9 @@ std::string parent_folder(const std::string& name);
 
 // Everything a run touches.
 struct Platform {
-  Console& console;    // the file-name dialogue
-  Console& standard;   // the overwrite question: standard output and input
-  Console& errors;     // diagnostics: standard error (only written)
+  Console& console;   // the file-name dialogue
+  Console& standard;  // the overwrite question: standard output and input
+  Console& errors;    // diagnostics: standard error (only written)
   FileSystem& files;
   Clock& clock;
 };

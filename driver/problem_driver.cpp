@@ -17,11 +17,10 @@ const CardFormat& continuation_title_card = card_format(CardKind::continuation_t
 // layout, for their column 1 only, and not traced as title cards.
 const EditLayout& skipped_card = first_title_card.layout;
 
-const EditLayout page_header{
-    R"("0" 9A1 34X "KESTREL DEPARTMENT OF TRANSPORTATION" 26X "PROB. NO. " A4 /)"
-    R"(" " 8A1 22X "DESIGN SERVICES DIVISION - BUREAU OF SPANS &" " DECK LAYOUT GROUP" /)"
-    R"(" " 40X "COMPUTED LAYOUT OF BRIDGE DECK GEOMETRIES" 4X /)"
-    R"(50X "REVISED:  JUNE 30, 2008")"};
+const EditLayout page_header{R"("0" 9A1 34X "KESTREL DEPARTMENT OF TRANSPORTATION" 26X "PROB. NO. " A4 /)"
+                             R"(" " 8A1 22X "DESIGN SERVICES DIVISION - BUREAU OF SPANS &" " DECK LAYOUT GROUP" /)"
+                             R"(" " 40X "COMPUTED LAYOUT OF BRIDGE DECK GEOMETRIES" 4X /)"
+                             R"(50X "REVISED:  JUNE 30, 2008")"};
 const EditLayout title_echo{R"("0" 24X 18A4)"};
 const EditLayout continuation_echo{R"("0" 24X A3 19A4)"};
 const EditLayout error_line{R"("0ERROR" I3 " PROB. NO. " A4)"};
@@ -119,9 +118,9 @@ class Driver {
         take_continuation(*card);
         write_title(continuation_echo, 20);
         if (title_.card_code != kw::star) {
-          throw ProblemError(ErrorNo::title_card,
-                             "continuation title card: column 1 holds " + quoted(title_.card_code) +
-                                 ", not \"*\" (the title card before it ends in \"CONT\")");
+          throw ProblemError(ErrorNo::title_card, "continuation title card: column 1 holds " +
+                                                      quoted(title_.card_code) +
+                                                      ", not \"*\" (the title card before it ends in \"CONT\")");
         }
         last_word = title_.title_words[19];
       }
@@ -158,8 +157,7 @@ class Driver {
 
 }  // namespace
 
-void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases,
-              RunObserver& observer) {
+void run_deck(CardReader& cards, ReportWriter& report, const RunStamp& stamp, Phases& phases, RunObserver& observer) {
   Driver(cards, report, stamp, phases, observer).run();
 }
 

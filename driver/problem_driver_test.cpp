@@ -67,9 +67,9 @@ TEST(ProblemDriver, DeckEndingWithoutNineCard) {
 }
 
 TEST(ProblemDriver, FirstCardNineFailsWithErrorOneAndSkips) {
-  EXPECT_EQ(run("9   0077NINE\nX\n*B020012OK\n"),
-            page_header("0077", true) + title_echo("NINE") + error_line("  1", "0077") +
-                page_header("0012", false) + title_echo("OK") + "\n");
+  EXPECT_EQ(run("9   0077NINE\nX\n*B020012OK\n"), page_header("0077", true) + title_echo("NINE") +
+                                                      error_line("  1", "0077") + page_header("0012", false) +
+                                                      title_echo("OK") + "\n");
 }
 
 TEST(ProblemDriver, WrongProgramCodeFails) {
@@ -87,8 +87,8 @@ TEST(ProblemDriver, ContinuationCards) {
 
 TEST(ProblemDriver, ContinuationWithoutStarFailsWithFirstCardsNumber) {
   const std::string first = "*B020012" + std::string(68, ' ') + "CONT";
-  std::string expected = page_header("0012", true) + title_echo(first.substr(8)) + "\n\n" + blanks(24) + "B02MORE" + blanks(72) +
-                         "\r" + error_line("  1", "0012") + "\n";
+  std::string expected = page_header("0012", true) + title_echo(first.substr(8)) + "\n\n" + blanks(24) + "B02MORE" +
+                         blanks(72) + "\r" + error_line("  1", "0012") + "\n";
   EXPECT_EQ(run(first + "\nXB02MORE\n"), expected);
 }
 
@@ -97,8 +97,8 @@ TEST(ProblemDriver, SkippingTakesAContinuationCardAsNextProblem) {
   // read; while skipping, that "*" card starts the next problem and fails too.
   const std::string first = "*B030012" + std::string(68, ' ') + "CONT";
   EXPECT_EQ(run(first + "\n*ONTINUED TITLE\n"), page_header("0012", true) + title_echo(first.substr(8)) +
-                                                     error_line("  1", "0012") + page_header("INUE", false) +
-                                                     title_echo("D TITLE") + error_line("  1", "INUE") + "\n");
+                                                    error_line("  1", "0012") + page_header("INUE", false) +
+                                                    title_echo("D TITLE") + error_line("  1", "INUE") + "\n");
 }
 
 TEST(ProblemDriver, PhaseErrorLineAndSkip) {
@@ -113,8 +113,8 @@ TEST(ProblemDriver, PhaseErrorLineAndSkip) {
 
 TEST(ProblemDriver, StrayCardAfterProblem) {
   EXPECT_EQ(run("*B020001A\nZ   0042STRAY\n2\n9\n"), page_header("0001", true) + title_echo("A") +
-                                                           page_header("0042", false) + title_echo("STRAY") +
-                                                           error_line("  1", "0042") + "\n");
+                                                         page_header("0042", false) + title_echo("STRAY") +
+                                                         error_line("  1", "0042") + "\n");
 }
 
 TEST(ProblemDriver, FatalEndOfFile) {

@@ -49,7 +49,8 @@ std::string ProgressMeter::text(double now) const {
                      std::to_string(spans_) + (spans_ == 1 ? " span" : " spans");
   // A rate over less than a second says little.
   const double elapsed = now - started_;
-  if (elapsed >= 1.0) line += ", " + std::to_string(static_cast<long>(static_cast<double>(spans_) / elapsed)) + " spans/s";
+  if (elapsed >= 1.0)
+    line += ", " + std::to_string(static_cast<long>(static_cast<double>(spans_) / elapsed)) + " spans/s";
   if (!stage_.empty()) line += "; " + stage_;
   if (line.size() > line_width) line.resize(line_width);
   return line;

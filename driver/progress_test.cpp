@@ -80,11 +80,21 @@ TEST(ProgressMeter, DrawsAtMostFourTimesASecondAndClearsItsLine) {
       clock.now = 100.0 + step.at;
       terminal.screen.clear();
       switch (step.event) {
-        case 's': meter.span_done(a_span); break;
-        case 'p': meter.problem_done(a_problem); break;
-        case 'f': meter.stage(step.text); break;
-        case 'm': meter.messages().write(step.text); break;
-        default: meter.clear(); break;
+        case 's':
+          meter.span_done(a_span);
+          break;
+        case 'p':
+          meter.problem_done(a_problem);
+          break;
+        case 'f':
+          meter.stage(step.text);
+          break;
+        case 'm':
+          meter.messages().write(step.text);
+          break;
+        default:
+          meter.clear();
+          break;
       }
       EXPECT_EQ(terminal.screen, step.written) << c.name << " at " << step.at;
     }

@@ -13,7 +13,8 @@ namespace {
 
 const EditLayout input_prompt{R"(" ENTER INPUT FILE NAME:" $)"};
 const EditLayout output_prompt{R"(" ENTER OUTPUT FILE NAME:" $)"};
-const EditLayout overwrite_question{R"(" " "OUTPUT FILE ALREADY EXISTS. " " DO YOU WISH TO DELETE IT [DEFAULT IS N]? (Y/N) ")"};
+const EditLayout overwrite_question{
+    R"(" " "OUTPUT FILE ALREADY EXISTS. " " DO YOU WISH TO DELETE IT [DEFAULT IS N]? (Y/N) ")"};
 const EditLayout exiting_line{R"(" EXITING PROGRAM")"};
 
 // Console lines carry no carriage control: every character is printed.
@@ -171,8 +172,8 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
       return SetioResult{std::nullopt, ExitStatus::normal};
     }
   }
-  files.report = report_on_output ? platform.files.open_standard_output()
-                                  : platform.files.open_report(names.report, exists);
+  files.report =
+      report_on_output ? platform.files.open_standard_output() : platform.files.open_report(names.report, exists);
   return SetioResult{std::move(files), ExitStatus::normal};
 }
 

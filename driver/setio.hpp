@@ -23,8 +23,8 @@ struct FileNames {
 
 struct OpenedFiles {
   std::unique_ptr<LineSource> cards;
-  std::string card_path;  // full path, for diagnostics
-  std::string card_name;  // as the designer named it
+  std::string card_path;    // full path, for diagnostics
+  std::string card_name;    // as the designer named it
   std::string report_name;  // as named: "-" for standard output
   std::unique_ptr<ByteSink> report;
 };

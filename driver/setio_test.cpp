@@ -44,10 +44,8 @@ class FakeFiles : public FileSystem {
     return it->second;
   }
   bool exists(const std::string& name) override { return files.count(resolve(name)) > 0; }
-  bool same_file(const std::string& a, const std::string& b) override {
-    return exists(a) && resolve(a) == resolve(b);
-  }
-  std::string standard_input;         // the cards on standard input
+  bool same_file(const std::string& a, const std::string& b) override { return exists(a) && resolve(a) == resolve(b); }
+  std::string standard_input;  // the cards on standard input
   bool opened_standard_output = false;
   std::unique_ptr<LineSource> open_standard_input() override {
     return std::make_unique<StringLineSource>(standard_input);
@@ -129,7 +127,8 @@ TEST(Setio, OverwriteQuestion) {
   struct Case {
     const char* answer;
     bool accepted;
-  } cases[] = {{"Y", true}, {"y", true}, {"yes", true}, {"N", false}, {"n", false}, {"", false}, {" Y", false}, {"x", false}};
+  } cases[] = {{"Y", true},  {"y", true}, {"yes", true}, {"N", false},
+               {"n", false}, {"", false}, {" Y", false}, {"x", false}};
   for (const Case& c : cases) {
     Fixture f;
     f.files.files["a.cards"] = "";
@@ -187,14 +186,26 @@ TEST(Setio, DashIsStandardInputForTheCardsAndStandardOutputForTheReport) {
   };
   const std::vector<Case> cases = {
       {"cards from standard input", {"-", "a.rpt"}, false, false, {}, ExitStatus::normal, "standard input", false, ""},
-      {"report to standard output, a file named - untouched", {"a.cards", "-"}, true, false, {}, ExitStatus::normal,
-       "/home/user/a.cards", true, ""},
+      {"report to standard output, a file named - untouched",
+       {"a.cards", "-"},
+       true,
+       false,
+       {},
+       ExitStatus::normal,
+       "/home/user/a.cards",
+       true,
+       ""},
       {"both standard streams", {"-", "-"}, true, false, {}, ExitStatus::normal, "standard input", true, ""},
-      {"an existing report needs --yes", {"-", "a.rpt"}, true, false, {}, ExitStatus::usage, "", false,
-       exists_message},
+      {"an existing report needs --yes", {"-", "a.rpt"}, true, false, {}, ExitStatus::usage, "", false, exists_message},
       {"--yes replaces it", {"-", "a.rpt"}, true, true, {}, ExitStatus::normal, "standard input", false, ""},
-      {"no output goes to standard output", {"a.cards", "-"}, false, false, {{"--csv", "-", OutputKind::file}},
-       ExitStatus::usage, "", false,
+      {"no output goes to standard output",
+       {"a.cards", "-"},
+       false,
+       false,
+       {{"--csv", "-", OutputKind::file}},
+       ExitStatus::usage,
+       "",
+       false,
        "deckgeom: the --csv file - would be standard output, which only the report is written to; name another "
        "file\n"},
   };

@@ -82,7 +82,7 @@ class StagedFile {
   bool finished_ = false;              // written and closed
   bool on_disk_ = false;               // flushed to disk
   bool committed_ = false;
-  bool abandoned_ = false;             // nothing more may be written or committed
+  bool abandoned_ = false;  // nothing more may be written or committed
 };
 
 // Commits the files of a run together: every file's writing is ended and

@@ -99,15 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"ExistingFileCommitted", old_report, "r.rpt", Finish::commit, "r.rpt", "old", "new bytes", ""},
         ReplaceCase{"ExistingFileAbandoned", old_report, "r.rpt", Finish::abandon, "r.rpt", "old", "old", ""},
         ReplaceCase{"ExistingFileLeftUncommitted", old_report, "r.rpt", Finish::destroy, "r.rpt", "old", "old", ""},
-        ReplaceCase{"FileInAFolder", [](const ScratchDir& d) { d.write("s/r.csv", "old"); }, "s/r.csv",
-                    Finish::commit, "s/r.csv", "old", "new bytes", ""},
+        ReplaceCase{"FileInAFolder", [](const ScratchDir& d) { d.write("s/r.csv", "old"); }, "s/r.csv", Finish::commit,
+                    "s/r.csv", "old", "new bytes", ""},
         ReplaceCase{"LinkKeptItsFileReplaced", link_to_old, "r.rpt", Finish::commit, "real.rpt", "old", "new bytes",
                     "r.rpt"},
         ReplaceCase{"LinkAbandoned", link_to_old, "r.rpt", Finish::abandon, "real.rpt", "old", "old", "r.rpt"},
         ReplaceCase{"DanglingLinkCreatesItsFile", dangling_link, "r.rpt", Finish::commit, "s/real.rpt", std::nullopt,
                     "new bytes", "r.rpt"},
-        ReplaceCase{"NameAsLongAsAFileNameMayBe", none, long_name, Finish::commit, long_name, std::nullopt,
-                    "new bytes", ""}),
+        ReplaceCase{"NameAsLongAsAFileNameMayBe", none, long_name, Finish::commit, long_name, std::nullopt, "new bytes",
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
@@ -175,16 +175,16 @@ TEST_P(StagedRefusal, NothingIsCreatedWhereTheTargetCannotBe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StagedRefusal,
-    ::testing::Values(
-        RefusalCase{"AFolder", [](const ScratchDir& d) { fs::create_directory(d.file("s")); }, "s", "Is a directory"},
-        RefusalCase{"AMissingFolder", none, "none/r.csv", "No such file or directory"},
-        RefusalCase{"AFileForAFolder", old_report, "r.rpt/r.csv", "Not a directory"},
-        RefusalCase{"AWriteProtectedFile",
-                    [](const ScratchDir& d) {
-                      d.write("r.rpt", "old");
-                      ::chmod(d.file("r.rpt").c_str(), 0444);
-                    },
-                    "r.rpt", "Permission denied", true}),
+    ::testing::Values(RefusalCase{"AFolder", [](const ScratchDir& d) { fs::create_directory(d.file("s")); }, "s",
+                                  "Is a directory"},
+                      RefusalCase{"AMissingFolder", none, "none/r.csv", "No such file or directory"},
+                      RefusalCase{"AFileForAFolder", old_report, "r.rpt/r.csv", "Not a directory"},
+                      RefusalCase{"AWriteProtectedFile",
+                                  [](const ScratchDir& d) {
+                                    d.write("r.rpt", "old");
+                                    ::chmod(d.file("r.rpt").c_str(), 0444);
+                                  },
+                                  "r.rpt", "Permission denied", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Of two runs writing one report at once, each writes a file of its own and
@@ -268,8 +268,8 @@ TEST(StagedFile, HundredsWaitClosedAndAreCommittedTogether) {
   const std::size_t live_before = live_temporary_count();
   std::vector<std::unique_ptr<StagedFile>> files;
   for (int k = 0; k < 600; ++k) {
-    files.push_back(std::make_unique<StagedFile>(k == 0 ? dir.file("old") : dir.file("d" + std::to_string(k)),
-                                                 "output file"));
+    files.push_back(
+        std::make_unique<StagedFile>(k == 0 ? dir.file("old") : dir.file("d" + std::to_string(k)), "output file"));
     files.back()->write("drawing " + std::to_string(k));
     files.back()->finish_writing();
     EXPECT_EQ(files.back()->fd(), -1);

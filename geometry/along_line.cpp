@@ -40,8 +40,10 @@ PlanPoint walk_survey_curve(const AlignmentModel& model, const LineAlong& along,
     const AlignSeg& seg = model.segment(i);
     const double end_sta = seg.end_sta;
     if (!seg.present) {
-      throw ProblemError(ErrorNo::internal_check, "internal check failed: the walk along a line meets alignment "
-                                                    "segment " + std::to_string(i) + ", which has no plan form");
+      throw ProblemError(ErrorNo::internal_check,
+                         "internal check failed: the walk along a line meets alignment "
+                         "segment " +
+                             std::to_string(i) + ", which has no plan form");
     }
     if (seg.is_tangent()) {
       double step = remaining;
@@ -56,8 +58,10 @@ PlanPoint walk_survey_curve(const AlignmentModel& model, const LineAlong& along,
       if (!(over > 0.0)) break;
     } else {  // curve
       if (line.line_ref < 0) {
-        throw ProblemError(ErrorNo::internal_check, "internal check failed: the walk along a line finds the "
-                                                    "reference line number " + std::to_string(line.line_ref));
+        throw ProblemError(ErrorNo::internal_check,
+                           "internal check failed: the walk along a line finds the "
+                           "reference line number " +
+                               std::to_string(line.line_ref));
       }
       double rho = seg.radius() + d;
       if (line.line_ref > 0) rho = rho + along.reference().line_dr;
@@ -103,8 +107,8 @@ PlanPoint place_along(const AlignmentModel& model, const LineAlong& along, doubl
   }
   // A degenerate line (a circle of no radius, say) gives no usable point.
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-    throw ProblemError(ErrorNo::no_crossing, "the point at " + fixed(dist_ft) + " along line " + std::to_string(along.line.number) +
-                                                 " is no finite point of the plan");
+    throw ProblemError(ErrorNo::no_crossing, "the point at " + fixed(dist_ft) + " along line " +
+                                                 std::to_string(along.line.number) + " is no finite point of the plan");
   }
   return point;
 }
@@ -139,8 +143,9 @@ double dist_along_line(const AlignmentModel& model, const LineAlong& along, cons
     if (seg.is_tangent()) return chord(back.at.x, back.at.y, point.at.x, point.at.y);
     if (!seg.present) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: the distance along line " +
-                                                        std::to_string(along.line.number) + " is measured on alignment segment " +
-                                                        std::to_string(point.seg) + ", which has no plan form");
+                                                      std::to_string(along.line.number) +
+                                                      " is measured on alignment segment " + std::to_string(point.seg) +
+                                                      ", which has no plan form");
     }
     return (back.radial - point.radial) * (seg.radius() + line_offset_ft);
   }
@@ -202,8 +207,8 @@ SpanPoint point_at_distance(const AlignmentModel& model, const LineAlong& line, 
 }
 
 double radial_step_ft(const LongLine& line, const LongLine& ref) {
-  const bool circle_against = ref.line_span_state == LineState::fixed_form && ref.form.is_circle() &&
-                              ref.form.radius < 0.0;
+  const bool circle_against =
+      ref.line_span_state == LineState::fixed_form && ref.form.is_circle() && ref.form.radius < 0.0;
   return circle_against ? -line.line_dr : line.line_dr;
 }
 
@@ -240,7 +245,7 @@ SpanPoint radial_offset_plain(const AlignmentModel& model, const LineAlong& alon
 SpanPoint radial_offset_point(const AlignmentModel& model, const LineAlong& line, const SpanPoint& ref_crossing) {
   if (line.line.line.line_span_state == LineState::taper_spiral) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(line.line.number) +
-                                                      " is a taper spiral, placed radially as a plain line");
+                                                    " is a taper spiral, placed radially as a plain line");
   }
   return radial_offset_plain(model, line, ref_crossing);
 }

@@ -27,23 +27,33 @@ AlignmentModel tangent_toward_plus_x() { return single_tangent(90.0); }
 
 // A one-degree curve about the origin, radial 90 degrees at station 1500.
 AlignmentModel single_curve() {
-  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0});
+  return plan_alignment({.back_sta = 1000.0,
+                         .pc_sta = 1000.0,
+                         .ref_sta = 1500.0,
+                         .pt_sta = 2000.0,
+                         .ahead_sta = 2000.0,
+                         .main_deg = 1.0,
+                         .ref_angle_deg = 90.0});
 }
 
 // Back tangent 1000-1200 (radial 93 degrees), one-degree main curve
 // 1200-1800, ahead tangent 1800-2000 (radial 87 degrees).
 AlignmentModel tangent_curve_tangent() {
-  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1500.0, .pt_sta = 1800.0,
-                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0});
+  return plan_alignment({.back_sta = 1000.0,
+                         .pc_sta = 1200.0,
+                         .ref_sta = 1500.0,
+                         .pt_sta = 1800.0,
+                         .ahead_sta = 2000.0,
+                         .main_deg = 1.0,
+                         .ref_angle_deg = 90.0});
 }
 
 // A straight line 10 ft left of the tangent, its back-bent point at station
 // 1400 and its ahead-bent point at 1600.
 LongLine& straight_girder(SpanFixture& f, int n, double dir_rad) {
   LongLine& l = f.straight_line(n, -100.0, 10010.0, dir_rad);
-  l.line_back = {.at = {-100.0, 10010.0}, .sta = 1400.0, .offset = 10.0, .skew = 0.0, .radial = HALFPI,
-                 .seg = kMainSeg};
+  l.line_back = {
+      .at = {-100.0, 10010.0}, .sta = 1400.0, .offset = 10.0, .skew = 0.0, .radial = HALFPI, .seg = kMainSeg};
   l.line_length = 200.0;
   return l;
 }
@@ -96,7 +106,8 @@ TEST(AlongLine, PointAtDistanceFromEitherBent) {
     SCOPED_TRACE(c.name);
     SpanFixture f(tangent_toward_plus_x());
     straight_girder(f, 2, 0.0);
-    const SpanPoint p = point_at_distance(f.model, f.along(2), c.value, parse_keyword(c.word, kTLineCodeWords), parse_keyword(c.letter, kBentLetters));
+    const SpanPoint p = point_at_distance(f.model, f.along(2), c.value, parse_keyword(c.word, kTLineCodeWords),
+                                          parse_keyword(c.letter, kBentLetters));
     EXPECT_NEAR(p.at.x, -100.0 + c.dist, 1e-9);
     EXPECT_NEAR(p.sta, 1400.0 + c.dist, 1e-9);
     EXPECT_EQ(p.dist, c.dist);
@@ -109,8 +120,10 @@ TEST(AlongLine, PointAtDistanceRejectsBadWordsWithError11) {
     Word word, letter;
   };
   const Case cases[] = {
-      {"UnknownWord", "DIS", "B"},      {"BlankWord", "", "A"},
-      {"UnknownLetter", "PROP", "C"},   {"BlankLetter", "DIST", ""},
+      {"UnknownWord", "DIS", "B"},
+      {"BlankWord", "", "A"},
+      {"UnknownLetter", "PROP", "C"},
+      {"BlankLetter", "DIST", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +146,12 @@ TEST(AlongLine, CircleOfItsOwn) {
   const double rc = kOneDegreeRadius + 10.0;
   LongLine& l = f.circle_line(1, 0.0, 0.0, rc);
   const double theta_b = 90.5 * DEG2RAD;
-  l.line_back = {.at = {rc * std::cos(theta_b), rc * std::sin(theta_b)}, .sta = 1450.0, .offset = 10.0,
-                 .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
+  l.line_back = {.at = {rc * std::cos(theta_b), rc * std::sin(theta_b)},
+                 .sta = 1450.0,
+                 .offset = 10.0,
+                 .skew = 0.0,
+                 .radial = theta_b,
+                 .seg = kMainSeg};
   const SpanPoint p = point_along(f.model, f.along(1), 100.0);
   const double beta = theta_b - 100.0 / rc;
   EXPECT_NEAR(p.at.x, rc * std::cos(beta), 1e-9);
@@ -158,8 +175,12 @@ TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
   const double cy = kOneDegreeRadius + 10.0 + 3000.0;
   LongLine& l = f.circle_line(1, 0.0, cy, -3000.0);
   const double theta_b = 269.6 * DEG2RAD;
-  l.line_back = {.at = {3000.0 * std::cos(theta_b), cy + 3000.0 * std::sin(theta_b)}, .sta = 0.0, .offset = 0.0,
-                 .skew = 0.0, .radial = theta_b, .seg = kMainSeg};
+  l.line_back = {.at = {3000.0 * std::cos(theta_b), cy + 3000.0 * std::sin(theta_b)},
+                 .sta = 0.0,
+                 .offset = 0.0,
+                 .skew = 0.0,
+                 .radial = theta_b,
+                 .seg = kMainSeg};
   l.line_back.sta = locate_point(f.model, l.line_back.at.x, l.line_back.at.y).sta;
   const SpanPoint p = point_along(f.model, f.along(1), 40.0);
   const double beta = theta_b + 40.0 / 3000.0;
@@ -176,10 +197,10 @@ TEST(AlongLine, CircleBendingAgainstTheSurveyCurve) {
 
 struct ArcCase {
   std::string name;
-  double radius;          // signed radius of the circle of its own, ft
-  double back_dir_deg;    // direction from the centre to the back-bent point
-  double point_dir_deg;   // and to the point, as direction_of gives them
-  double turn_deg;        // the short arc's turn, back minus point
+  double radius;         // signed radius of the circle of its own, ft
+  double back_dir_deg;   // direction from the centre to the back-bent point
+  double point_dir_deg;  // and to the point, as direction_of gives them
+  double turn_deg;       // the short arc's turn, back minus point
 };
 
 TEST(AlongLine, DistanceAlongACircleOfItsOwnIsTheShortArc) {
@@ -202,8 +223,12 @@ TEST(AlongLine, DistanceAlongACircleOfItsOwnIsTheShortArc) {
     const double rho = std::fabs(c.radius);
     LongLine& l = f.circle_line(1, cx, cy, c.radius);
     const double tb = c.back_dir_deg * DEG2RAD, tp = c.point_dir_deg * DEG2RAD;
-    l.line_back = {.at = {cx + rho * std::cos(tb), cy + rho * std::sin(tb)}, .sta = 0.0, .offset = 0.0,
-                   .skew = 0.0, .radial = tb, .seg = kMainSeg};
+    l.line_back = {.at = {cx + rho * std::cos(tb), cy + rho * std::sin(tb)},
+                   .sta = 0.0,
+                   .offset = 0.0,
+                   .skew = 0.0,
+                   .radial = tb,
+                   .seg = kMainSeg};
     SpanPoint p;
     p.at.x = cx + rho * std::cos(tp);
     p.at.y = cy + rho * std::sin(tp);
@@ -234,14 +259,19 @@ TEST(AlongLine, CosLineBetweenRadialBentsAcrossTheWrap) {
   EXPECT_NEAR(ahead.at.x, -80.0, 1e-9);
   EXPECT_NEAR(ahead.at.y, cy - 60.0, 1e-9);
   EXPECT_NEAR(ahead.sta, 1580.0, 1e-9);
-  l.line_back = {.at = {back.at.x, back.at.y}, .sta = back.sta, .offset = back.offset, .skew = back.skew,
-                 .radial = back.radial, .seg = back.seg};
+  l.line_back = {.at = {back.at.x, back.at.y},
+                 .sta = back.sta,
+                 .offset = back.offset,
+                 .skew = back.skew,
+                 .radial = back.radial,
+                 .seg = back.seg};
   const double arc = 2.0 * std::atan2(80.0, 60.0) * 100.0;
   EXPECT_NEAR(arc, 185.4590, 5e-5);
   l.line_length = dist_along_line(f.model, f.along(1), ahead, 0.0);
   EXPECT_NEAR(l.line_length, arc, 1e-9);
   // A CONS point at half the line's length.
-  const SpanPoint mid = point_at_distance(f.model, f.along(1), 0.5, parse_keyword(Word("PROP"), kTLineCodeWords), parse_keyword(Word("B"), kBentLetters));
+  const SpanPoint mid = point_at_distance(f.model, f.along(1), 0.5, parse_keyword(Word("PROP"), kTLineCodeWords),
+                                          parse_keyword(Word("B"), kBentLetters));
   EXPECT_NEAR(mid.at.x, 0.0, 1e-9);
   EXPECT_NEAR(mid.at.y, -10000.0, 1e-9);
   EXPECT_NEAR(mid.sta, 1500.0, 1e-9);
@@ -282,7 +312,7 @@ TEST(AlongLine, LineFollowingTheSurveyLineAcrossThePcAndPt) {
       const double theta = 93.0 * DEG2RAD;
       const double travel = 3.0 * DEG2RAD;
       l.line_back = {.at = {r * std::cos(theta) - 100.0 * std::cos(travel) + offset * std::cos(theta),
-                     r * std::sin(theta) - 100.0 * std::sin(travel) + offset * std::sin(theta)},
+                            r * std::sin(theta) - 100.0 * std::sin(travel) + offset * std::sin(theta)},
                      .sta = 1100.0,
                      .offset = offset,
                      .skew = 0.0,
@@ -330,8 +360,8 @@ TEST(AlongLine, RadialOffsetFromAStraightReferenceLine) {
   rlg.type = LineType::radial;
   rlg.line_ref = 1;
   rlg.line_dr = 2.0;
-  rlg.line_back = {.at = {-100.0, 10012.0}, .sta = 1400.0, .offset = 12.0, .skew = 0.0, .radial = HALFPI,
-                   .seg = kMainSeg};
+  rlg.line_back = {
+      .at = {-100.0, 10012.0}, .sta = 1400.0, .offset = 12.0, .skew = 0.0, .radial = HALFPI, .seg = kMainSeg};
   f.tline_through(4, 20.0, 0.0, HALFPI);
   const SpanPoint ref = cross_line(f.model, f.transverse(4), f.numbered(1), f.numbered(2));
   const SpanPoint p = radial_offset_point(f.model, f.along(2), ref);
@@ -364,8 +394,7 @@ TEST(AlongLine, RadialOffsetFromATaperSpiral) {
     l.line_ref = n == 1 ? 0 : 1;
     l.line_dr = n == 1 ? 10.0 : 4.0;
     l.line_span_state = LineState::taper_spiral;
-    l.spiral = {.seg = kMainSeg,
-                .a_ft_per_rad = a, .s0_ft = length(r0), .r0_ft = r0, .theta0_rad = HALFPI};
+    l.spiral = {.seg = kMainSeg, .a_ft_per_rad = a, .s0_ft = length(r0), .r0_ft = r0, .theta0_rad = HALFPI};
     l.line_back.radial = HALFPI;
   }
   const double beta = 89.0 * DEG2RAD;

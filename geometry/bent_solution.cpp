@@ -68,8 +68,10 @@ void store_bent_point(LongLine& line, Bent b, const SpanPoint& point) {
 // not a number) describes no spiral.
 void require_spiral_constant(double a_ft_per_rad) {
   if (a_ft_per_rad == 0.0 || !std::isfinite(a_ft_per_rad)) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: an RLG taper spiral placed radially has "
-                                                "the taper " + fixed(a_ft_per_rad));
+    throw ProblemError(ErrorNo::internal_check,
+                       "internal check failed: an RLG taper spiral placed radially has "
+                       "the taper " +
+                           fixed(a_ft_per_rad));
   }
 }
 
@@ -105,9 +107,8 @@ void finish_following(const AlignmentModel& model, const SpanBents& bents, const
     const AlignSeg& seg = model.segment(line.line_ahead.seg);
     if (!seg.present) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: both bent points of line " +
-                                                        std::to_string(s.number) + " lie on alignment segment " +
-                                                        std::to_string(line.line_ahead.seg) +
-                                                        ", which has no plan form");
+                                                      std::to_string(s.number) + " lie on alignment segment " +
+                                                      std::to_string(line.line_ahead.seg) + ", which has no plan form");
     }
     if (seg.is_tangent()) {
       chord_rule(bents, line, keep);
@@ -242,8 +243,7 @@ void radial_ahead(const AlignmentModel& model, const SpanBents& bents, const Sol
     const double a = line.spiral.a_ft_per_rad;
     require_spiral_constant(a);
     const double d = line.line_dr;
-    const double rho_a =
-        ref.spiral.r0_ft + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
+    const double rho_a = ref.spiral.r0_ft + a * (d + a * (ref.line_back.radial - ref.line_ahead.radial)) / std::fabs(a);
     line.line_length = spiral_length(a, rho_a) - line.spiral.s0_ft;
     return;
   }
@@ -297,8 +297,8 @@ void own_ahead(const AlignmentModel& model, const SpanBents& bents, const Solvin
 // The error of a bent card whose C column is negative: it says nothing of how
 // the RLG line n is placed on the bent.
 ProblemError rlg_rule_error(const Transverse& bent, int rule, int n) {
-  return ProblemError(ErrorNo::bent, "the C column holds " + std::to_string(rule) +
-                                         ", but the RLG line " + std::to_string(n) +
+  return ProblemError(ErrorNo::bent, "the C column holds " + std::to_string(rule) + ", but the RLG line " +
+                                         std::to_string(n) +
                                          " is placed on the bent by a C of 0 (radially) or more (as a line)")
       .at_card(transverse_card_name(bent.entry), bent.card_line);
 }
@@ -318,9 +318,9 @@ void solve_rlg(const AlignmentModel& model, const SpanBents& bents, const Solvin
   if (back_rule == 0) {
     radial_back(model, s, ref, keep);
     if (ahead_rule < 0) {
-      throw ProblemError(ErrorNo::internal_check, "internal check failed: the C column " +
-                                                      std::to_string(ahead_rule) + ", found after the RLG line " +
-                                                      std::to_string(n) + " was placed radially on the back bent")
+      throw ProblemError(ErrorNo::internal_check, "internal check failed: the C column " + std::to_string(ahead_rule) +
+                                                      ", found after the RLG line " + std::to_string(n) +
+                                                      " was placed radially on the back bent")
           .at_card("ahead bent card", bents.ahead.card_line);
     }
     if (ahead_rule == 0) {
@@ -371,8 +371,8 @@ void solve_line(const AlignmentModel& model, const SpanBents& bents, SpanState& 
 // The path of a line given relative to a reference line (RLG, PAR, PIA,
 // PIB). References are one level deep: the reference line may not refer to
 // another line, so solving it first never nests further.
-Step reference_path(const AlignmentModel& model, const SpanBents& bents, SpanState& span, int n,
-                    double& line_offset_ft, KeepSkew& keep) {
+Step reference_path(const AlignmentModel& model, const SpanBents& bents, SpanState& span, int n, double& line_offset_ft,
+                    KeepSkew& keep) {
   LongLine& line = span.line(n);
   const int r = line.line_ref;
   if (r < 1 || r > span.num_lines) {
@@ -399,7 +399,7 @@ Step reference_path(const AlignmentModel& model, const SpanBents& bents, SpanSta
   }
   if (!ref.form.is_straight()) {
     throw ProblemError(ErrorNo::long_line, "the " + quoted(line.line_type) + " line is laid parallel to line " +
-                                                std::to_string(r) + ", which is not straight in this span");
+                                               std::to_string(r) + ", which is not straight in this span");
   }
   make_parallel(model, bents, s, ref, line_offset_ft);
   return Step::restart;
@@ -421,9 +421,8 @@ Step solve_pass(const AlignmentModel& model, const SpanBents& bents, SpanState& 
   } else if (is_parallel(line.type)) {
     return reference_path(model, bents, span, n, line_offset_ft, keep);
   } else {  // no line of this type depends on the bents
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the " + quoted(line.line_type) +
-                                                      " line " + std::to_string(n) +
-                                                      " follows the survey line, left to the bents");
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the " + quoted(line.line_type) + " line " +
+                                                    std::to_string(n) + " follows the survey line, left to the bents");
   }
   return Step::done;
 }
@@ -446,8 +445,8 @@ void solve_line(const AlignmentModel& model, const SpanBents& bents, SpanState& 
 void solve_bents(const AlignmentModel& model, SpanState& span) {
   const TLine& back = span.tline(kBackBentEntry);
   const TLine& ahead = span.tline(kAheadBentEntry);
-  const SpanBents bents{transverse_of(back, kBackBentEntry), transverse_of(ahead, kAheadBentEntry),
-                        back.tl_rlg_rule, ahead.tl_rlg_rule};
+  const SpanBents bents{transverse_of(back, kBackBentEntry), transverse_of(ahead, kAheadBentEntry), back.tl_rlg_rule,
+                        ahead.tl_rlg_rule};
   const int num_lines = span.num_lines;
   for (int n = 1; n <= num_lines; ++n) {
     LongLine& line = span.line(n);

@@ -180,8 +180,8 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
 
   {
     SCOPED_TRACE("CRD across the P.C.: the chord, skews from its direction");
-    Layout l = read_span(model, {line_card(1, "CRD", "", "6."), line_card(2, "END"), bent("B", "900."),
-                                 bent("A", "1100.")});
+    Layout l =
+        read_span(model, {line_card(1, "CRD", "", "6."), line_card(2, "END"), bent("B", "900."), bent("A", "1100.")});
     ASSERT_EQ(solve(l), 0);
     const XY b = on_tangent(900.0, 6.0), a = polar(kR + 6.0, 94.0);
     const double psi = std::atan((a.y - b.y) / (a.x - b.x));
@@ -194,8 +194,8 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
   }
   {
     SCOPED_TRACE("ARC across the P.C.: keeps following, length by station pieces");
-    Layout l = read_span(model, {line_card(1, "ARC", "", "6."), line_card(2, "END"), bent("B", "900."),
-                                 bent("A", "1100.")});
+    Layout l =
+        read_span(model, {line_card(1, "ARC", "", "6."), line_card(2, "END"), bent("B", "900."), bent("A", "1100.")});
     ASSERT_EQ(solve(l), 0);
     const XY b = on_tangent(900.0, 6.0), a = polar(kR + 6.0, 94.0);
     const LongLine& arc = l.span.line(1);
@@ -206,8 +206,8 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
   }
   {
     SCOPED_TRACE("ARC with both points in the curve: the circle of this span");
-    Layout l = read_span(model, {line_card(1, "ARC", "", "6."), line_card(2, "END"), bent("B", "1100."),
-                                 bent("A", "1200.")});
+    Layout l =
+        read_span(model, {line_card(1, "ARC", "", "6."), line_card(2, "END"), bent("B", "1100."), bent("A", "1200.")});
     ASSERT_EQ(solve(l), 0);
     const LongLine& arc = l.span.line(1);
     EXPECT_EQ(arc.line_span_state, LineState::fixed_form);
@@ -220,8 +220,8 @@ TEST(BentSolution, LinesFollowingTheSurveyLineThroughThePC) {
   }
   {
     SCOPED_TRACE("ARC with both points on the back tangent: a chord along it");
-    Layout l = read_span(model, {line_card(1, "ARC", "", "6."), line_card(2, "END"), bent("B", "700."),
-                                 bent("A", "800.")});
+    Layout l =
+        read_span(model, {line_card(1, "ARC", "", "6."), line_card(2, "END"), bent("B", "700."), bent("A", "800.")});
     ASSERT_EQ(solve(l), 0);
     const XY b = on_tangent(700.0, 6.0), a = on_tangent(800.0, 6.0);
     const LongLine& arc = l.span.line(1);
@@ -350,10 +350,9 @@ TEST(BentSolution, LinesGivenByAStraightReferenceLine) {
 TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
   for (const double radius : {-60.0, 60.0}) {
     SCOPED_TRACE(radius);
-    Layout l = read_span(testing::curve_alone(),
-                         {line_card(1, "COS", "", "0.", "1500.", radius < 0.0 ? "-60." : "60."),
-                          line_card(2, "RLG", " 1", "3."), line_card(3, "END"), bent("B", "1490."),
-                          bent("A", "1510.")});
+    Layout l = read_span(testing::curve_alone(), {line_card(1, "COS", "", "0.", "1500.", radius < 0.0 ? "-60." : "60."),
+                                                  line_card(2, "RLG", " 1", "3."), line_card(3, "END"),
+                                                  bent("B", "1490."), bent("A", "1510.")});
     ASSERT_EQ(solve(l), 0);
     const double cy = kR - radius;
     const double own = std::fabs(radius + 3.0);
@@ -413,9 +412,9 @@ TEST(BentSolution, RadialRlgLineOfACircleLiesOnItsOwnCircle) {
 }
 
 TEST(BentSolution, TaperSpiralAnchorMovesToTheBackBent) {
-  Layout l = read_span(testing::curve_alone(),
-                       {line_card(1, "CTP", "", "6.", "1400.", "1."), line_card(2, "RLG", " 1", "2."),
-                        line_card(3, "END"), bent("B", "1450."), bent("A", "1600.")});
+  Layout l =
+      read_span(testing::curve_alone(), {line_card(1, "CTP", "", "6.", "1400.", "1."), line_card(2, "RLG", " 1", "2."),
+                                         line_card(3, "END"), bent("B", "1450."), bent("A", "1600.")});
   const double a = kR / 100.0;
   const double s_anchor = l.span.line(1).spiral.s0_ft;
   ASSERT_EQ(solve(l), 0);
@@ -447,9 +446,9 @@ TEST(BentSolution, TaperSpiralAnchorMovesToTheBackBent) {
 // second span's chord is built afresh from the card's state, and the spiral
 // is followed on from the first span's back bent.
 TEST(BentSolution, NextSpanStartsFromTheLinesAsRead) {
-  Layout l = read_span(testing::curve_alone(),
-                       {line_card(1, "CRD", "", "6."), line_card(2, "CTP", "", "6.", "1400.", "1."),
-                        line_card(3, "END"), bent("B", "1400."), bent("A", "1450.")});
+  Layout l =
+      read_span(testing::curve_alone(), {line_card(1, "CRD", "", "6."), line_card(2, "CTP", "", "6.", "1400.", "1."),
+                                         line_card(3, "END"), bent("B", "1400."), bent("A", "1450.")});
   const double a = kR / 100.0;
   const double s_anchor = l.span.line(2).spiral.s0_ft;
   ASSERT_EQ(solve(l), 0);
@@ -478,7 +477,7 @@ TEST(BentSolution, ErrorCases) {
   struct Case {
     const char* name;
     AlignmentModel model;
-    std::vector<Card> lines;  // with the END card
+    std::vector<Card> lines;                 // with the END card
     std::function<void(SpanState&)> change;  // tables a card cannot give
     int error_no;
   };
@@ -493,19 +492,29 @@ TEST(BentSolution, ErrorCases) {
   const std::vector<Card> crd_and_rlg{line_card(1, "CRD", "", "6."), line_card(2, "RLG", " 1", "3."),
                                       line_card(3, "END")};
   const Case cases[] = {
-      {"a reference line that refers to another line, though fixed by the cards", tangent,
+      {"a reference line that refers to another line, though fixed by the cards",
+       tangent,
        {line_card(1, "CRD"), line_card(2, "RLG", " 1", "2."), line_card(3, "RLG", " 2", "2."), line_card(4, "END")},
-       nullptr, 8},
-      {"a parallel of a circular line", curve,
-       {line_card(1, "COS", "", "", "1500.", "500."), line_card(2, "PAR", " 1", "3."), line_card(3, "END")}, nullptr,
+       nullptr,
+       8},
+      {"a parallel of a circular line",
+       curve,
+       {line_card(1, "COS", "", "", "1500.", "500."), line_card(2, "PAR", " 1", "3."), line_card(3, "END")},
+       nullptr,
        8},
       {"an RLG line with a negative rule on the back bent", curve, crd_and_rlg, rules(-1, 0), 10},
       {"a negative rule on the ahead bent after a line crossing", curve, crd_and_rlg, rules(1, -1), 10},
       {"a negative rule on the ahead bent after a radial point", curve, crd_and_rlg, rules(0, -1), 16},
-      {"a negative rule without an RLG line is never examined", curve, {line_card(1, "CRD"), line_card(2, "END")},
-       rules(-1, -1), 0},
-      {"a bent that misses a circular line", curve,
-       {line_card(1, "COS", "", "", "1500.", "10."), line_card(2, "END")}, nullptr, 15},
+      {"a negative rule without an RLG line is never examined",
+       curve,
+       {line_card(1, "CRD"), line_card(2, "END")},
+       rules(-1, -1),
+       0},
+      {"a bent that misses a circular line",
+       curve,
+       {line_card(1, "COS", "", "", "1500.", "10."), line_card(2, "END")},
+       nullptr,
+       15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -103,8 +103,9 @@ PlanPoint intersect_form(const PlanForm& transverse, const PlanForm& element, Ci
       // a slope to exactly ±1; that case is taken as parallel.
       const double denom = 1.0 - m * a;
       if (denom == 0.0) {
-        throw ProblemError(ErrorNo::no_crossing, "the transverse line runs parallel to the line it is to cross, both "
-                                                 "at 45 degrees to the plan axes");
+        throw ProblemError(ErrorNo::no_crossing,
+                           "the transverse line runs parallel to the line it is to cross, both "
+                           "at 45 degrees to the plan axes");
       }
       if (o == PlanKind::line_y_of_x) {
         point.x = (b + c * a) / denom;
@@ -115,8 +116,9 @@ PlanPoint intersect_form(const PlanForm& transverse, const PlanForm& element, Ci
       }
     } else {
       if (m - a == 0.0) {  // parallel (or the same line)
-        throw ProblemError(ErrorNo::no_crossing, "the transverse line runs parallel to (or along) the line it is to "
-                                                 "cross");
+        throw ProblemError(ErrorNo::no_crossing,
+                           "the transverse line runs parallel to (or along) the line it is to "
+                           "cross");
       }
       const double u = (b - c) / (m - a);
       const double v = c + m * u;
@@ -176,7 +178,7 @@ void line_crossing_angle(const AlignmentModel& model, const Transverse& transver
   // A straight line: measured from its direction. A placed line that follows
   // the survey line takes the survey line's direction at the point.
   const double delta = placed.line_span_state != LineState::follows_survey_line ? crossed.form.dir_angle
-                                                                                 : survey_direction_at(model, point);
+                                                                                : survey_direction_at(model, point);
   point.radial = delta + HALFPI;
   point.skew = alpha - delta;
 }
@@ -235,9 +237,9 @@ SpanPoint cross_offset_curve(const AlignmentModel& model, const Transverse& tran
     }
   }
   const std::string curve = d == 0.0 ? "the survey line" : "the curve at offset " + fixed(d) + " from the survey line";
-  throw ProblemError(ErrorNo::no_crossing,
-                     "the transverse line meets " + curve +
-                         " on none of the alignment segments (each crossing falls on another one)")
+  throw ProblemError(
+      ErrorNo::no_crossing,
+      "the transverse line meets " + curve + " on none of the alignment segments (each crossing falls on another one)")
       .at_card(crossing_card(transverse, lines), transverse.card_line);
 }
 
@@ -276,14 +278,14 @@ ParallelSide parallel_side_check(const AlignmentModel& model, const Transverse& 
   // No distance, or a crossing right at the reference station (or a value
   // that is not a number): the side cannot be told.
   if (e_ft == 0.0) {
-    throw ProblemError(ErrorNo::internal_check,
-                       "the normal distance is zero: the side of the line at station " + fixed(ref_sta_ft) +
-                           " that the parallel line lies on cannot be told");
+    throw ProblemError(ErrorNo::internal_check, "the normal distance is zero: the side of the line at station " +
+                                                    fixed(ref_sta_ft) +
+                                                    " that the parallel line lies on cannot be told");
   }
-  throw ProblemError(ErrorNo::internal_check,
-                     "the parallel line at the normal distance " + fixed(e_ft) + " crosses the survey line at station " +
-                         fixed(first.sta) + ", not off the station " + fixed(ref_sta_ft) +
-                         " of the line it runs parallel to: its side cannot be told");
+  throw ProblemError(ErrorNo::internal_check, "the parallel line at the normal distance " + fixed(e_ft) +
+                                                  " crosses the survey line at station " + fixed(first.sta) +
+                                                  ", not off the station " + fixed(ref_sta_ft) +
+                                                  " of the line it runs parallel to: its side cannot be told");
 }
 
 }  // namespace deckgeom

@@ -19,7 +19,6 @@ namespace deckgeom {
 // X = m·Y + c); locate_crossing tells when the second is used.
 enum class CircleRoot { first, second };
 
-
 // Where the straight transverse line (a bent or a T-line) meets the element,
 // a straight line or a circle (centre coef_a, coef_b; radius_sq). Error 15
 // when a circle is missed (negative discriminant) or a line of the same kind

@@ -24,8 +24,13 @@ const double kOneDegreeRadius = 100.0 / DEG2RAD;  // radius of a one-degree curv
 // A single one-degree curve about the origin, stations 1000 to 2000, the
 // reference point at 1500 in the direction ref_angle_deg from the centre.
 AlignmentModel single_curve(double ref_angle_deg) {
-  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg});
+  return plan_alignment({.back_sta = 1000.0,
+                         .pc_sta = 1000.0,
+                         .ref_sta = 1500.0,
+                         .pt_sta = 2000.0,
+                         .ahead_sta = 2000.0,
+                         .main_deg = 1.0,
+                         .ref_angle_deg = ref_angle_deg});
 }
 
 PlanForm bare_line(PlanKind kind, double m, double c) { return PlanForm{.kind = kind, .coef_a = m, .coef_b = c}; }
@@ -84,8 +89,13 @@ TEST(Crossing, SecondRootWhenTheFirstLiesBeyondTheAlignment) {
 // 1700, within the alignment, thousands of feet off. With reference angle 0
 // the same layout is mirrored and the first crossing is the near one.
 AlignmentModel curve_between_tangents(double ref_angle_deg) {
-  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1400.0, .ref_sta = 1500.0, .pt_sta = 1600.0,
-                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg});
+  return plan_alignment({.back_sta = 1000.0,
+                         .pc_sta = 1400.0,
+                         .ref_sta = 1500.0,
+                         .pt_sta = 1600.0,
+                         .ahead_sta = 2000.0,
+                         .main_deg = 1.0,
+                         .ref_angle_deg = ref_angle_deg});
 }
 
 // What the T-line crosses.
@@ -183,9 +193,14 @@ TEST(Crossing, AFirstCrossingNoSegmentPlacesGivesWayToTheSecond) {
   // far across the centre first: the main formula puts that point beyond the
   // P.T., the back tangent's on the main curve and the flatter ahead curve's
   // behind the P.C., so no trial places it. The near crossing is taken.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1100.0, .ref_sta = 1200.0,
-                                               .pt_sta = 1300.0, .ahead_sta = 1400.0, .main_deg = 4.0,
-                                               .ahead_deg = 1.0, .ref_angle_deg = 180.0});
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1100.0,
+                                               .ref_sta = 1200.0,
+                                               .pt_sta = 1300.0,
+                                               .ahead_sta = 1400.0,
+                                               .main_deg = 4.0,
+                                               .ahead_deg = 1.0,
+                                               .ref_angle_deg = 180.0});
   const double r = 100.0 / (4.0 * DEG2RAD);
   const double d = 39.0;
   const double theta = (180.0 + 0.8) * DEG2RAD;  // 80 ft before the reference point
@@ -228,9 +243,14 @@ TEST(Crossing, ACurveCrossedOnTwoSegmentsKeepsTheSegmentThatAcceptsItsOwnCrossin
   // takes its own crossing at 1700. The second crossing of the main circle,
   // 1400, is more than 100 ft nearer to the survey line but is not taken: the
   // ahead segment accepts a crossing of its own.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0,
-                                               .pt_sta = 1600.0, .ahead_sta = 2000.0, .main_deg = 2.0,
-                                               .ahead_deg = 20.0, .ref_angle_deg = 90.0});
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1000.0,
+                                               .ref_sta = 1500.0,
+                                               .pt_sta = 1600.0,
+                                               .ahead_sta = 2000.0,
+                                               .main_deg = 2.0,
+                                               .ahead_deg = 20.0,
+                                               .ref_angle_deg = 90.0});
   const double r = 100.0 / (2.0 * DEG2RAD);
   const double r3 = 100.0 / (20.0 * DEG2RAD);
   const double pt = 88.0 * DEG2RAD;
@@ -272,9 +292,14 @@ TEST(Crossing, AFarCrossingItsOwnSegmentAcceptsGivesWayToTheNearOne) {
   // the main segment, F is placed on the main segment: the main trial
   // accepts it. The crossing the line is laid out by is N, more than 100 ft
   // nearer to the survey line, on the same segment.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1200.0,
-                                               .pt_sta = 1300.0, .ahead_sta = 1400.0, .main_deg = 4.0,
-                                               .ahead_deg = 1.0, .ref_angle_deg = 180.0});
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1000.0,
+                                               .ref_sta = 1200.0,
+                                               .pt_sta = 1300.0,
+                                               .ahead_sta = 1400.0,
+                                               .main_deg = 4.0,
+                                               .ahead_deg = 1.0,
+                                               .ref_angle_deg = 180.0});
   const double r = 100.0 / (4.0 * DEG2RAD);
   const double r3 = 100.0 / (1.0 * DEG2RAD);
   const double d = 10.0;
@@ -428,8 +453,12 @@ TEST(Crossing, SurveyLineCrossingOnEachSegment) {
   // through survey points laid out by hand: the radial is 93 degrees along
   // the back tangent and 87 along the ahead tangent. A bent on a tangent is
   // found after the main segment's trial has been rejected.
-  const AlignmentModel model = plan_alignment({.back_sta = 1000.0, .pc_sta = 1200.0, .ref_sta = 1500.0,
-                                               .pt_sta = 1800.0, .ahead_sta = 2000.0, .main_deg = 1.0,
+  const AlignmentModel model = plan_alignment({.back_sta = 1000.0,
+                                               .pc_sta = 1200.0,
+                                               .ref_sta = 1500.0,
+                                               .pt_sta = 1800.0,
+                                               .ahead_sta = 2000.0,
+                                               .main_deg = 1.0,
                                                .ref_angle_deg = 90.0});
   const double r = kOneDegreeRadius;
   const SurveyCrossingCase cases[] = {

@@ -28,14 +28,14 @@ SpiralOf spiral_of(const AlignmentModel& model, NumberedLine spiral) {
   const int n = spiral.number;
   const LongLine& line = spiral.line;
   if (line.line_span_state != LineState::taper_spiral) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: line " + std::to_string(n) +
-                                                      " is no taper spiral in this span");
+    throw ProblemError(ErrorNo::internal_check,
+                       "internal check failed: line " + std::to_string(n) + " is no taper spiral in this span");
   }
   const AlignSeg& seg = model.segment(line.spiral.seg);
   const double a = line.spiral.a_ft_per_rad;
   if (a == 0.0 || !std::isfinite(a)) {
-    throw ProblemError(ErrorNo::internal_check, "internal check failed: the taper spiral of line " +
-                                                    std::to_string(n) + " has the taper " + fixed(a));
+    throw ProblemError(ErrorNo::internal_check, "internal check failed: the taper spiral of line " + std::to_string(n) +
+                                                    " has the taper " + fixed(a));
   }
   return SpiralOf{line, seg, a};
 }

@@ -28,7 +28,7 @@ double spiral_length(double a_ft_per_rad, double r_ft);
 
 // The crossing of a transverse line with a taper spiral.
 struct SpiralCrossing {
-  SpanPoint point;            // point, station, offset, SKEW, RADIAL (from the centre) and DIST
+  SpanPoint point;              // point, station, offset, SKEW, RADIAL (from the centre) and DIST
   double last_radius_ft = 0.0;  // signed radius of the last circle of the iteration (not corrected
                                 // by its last change): the spiral's radius at the point
 };

@@ -44,8 +44,13 @@ double simpson_arc(double a, double r0, double theta0, double beta) {
 // A single one-degree curve about the origin, stations 1000 to 2000, radial
 // 90 degrees at 1500.
 AlignmentModel single_curve() {
-  return plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                         .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0});
+  return plan_alignment({.back_sta = 1000.0,
+                         .pc_sta = 1000.0,
+                         .ref_sta = 1500.0,
+                         .pt_sta = 2000.0,
+                         .ahead_sta = 2000.0,
+                         .main_deg = 1.0,
+                         .ref_angle_deg = 90.0});
 }
 
 // Taper spiral line n about the main segment's centre, anchored (and with its
@@ -67,8 +72,8 @@ TEST(TaperSpiral, SpiralLengthFromThePole) {
   };
   // τ = 1: (√2 + ln(1 + √2)) / 2 = (1.41421356237310 + 0.88137358701954) / 2,
   // times a; a negative a gives the length with its sign.
-  const Case cases[] = {{1.0, 0.0, 0.0}, {1.0, 1.0, 1.14779357469632}, {2.0, 2.0, 2.29558714939264},
-                        {-1.0, -1.0, -1.14779357469632}};
+  const Case cases[] = {
+      {1.0, 0.0, 0.0}, {1.0, 1.0, 1.14779357469632}, {2.0, 2.0, 2.29558714939264}, {-1.0, -1.0, -1.14779357469632}};
   for (const auto& c : cases) EXPECT_NEAR(spiral_length(c.a, c.r), c.s, 1e-12) << c.a << " " << c.r;
 }
 
@@ -89,8 +94,8 @@ TEST(TaperSpiral, CrossSpiralLandsOnTheTransverseLineAndTheSpiral) {
     const double r0 = (kOneDegreeRadius + 10.0) * (a / std::fabs(a));
     spiral_line(f, 1, a, r0, HALFPI);
     const double theta = (90.0 - 1.0) * DEG2RAD;
-    const TLine& t =
-        f.tline_through(5, kOneDegreeRadius * std::cos(theta), kOneDegreeRadius * std::sin(theta), theta + 20.0 * DEG2RAD);
+    const TLine& t = f.tline_through(5, kOneDegreeRadius * std::cos(theta), kOneDegreeRadius * std::sin(theta),
+                                     theta + 20.0 * DEG2RAD);
 
     const SpiralCrossing sc = cross_spiral(f.model, f.transverse(5), f.numbered(1));
     const SpanPoint& p = sc.point;
@@ -119,8 +124,13 @@ TEST(TaperSpiral, EveryPassTakesTheNearCrossing) {
   for (const double ref_angle_deg : {180.0, 0.0}) {
     for (const auto& c : kSpirals) {
       SCOPED_TRACE(c.name + " " + std::to_string(ref_angle_deg));
-      SpanFixture f(plan_alignment({.back_sta = 1000.0, .pc_sta = 1400.0, .ref_sta = 1500.0, .pt_sta = 1600.0,
-                                    .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = ref_angle_deg}));
+      SpanFixture f(plan_alignment({.back_sta = 1000.0,
+                                    .pc_sta = 1400.0,
+                                    .ref_sta = 1500.0,
+                                    .pt_sta = 1600.0,
+                                    .ahead_sta = 2000.0,
+                                    .main_deg = 1.0,
+                                    .ref_angle_deg = ref_angle_deg}));
       const double theta = ref_angle_deg * DEG2RAD;
       const double theta0 = (ref_angle_deg + 0.5) * DEG2RAD;
       const double a = kOneDegreeRadius * c.taper_pct / 100.0;
@@ -172,8 +182,13 @@ TEST(TaperSpiral, IterationsThatNeverSettleEndWithError15) {
   // millions of feet one way and then the other; the iteration closes in so
   // slowly that it would run for tens of thousands of passes.
   {
-    SpanFixture f(plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 20000.0,
-                                  .ahead_sta = 20000.0, .main_deg = 1.0, .ref_angle_deg = 0.0}));
+    SpanFixture f(plan_alignment({.back_sta = 1000.0,
+                                  .pc_sta = 1000.0,
+                                  .ref_sta = 1500.0,
+                                  .pt_sta = 20000.0,
+                                  .ahead_sta = 20000.0,
+                                  .main_deg = 1.0,
+                                  .ref_angle_deg = 0.0}));
     spiral_line(f, 1, 1.0e8, 100.0, 0.0);
     f.tline_through(5, 0.0, -100.0, 0.0);
     EXPECT_EQ(error_of([&] { cross_spiral(f.model, f.transverse(5), f.numbered(1)); }), 15);

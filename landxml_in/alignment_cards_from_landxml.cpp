@@ -53,9 +53,7 @@ double distance(PlanPoint a, PlanPoint b) { return std::hypot(a.x - b.x, a.y - b
 
 // The radius of a curve: the radius attribute where the file gives one,
 // else the distance of its start from its centre.
-double curve_radius(const GeomElement& e) {
-  return e.radius > 0.0 ? e.radius : distance(e.start, e.center);
-}
+double curve_radius(const GeomElement& e) { return e.radius > 0.0 ? e.radius : distance(e.start, e.center); }
 
 // Direction of travel (rad, from +X toward +Y) at station `sta` of a line or
 // a curve, and the point there.
@@ -99,8 +97,8 @@ void check_element(const GeomElement& e) {
     const double r_start = distance(e.start, e.center);
     const double r_end = distance(e.end, e.center);
     if (std::fabs(r_end - r_start) > kJoint_ft || (e.radius > 0.0 && std::fabs(e.radius - r_start) > kJoint_ft)) {
-      throw LandxmlRefusal(stations(e) + ": its start and end lie " + feet_text(r_start) + " and " +
-                           feet_text(r_end) + " ft from its centre, its radius is " + feet_text(curve_radius(e)));
+      throw LandxmlRefusal(stations(e) + ": its start and end lie " + feet_text(r_start) + " and " + feet_text(r_end) +
+                           " ft from its centre, its radius is " + feet_text(curve_radius(e)));
     }
     const double a0 = std::atan2(e.start.y - e.center.y, e.start.x - e.center.x);
     const double a1 = std::atan2(e.end.y - e.center.y, e.end.x - e.center.x);
@@ -122,9 +120,8 @@ void check_joint(const GeomElement& a, const GeomElement& b) {
   }
   const double gap = distance(a.end, b.start);
   if (gap > kJoint_ft) {
-    throw LandxmlRefusal("gap of " + feet_text(gap) + " ft between the end of " + stations(a) +
-                         " and the start of " + stations(b) + ": beyond the " + feet_text(kJoint_ft) +
-                         " ft allowed at a joint");
+    throw LandxmlRefusal("gap of " + feet_text(gap) + " ft between the end of " + stations(a) + " and the start of " +
+                         stations(b) + ": beyond the " + feet_text(kJoint_ft) + " ft allowed at a joint");
   }
   const double kink = std::fabs(std::remainder(travel_at_start(b) - travel_at_end(a), 2.0 * PI)) * kSecondsPerRadian;
   if (kink > kJointAngle_sec) {
@@ -154,8 +151,8 @@ struct CardsBuilder {
                            " columns");
     }
     const std::size_t lead = p->text.find_first_not_of(' ');
-    messages.push_back(field + ": punched \"" + p->text.substr(lead) + "\" for " + printf_text("%.10g", value) +
-                       " " + unit + ", rounded by " + amount(p->rounding) + " " + unit);
+    messages.push_back(field + ": punched \"" + p->text.substr(lead) + "\" for " + printf_text("%.10g", value) + " " +
+                       unit + ", rounded by " + amount(p->rounding) + " " + unit);
     last_read = p->read_back;
     return p->text;
   }
@@ -170,7 +167,7 @@ std::string trim_right(std::string s) {
 }
 
 struct DegreeOfCurve {
-  std::string text;         // the three fields, 8 columns
+  std::string text;          // the three fields, 8 columns
   double read_radius = 0.0;  // the radius the program takes from them, ft
 };
 
@@ -200,7 +197,8 @@ const ProfAlignData& choose_profile(const LandxmlAlignment& a, const std::string
   }
   if (a.profiles.empty()) throw LandxmlRefusal("Alignment \"" + a.name + "\" has no Profile with a ProfAlign");
   if (!name.empty()) throw LandxmlRefusal("no ProfAlign named \"" + name + "\" (ProfAligns: " + names + ")");
-  if (a.profiles.size() > 1) throw LandxmlRefusal("Alignment \"" + a.name + "\" has several ProfAligns (" + names + "): name one");
+  if (a.profiles.size() > 1)
+    throw LandxmlRefusal("Alignment \"" + a.name + "\" has several ProfAligns (" + names + "): name one");
   return a.profiles.front();
 }
 
@@ -271,8 +269,8 @@ std::vector<GeomElement> elements_in_range(const LandxmlAlignment& a, double fro
   if (joined.size() > 3) {
     std::string list;
     for (const GeomElement& e : joined) list += (list.empty() ? "" : ", ") + stations(e);
-    throw LandxmlRefusal(std::to_string(joined.size()) + " elements within the range " + range_text(from, to) +
-                         " (" + list + "): the cards hold three, a back segment, a main segment and an ahead segment");
+    throw LandxmlRefusal(std::to_string(joined.size()) + " elements within the range " + range_text(from, to) + " (" +
+                         list + "): the cards hold three, a back segment, a main segment and an ahead segment");
   }
   if (joined.front().sta_start > from + kJoint_ft) {
     if (joined.front().kind != GeomKind::line) {
@@ -296,9 +294,7 @@ std::vector<GeomElement> elements_in_range(const LandxmlAlignment& a, double fro
 // Which element is the main segment: the one holding the reference
 // station, the middle one of three.
 std::size_t main_element(const std::vector<GeomElement>& in, double ref, std::vector<std::string>& messages) {
-  auto holds = [&](const GeomElement& e) {
-    return ref >= e.sta_start - kJoint_ft && ref <= e.sta_end() + kJoint_ft;
-  };
+  auto holds = [&](const GeomElement& e) { return ref >= e.sta_start - kJoint_ft && ref <= e.sta_end() + kJoint_ft; };
   if (in.size() == 1) return 0;
   if (in.size() == 3) {
     if (!holds(in[1])) {
@@ -321,9 +317,7 @@ std::size_t main_element(const std::vector<GeomElement>& in, double ref, std::ve
 }
 
 // A ProfAlign point's vertical curve lengths before and after the PVI.
-double length_in(const ProfilePoint& p) {
-  return p.kind == ProfKind::unsym_para_curve ? p.length_in : 0.5 * p.length;
-}
+double length_in(const ProfilePoint& p) { return p.kind == ProfKind::unsym_para_curve ? p.length_in : 0.5 * p.length; }
 double length_out(const ProfilePoint& p) {
   return p.kind == ProfKind::unsym_para_curve ? p.length_out : 0.5 * p.length;
 }
@@ -398,7 +392,8 @@ std::string profile_cards(CardsBuilder& b, const ProfAlignData& prof, double fro
     pvi_z = pts[0];
     pvi_z.elev = pts[0].elev + grade(pts[0], pts[1]) * (from - pts[0].sta);
     pvi_z.sta = from;
-    b.messages.push_back(name + " begins at station " + feet_text(pts[0].sta) + ", after the range's start: its first grade is carried back to " + feet_text(from));
+    b.messages.push_back(name + " begins at station " + feet_text(pts[0].sta) +
+                         ", after the range's start: its first grade is carried back to " + feet_text(from));
   }
   if (pts.back().sta < to - kJoint_ft) {
     b.messages.push_back(name + " ends at station " + feet_text(pts.back().sta) +
@@ -529,8 +524,8 @@ LandxmlCards convert(std::string_view xml, const LandxmlCardOptions& options) {
   const double shift_n = at_ref.point.y - main_radius * std::sin(radial_card);
   messages.push_back(std::string("plan frame: the cards' X-Y has its origin at the main ") +
                      (main.kind == GeomKind::curve ? "curve's centre" : "tangent's pseudo-centre") +
-                     ", X east and Y north; the file's easting = " + plus_shift("X", shift_e) + ", northing = " +
-                     plus_shift("Y", shift_n) + " (exact at the reference point)");
+                     ", X east and Y north; the file's easting = " + plus_shift("X", shift_e) +
+                     ", northing = " + plus_shift("Y", shift_n) + " (exact at the reference point)");
 
   // Card 2.
   std::string card2 = "2";

@@ -20,13 +20,15 @@ std::string landxml(const std::string& geometry, const std::string& extra, const
   const bool metric = unit == "meter";
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
          "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" version=\"1.2\">\n"
-         "  <Units>\n    <" + (metric ? "Metric" : "Imperial") + " linearUnit=\"" + unit +
-         "\" areaUnit=\"" + (metric ? "squareMeter" : "squareFoot") + "\" volumeUnit=\"" +
-         (metric ? "cubicMeter" : "cubicFeet") + "\" angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
+         "  <Units>\n    <" +
+         (metric ? "Metric" : "Imperial") + " linearUnit=\"" + unit + "\" areaUnit=\"" +
+         (metric ? "squareMeter" : "squareFoot") + "\" volumeUnit=\"" + (metric ? "cubicMeter" : "cubicFeet") +
+         "\" angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
          "  </Units>\n"
          "  <Alignments name=\"job\">\n"
          "    <Alignment name=\"Ramp\" staStart=\"1000\" length=\"1000\">\n"
-         "      <CoordGeom>\n" + geometry + "      </CoordGeom>\n" + extra +
+         "      <CoordGeom>\n" +
+         geometry + "      </CoordGeom>\n" + extra +
          "      <Profile name=\"Ramp\">\n        <ProfAlign name=\"grade\">\n" + profile +
          "        </ProfAlign>\n      </Profile>\n"
          "    </Alignment>\n"
@@ -91,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Spiral at stations 1200.0000 to 1300.0000 lies within the range 1000.0000 to 1300.0000: the "
                     "cards hold tangents and circular curves, no spiral"},
         RefusalCase{"StationEquation",
-                    landxml(kLineEast,
-                            "      <StaEquation staInternal=\"1250\" staBack=\"1250\" staAhead=\"1300\"/>\n",
+                    landxml(kLineEast, "      <StaEquation staInternal=\"1250\" staBack=\"1250\" staAhead=\"1300\"/>\n",
                             kFlatProfile),
                     1000.0, 1500.0,
                     "StaEquation at station 1250.0000 (back 1250.0000, ahead 1300.0000) lies within the range "

@@ -24,9 +24,9 @@ struct PunchedNumber {
 std::optional<PunchedNumber> punch_number(double value, int width, int decimals);
 
 struct PunchedAngle {
-  std::string degrees;  // `degree_width` columns, F?.0
-  std::string minutes;  // 2 columns, F2.0
-  std::string seconds;  // 4 columns, F4.2: with the point where it fits, else hundredths
+  std::string degrees;         // `degree_width` columns, F?.0
+  std::string minutes;         // 2 columns, F2.0
+  std::string seconds;         // 4 columns, F4.2: with the point where it fits, else hundredths
   double read_back_deg = 0.0;  // degrees + (minutes + seconds / 60) / 60 as read
   double rounding_sec = 0.0;   // |read_back − value|, seconds of arc
   std::string dms;             // as the report echoes it: "4-00-00.00"

@@ -30,17 +30,16 @@ TEST_P(PunchNumber, PunchesThePointAndAtMostTheFieldsDecimals) {
   EXPECT_DOUBLE_EQ(p->rounding, std::fabs(c.read_back - c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, PunchNumber,
-    ::testing::Values(NumberCase{"WholeStation", 2175.0, 10, 4, "    2175.0", 2175.0},
-                      NumberCase{"FourDecimals", 25069.48, 10, 4, "  25069.48", 25069.48},
-                      NumberCase{"RoundedToFour", 1234.56789, 10, 4, " 1234.5679", 1234.5679},
-                      NumberCase{"WidthLeavesThree", 1045.23456, 8, 4, "1045.235", 1045.235},
-                      NumberCase{"NegativeGrade", -0.616, 9, 6, "   -0.616", -0.616},
-                      NumberCase{"NoNegativeZero", -0.00001, 10, 4, "       0.0", 0.0},
-                      NumberCase{"WideStation", 123456.78, 10, 4, " 123456.78", 123456.78},
-                      NumberCase{"TooWide", 1.0e12, 10, 4, nullptr, 0.0}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, PunchNumber,
+                         ::testing::Values(NumberCase{"WholeStation", 2175.0, 10, 4, "    2175.0", 2175.0},
+                                           NumberCase{"FourDecimals", 25069.48, 10, 4, "  25069.48", 25069.48},
+                                           NumberCase{"RoundedToFour", 1234.56789, 10, 4, " 1234.5679", 1234.5679},
+                                           NumberCase{"WidthLeavesThree", 1045.23456, 8, 4, "1045.235", 1045.235},
+                                           NumberCase{"NegativeGrade", -0.616, 9, 6, "   -0.616", -0.616},
+                                           NumberCase{"NoNegativeZero", -0.00001, 10, 4, "       0.0", 0.0},
+                                           NumberCase{"WideStation", 123456.78, 10, 4, " 123456.78", 123456.78},
+                                           NumberCase{"TooWide", 1.0e12, 10, 4, nullptr, 0.0}),
+                         [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 struct AngleCase {
   const char* name;
@@ -72,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{"HundredthsBelowTen", 2.95 / 3600.0, 2, " 0 02.95", "0-00-02.95"},
                       AngleCase{"HundredthsImplied", 29.95 / 3600.0, 2, " 0 02995", "0-00-29.95"},
                       AngleCase{"RoundsUpToTheMinute", 59.999 / 3600.0, 2, " 0 1 0.0", "0-01-00.00"},
-                      AngleCase{"TooManyDegrees", 100.0, 2, nullptr, ""},
-                      AngleCase{"Negative", -1.0, 3, nullptr, ""}),
+                      AngleCase{"TooManyDegrees", 100.0, 2, nullptr, ""}, AngleCase{"Negative", -1.0, 3, nullptr, ""}),
     [](const ::testing::TestParamInfo<AngleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

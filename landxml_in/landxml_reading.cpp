@@ -22,9 +22,14 @@ struct UnitName {
   bool converted;
 };
 constexpr UnitName kUnits[] = {
-    {"USSurveyFoot", 1.0, false}, {"IntnlFoot", 1.0, false},      {"foot", 1.0, false},
-    {"feet", 1.0, false},         {"meter", kMetre_ft, true},     {"metre", kMetre_ft, true},
-    {"millimeter", kMetre_ft / 1000.0, true}, {"centimeter", kMetre_ft / 100.0, true},
+    {"USSurveyFoot", 1.0, false},
+    {"IntnlFoot", 1.0, false},
+    {"foot", 1.0, false},
+    {"feet", 1.0, false},
+    {"meter", kMetre_ft, true},
+    {"metre", kMetre_ft, true},
+    {"millimeter", kMetre_ft / 1000.0, true},
+    {"centimeter", kMetre_ft / 100.0, true},
     {"kilometer", kMetre_ft * 1000.0, true},
 };
 
@@ -88,8 +93,10 @@ GeomElement read_element(pugi::xml_node node, int position, double to_ft, double
   e.tag = node.name();
   const std::string what = describe(node, position);
   const std::string name = e.tag;
-  e.kind = name == "Line" ? GeomKind::line : name == "Curve" ? GeomKind::curve : name == "Spiral" ? GeomKind::spiral
-                                                                                                 : GeomKind::other;
+  e.kind = name == "Line"     ? GeomKind::line
+           : name == "Curve"  ? GeomKind::curve
+           : name == "Spiral" ? GeomKind::spiral
+                              : GeomKind::other;
   const std::optional<double> sta = attribute(node, "staStart", what);
   e.sta_start = sta ? *sta * to_ft : running_sta;
   const std::optional<double> length = attribute(node, "length", what);

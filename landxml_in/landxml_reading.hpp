@@ -21,15 +21,15 @@ enum class GeomKind { line, curve, spiral, other };
 // One element of an alignment's CoordGeom.
 struct GeomElement {
   GeomKind kind = GeomKind::other;
-  std::string tag;          // the element's name in the file
-  double sta_start = 0.0;   // ft
-  double length = 0.0;      // ft, along the element
-  PlanPoint start;          // line, curve: first point
-  PlanPoint end;            // line, curve: last point
-  PlanPoint center;         // curve
-  double radius = 0.0;      // curve: the radius attribute, or 0 when none is given
-  bool has_rot = false;     // curve: a rot attribute was given
-  bool clockwise = true;    // curve: rot="cw"
+  std::string tag;         // the element's name in the file
+  double sta_start = 0.0;  // ft
+  double length = 0.0;     // ft, along the element
+  PlanPoint start;         // line, curve: first point
+  PlanPoint end;           // line, curve: last point
+  PlanPoint center;        // curve
+  double radius = 0.0;     // curve: the radius attribute, or 0 when none is given
+  bool has_rot = false;    // curve: a rot attribute was given
+  bool clockwise = true;   // curve: rot="cw"
   double sta_end() const { return sta_start + length; }
 };
 

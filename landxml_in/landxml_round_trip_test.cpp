@@ -100,19 +100,19 @@ TEST_P(LandxmlRoundTrip, ConvertedCardsPrintTheSameReport) {
   EXPECT_EQ(differing, c.differing_lines) << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decks, LandxmlRoundTrip,
-    ::testing::Values(RoundTripCase{"examples/sample.cards", {}}, RoundTripCase{"examples/three-span-curve.cards", {}},
-                      RoundTripCase{"examples/skewed-tangent.cards", {}},
-                      RoundTripCase{"examples/flared-taper.cards", {}},
-                      RoundTripCase{"tests/golden/generated-seed3.cards", {}}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-      std::string name = std::filesystem::path(info.param.deck).stem().string();
-      for (char& ch : name) {
-        if (ch == '-') ch = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Decks, LandxmlRoundTrip,
+                         ::testing::Values(RoundTripCase{"examples/sample.cards", {}},
+                                           RoundTripCase{"examples/three-span-curve.cards", {}},
+                                           RoundTripCase{"examples/skewed-tangent.cards", {}},
+                                           RoundTripCase{"examples/flared-taper.cards", {}},
+                                           RoundTripCase{"tests/golden/generated-seed3.cards", {}}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                           std::string name = std::filesystem::path(info.param.deck).stem().string();
+                           for (char& ch : name) {
+                             if (ch == '-') ch = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace deckgeom::testing

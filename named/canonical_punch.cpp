@@ -88,7 +88,8 @@ std::optional<RealPunch> punch_real(double value, int width, int decimals) {
   const std::string power = "E" + std::string(exponent_negative ? "-" : "") + exponent;
   for (const std::string& m : {mantissa, mantissa.back() == '.' ? mantissa.substr(0, mantissa.size() - 1) : mantissa}) {
     const std::string text = sign + m + power;
-    if (text.size() <= w && reads_back(text, decimals, value)) return RealPunch{right_justified(text, width), PunchForm::exponent};
+    if (text.size() <= w && reads_back(text, decimals, value))
+      return RealPunch{right_justified(text, width), PunchForm::exponent};
   }
   return std::nullopt;
 }

@@ -15,7 +15,8 @@ constexpr int kLinesInSet = 30;
 constexpr int kTLinesInSpan = 20;
 constexpr int kSuperelevationRows = 10;
 
-constexpr std::array kLineTypes{kw::crd, kw::arc, kw::rlg, kw::par, kw::pia, kw::pib, kw::cor, kw::stp, kw::ctp, kw::cos};
+constexpr std::array kLineTypes{kw::crd, kw::arc, kw::rlg, kw::par, kw::pia,
+                                kw::pib, kw::cor, kw::stp, kw::ctp, kw::cos};
 constexpr std::array kBentTypes{kw::skew, kw::psta, kw::parl, kw::prev, kw::same};
 constexpr std::array kTLineKinds{kw::skew, kw::angl, kw::parl, kw::cons, kw::ptpt};
 
@@ -37,8 +38,25 @@ class TraceCatcher : public CardWatcher {
 };
 
 enum class Next {
-  run_start, problem_start, continuation, location, curves, profile_stations, grades, crown, superelevation, line,
-  line_set_end, span_header, back_bent, ahead_bent, tline, ptpt_continuation, point, passing_over, after_end,
+  run_start,
+  problem_start,
+  continuation,
+  location,
+  curves,
+  profile_stations,
+  grades,
+  crown,
+  superelevation,
+  line,
+  line_set_end,
+  span_header,
+  back_bent,
+  ahead_bent,
+  tline,
+  ptpt_continuation,
+  point,
+  passing_over,
+  after_end,
 };
 
 class Walker {
@@ -47,37 +65,54 @@ class Walker {
 
   void take(const std::string& line) {
     switch (next_) {
-      case Next::after_end: return push_plain(WalkKind::after_end, line);
+      case Next::after_end:
+        return push_plain(WalkKind::after_end, line);
       case Next::passing_over:
         if (!line.empty() && line[0] == '*') return start_problem(line);
         if (!line.empty() && line[0] == '9') return end_run(line);
         return push_plain(WalkKind::as_punched, line);
-      case Next::run_start: return start_problem(line);
+      case Next::run_start:
+        return start_problem(line);
       case Next::problem_start:
         if (!line.empty() && line[0] == '9') return end_run(line);
         return start_problem(line);
-      case Next::continuation: return continuation(line);
-      case Next::location: return simple(line, CardKind::location, kw::one, Next::curves);
-      case Next::curves: return simple(line, CardKind::horizontal_curves, kw::two, Next::profile_stations);
-      case Next::profile_stations: return simple(line, CardKind::profile_stations, kw::three, Next::grades);
-      case Next::grades: return simple(line, CardKind::profile_grades, kw::four, Next::crown);
-      case Next::crown: return crown(line);
-      case Next::superelevation: return superelevation(line);
-      case Next::line: return long_line(line);
-      case Next::line_set_end: return line_set_end(line);
-      case Next::span_header: return span_header(line);
-      case Next::back_bent: return bent(line, false);
-      case Next::ahead_bent: return bent(line, true);
-      case Next::tline: return tline(line);
-      case Next::ptpt_continuation: return ptpt_continuation(line);
-      case Next::point: return point(line);
+      case Next::continuation:
+        return continuation(line);
+      case Next::location:
+        return simple(line, CardKind::location, kw::one, Next::curves);
+      case Next::curves:
+        return simple(line, CardKind::horizontal_curves, kw::two, Next::profile_stations);
+      case Next::profile_stations:
+        return simple(line, CardKind::profile_stations, kw::three, Next::grades);
+      case Next::grades:
+        return simple(line, CardKind::profile_grades, kw::four, Next::crown);
+      case Next::crown:
+        return crown(line);
+      case Next::superelevation:
+        return superelevation(line);
+      case Next::line:
+        return long_line(line);
+      case Next::line_set_end:
+        return line_set_end(line);
+      case Next::span_header:
+        return span_header(line);
+      case Next::back_bent:
+        return bent(line, false);
+      case Next::ahead_bent:
+        return bent(line, true);
+      case Next::tline:
+        return tline(line);
+      case Next::ptpt_continuation:
+        return ptpt_continuation(line);
+      case Next::point:
+        return point(line);
     }
   }
 
  private:
   Next next_ = Next::run_start;
   int problem_ = -1;
-  int row_ = 0;     // superelevation card, from 1
+  int row_ = 0;      // superelevation card, from 1
   int line_no_ = 0;  // longitudinal line card, from 1
   int count_ = 0;    // T-line or point cards of the span
   int at_ = 0;       // T-line or point card, from 1
@@ -200,8 +235,8 @@ class Walker {
       } else if (desc == kw::star_word) {
         row_ = 2;
       } else {
-        refuse_last(CardKind::superelevation, "the first superelevation card holds " + quoted(desc) +
-                                                  ", not \"CONS\" or \"STAR\"", 1);
+        refuse_last(CardKind::superelevation,
+                    "the first superelevation card holds " + quoted(desc) + ", not \"CONS\" or \"STAR\"", 1);
       }
       return;
     }
@@ -210,8 +245,9 @@ class Walker {
     } else if (desc == kw::fini) {
       next_ = Next::line;
     } else {
-      refuse_last(CardKind::superelevation, "superelevation card " + std::to_string(row_) + " holds " + quoted(desc) +
-                                                (row_ < kSuperelevationRows ? ", not a blank or \"FINI\"" : ", not \"FINI\""),
+      refuse_last(CardKind::superelevation,
+                  "superelevation card " + std::to_string(row_) + " holds " + quoted(desc) +
+                      (row_ < kSuperelevationRows ? ", not a blank or \"FINI\"" : ", not \"FINI\""),
                   1);
     }
   }
@@ -220,8 +256,10 @@ class Walker {
     const auto v = read(line, CardKind::long_line, kw::seven);
     if (!v) return;
     if (v->integer(1) != line_no_) {
-      return refuse_last(CardKind::long_line, "the card is numbered " + std::to_string(v->integer(1)) +
-                                                  ", but line card " + std::to_string(line_no_) + " comes next", 1);
+      return refuse_last(CardKind::long_line,
+                         "the card is numbered " + std::to_string(v->integer(1)) + ", but line card " +
+                             std::to_string(line_no_) + " comes next",
+                         1);
     }
     const Word type = v->word(2);
     if (type == kw::end) {
@@ -230,8 +268,9 @@ class Walker {
       return;
     }
     if (!one_of(type, kLineTypes)) {
-      return refuse_last(CardKind::long_line, "the line type " + quoted(type) +
-                                                  " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS, END", 2);
+      return refuse_last(
+          CardKind::long_line,
+          "the line type " + quoted(type) + " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS, END", 2);
     }
     if (line_no_ < kLinesInSet) {
       ++line_no_;
@@ -244,8 +283,8 @@ class Walker {
     const auto v = read(line, CardKind::line_set_end, std::nullopt);
     if (!v) return;
     if (v->word(2) != kw::end) {
-      return refuse_last(CardKind::line_set_end, "the card after line card 30 has the type " + quoted(v->word(2)) +
-                                                     ", not \"END\"", 2);
+      return refuse_last(CardKind::line_set_end,
+                         "the card after line card 30 has the type " + quoted(v->word(2)) + ", not \"END\"", 2);
     }
     next_ = Next::span_header;
   }
@@ -273,8 +312,9 @@ class Walker {
     const auto v = read(line, CardKind::bent, ahead ? kw::a : kw::b, ahead);
     if (!v) return;
     if (!one_of(v->word(3), kBentTypes)) {
-      return refuse_last(CardKind::bent, "the bent type " + quoted(v->word(3)) +
-                                             " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"", 3);
+      return refuse_last(
+          CardKind::bent,
+          "the bent type " + quoted(v->word(3)) + " is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", \"SAME\"", 3);
     }
     if (!ahead) {
       next_ = Next::ahead_bent;
@@ -291,13 +331,16 @@ class Walker {
     const auto v = read(line, CardKind::tline, kw::t);
     if (!v) return;
     if (v->integer(1) != at_) {
-      return refuse_last(CardKind::tline, "the card is numbered " + std::to_string(v->integer(1)) + ", but T-line " +
-                                              std::to_string(at_) + " comes next", 1);
+      return refuse_last(CardKind::tline,
+                         "the card is numbered " + std::to_string(v->integer(1)) + ", but T-line " +
+                             std::to_string(at_) + " comes next",
+                         1);
     }
     const Word kind = v->word(2);
     if (!one_of(kind, kTLineKinds)) {
-      return refuse_last(CardKind::tline, "the LINE word " + quoted(kind) +
-                                              " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"", 2);
+      return refuse_last(
+          CardKind::tline,
+          "the LINE word " + quoted(kind) + " is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", \"PTPT\"", 2);
     }
     if (kind == kw::ptpt && v->word(3) == kw::coor) {
       next_ = Next::ptpt_continuation;

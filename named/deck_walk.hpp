@@ -24,10 +24,10 @@
 namespace deckgeom {
 
 enum class WalkKind {
-  card,         // a card of a known format (format below)
-  as_punched,   // a card kept as its text: refused, or passed over after a refused card
-  end_card,     // the "9" card that ends the run
-  after_end,    // a line after the end card, never read
+  card,        // a card of a known format (format below)
+  as_punched,  // a card kept as its text: refused, or passed over after a refused card
+  end_card,    // the "9" card that ends the run
+  after_end,   // a line after the end card, never read
 };
 
 struct WalkedCard {

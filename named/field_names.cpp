@@ -23,8 +23,8 @@ std::string unit_of_part(std::string_view part) {
   if (comma == std::string_view::npos) return "";
   const std::string_view last = trim(part.substr(comma + 1));
   // Longest first: "in per ft" before "in".
-  static const std::array<std::pair<std::string_view, std::string_view>, 5> units{{
-      {"in per ft", "in_per_ft"}, {"ft", "ft"}, {"percent", "pct"}, {"degrees", "degrees"}, {"in", "in"}}};
+  static const std::array<std::pair<std::string_view, std::string_view>, 5> units{
+      {{"in per ft", "in_per_ft"}, {"ft", "ft"}, {"percent", "pct"}, {"degrees", "degrees"}, {"in", "in"}}};
   for (const auto& [word, unit] : units) {
     if (last.substr(0, word.size()) != word) continue;
     if (last.size() == word.size() || last[word.size()] == ' ' || last[word.size()] == '(') return std::string(unit);
@@ -35,10 +35,8 @@ std::string unit_of_part(std::string_view part) {
 // The fields the table gives no heading, by card and field.
 std::string unheaded_name(CardKind kind, std::size_t field) {
   static const std::map<std::pair<CardKind, std::size_t>, std::string_view> names{
-      {{CardKind::superelevation, 2}, "free"},
-      {{CardKind::span_header, 1}, "request"},
-      {{CardKind::span_header, 4}, "last"},
-      {{CardKind::span_header, 19}, "new_lines"},
+      {{CardKind::superelevation, 2}, "free"},     {{CardKind::span_header, 1}, "request"},
+      {{CardKind::span_header, 4}, "last"},        {{CardKind::span_header, 19}, "new_lines"},
       {{CardKind::coordinate_point, 1}, "unused"},
   };
   const auto it = names.find({kind, field});
@@ -71,8 +69,8 @@ std::vector<NamedField> derive(const CardFormat& format) {
       field += count;
       continue;
     }
-    if (item.kind == EditKind::a && !fields.empty() && fields.back().edit == EditKind::a &&
-        !group.heading.empty() && headings.back() == group.heading && fields.back().first + fields.back().count == field) {
+    if (item.kind == EditKind::a && !fields.empty() && fields.back().edit == EditKind::a && !group.heading.empty() &&
+        headings.back() == group.heading && fields.back().first + fields.back().count == field) {
       fields.back().count += count;  // the words of one heading read as one string
       field += count;
       continue;
@@ -202,16 +200,16 @@ std::string named_kind(CardKind kind) {
 }
 
 const NamedFormNames& named_form_names() {
-  static const NamedFormNames names{
-      [](CardKind kind) {
-        return kind == CardKind::bent ? std::string("back_bent\" or \"ahead_bent") : named_kind(kind);
-      },
-      [](CardKind kind, std::size_t field) {
-        for (const NamedField& f : named_fields(kind)) {
-          if (field >= f.first && field < f.first + f.count) return f.name;
-        }
-        return std::string();
-      }};
+  static const NamedFormNames names{[](CardKind kind) {
+                                      return kind == CardKind::bent ? std::string("back_bent\" or \"ahead_bent")
+                                                                    : named_kind(kind);
+                                    },
+                                    [](CardKind kind, std::size_t field) {
+                                      for (const NamedField& f : named_fields(kind)) {
+                                        if (field >= f.first && field < f.first + f.count) return f.name;
+                                      }
+                                      return std::string();
+                                    }};
   return names;
 }
 

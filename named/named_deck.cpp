@@ -35,20 +35,33 @@ std::string kind_name(const CardFormat& format, bool ahead_bent) {
 char fixed_code(CardKind kind, bool ahead_bent) {
   switch (kind) {
     case CardKind::first_title:
-    case CardKind::continuation_title: return '*';
-    case CardKind::location: return '1';
-    case CardKind::horizontal_curves: return '2';
-    case CardKind::profile_stations: return '3';
-    case CardKind::profile_grades: return '4';
-    case CardKind::crown_lanes: return '5';
-    case CardKind::superelevation: return '6';
-    case CardKind::long_line: return '7';
-    case CardKind::span_header: return '8';
-    case CardKind::bent: return ahead_bent ? 'A' : 'B';
-    case CardKind::tline: return 'T';
-    case CardKind::coordinate_point: return 'C';
+    case CardKind::continuation_title:
+      return '*';
+    case CardKind::location:
+      return '1';
+    case CardKind::horizontal_curves:
+      return '2';
+    case CardKind::profile_stations:
+      return '3';
+    case CardKind::profile_grades:
+      return '4';
+    case CardKind::crown_lanes:
+      return '5';
+    case CardKind::superelevation:
+      return '6';
+    case CardKind::long_line:
+      return '7';
+    case CardKind::span_header:
+      return '8';
+    case CardKind::bent:
+      return ahead_bent ? 'A' : 'B';
+    case CardKind::tline:
+      return 'T';
+    case CardKind::coordinate_point:
+      return 'C';
     case CardKind::line_set_end:
-    case CardKind::ptpt_continuation: return ' ';
+    case CardKind::ptpt_continuation:
+      return ' ';
   }
   return ' ';
 }
@@ -205,8 +218,9 @@ class TomlWriter {
     }
     if (f.edit != EditKind::f) return;
     if (exponent_form(t.text)) {
-      warn(line, t.first_column, where + " hold " + punched + ", an exponent form; the canonical card punches " +
-                                     shortest_real_text(c.values->real(field)));
+      warn(line, t.first_column,
+           where + " hold " + punched + ", an exponent form; the canonical card punches " +
+               shortest_real_text(c.values->real(field)));
     }
     const std::optional<RealPunch> p = punch_real(c.values->real(field), f.width, f.decimals);
     if (!p) {
@@ -226,7 +240,9 @@ struct Place {
   long column = 0;
 };
 
-Place place_of(const toml::source_region& r) { return {static_cast<long>(r.begin.line), static_cast<long>(r.begin.column)}; }
+Place place_of(const toml::source_region& r) {
+  return {static_cast<long>(r.begin.line), static_cast<long>(r.begin.column)};
+}
 
 // One card as the TOML gives it, before its kind is checked against the
 // cards before it.
@@ -268,7 +284,8 @@ class CardsWriter {
       } else if (key.str() == "end") {
         end = &node;
       } else {
-        error(place_of(key.source()), "unknown key \"" + std::string(key.str()) + "\" (a deck holds [[problem]] and [end])");
+        error(place_of(key.source()),
+              "unknown key \"" + std::string(key.str()) + "\" (a deck holds [[problem]] and [end])");
       }
     }
     if (problems != nullptr) {
@@ -371,7 +388,8 @@ class CardsWriter {
       if (key.str() == "card") {
         cards = &node;
       } else {
-        error(place_of(key.source()), "unknown key \"" + std::string(key.str()) + "\" in a problem (it holds [[problem.card]])");
+        error(place_of(key.source()),
+              "unknown key \"" + std::string(key.str()) + "\" in a problem (it holds [[problem.card]])");
       }
     }
     if (cards == nullptr) {
@@ -442,7 +460,8 @@ class CardsWriter {
       if (key.str() == "text") {
         text = &node;
       } else {
-        error(place_of(key.source()), "unknown key \"" + std::string(key.str()) + "\" in a card kept as punched (it holds text)");
+        error(place_of(key.source()),
+              "unknown key \"" + std::string(key.str()) + "\" in a card kept as punched (it holds text)");
       }
     }
     if (text == nullptr) {
@@ -505,8 +524,8 @@ class CardsWriter {
     } else if (node.is_integer()) {
       v = static_cast<double>(node.as_integer()->get());
     } else {
-      error(place_of(node.source()),
-            name + " = " + source_text(node) + " is " + type_name(node) + ", but the field is a number (" + edit_text(f) + ")");
+      error(place_of(node.source()), name + " = " + source_text(node) + " is " + type_name(node) +
+                                         ", but the field is a number (" + edit_text(f) + ")");
       return std::nullopt;
     }
     const auto p = punch_real(v, f.width, f.decimals);
@@ -552,7 +571,8 @@ class CardsWriter {
         }
         std::size_t at = 0;
         for (std::size_t k = 0; k < f->count && at < text.size(); ++k) {
-          const auto w = static_cast<std::size_t>(format.columns(f->first + k).last - format.columns(f->first + k).first + 1);
+          const auto w =
+              static_cast<std::size_t>(format.columns(f->first + k).last - format.columns(f->first + k).first + 1);
           put(f->first + k, text.substr(at, w));
           at += w;
         }
@@ -564,13 +584,14 @@ class CardsWriter {
       }
       const toml::array* list = node.as_array();
       if (list == nullptr) {
-        error(place_of(node.source()), name + " = " + source_text(node) + " is " + type_name(node) + ", but the field is an array of " +
-                                           std::to_string(f->count) + " numbers (" + edit_text(*f) + ")");
+        error(place_of(node.source()), name + " = " + source_text(node) + " is " + type_name(node) +
+                                           ", but the field is an array of " + std::to_string(f->count) + " numbers (" +
+                                           edit_text(*f) + ")");
         continue;
       }
       if (list->size() > f->count) {
-        error(place_of(node.source()), name + " holds " + std::to_string(list->size()) + " values, but the " + tc.kind_text +
-                                           " card holds " + std::to_string(f->count));
+        error(place_of(node.source()), name + " holds " + std::to_string(list->size()) + " values, but the " +
+                                           tc.kind_text + " card holds " + std::to_string(f->count));
         continue;
       }
       for (std::size_t k = 0; k < list->size(); ++k) {
@@ -595,7 +616,8 @@ class CardsWriter {
       } else if (key.str() == "unread") {
         unread = &value;
       } else {
-        error(place_of(key.source()), "unknown key \"" + std::string(key.str()) + "\" in [end] (it holds rest and unread)");
+        error(place_of(key.source()),
+              "unknown key \"" + std::string(key.str()) + "\" in [end] (it holds rest and unread)");
       }
     }
     TomlCard tc;
@@ -605,7 +627,8 @@ class CardsWriter {
     toml_cards_.push_back(tc);
     if (unread == nullptr) return;
     if (!unread->is_array()) {
-      error(place_of(unread->source()), "unread = " + source_text(*unread) + " is " + type_name(*unread) + ", not an array of strings");
+      error(place_of(unread->source()),
+            "unread = " + source_text(*unread) + " is " + type_name(*unread) + ", not an array of strings");
       return;
     }
     for (const toml::node& line : *unread->as_array()) {
@@ -628,7 +651,8 @@ class CardsWriter {
       const WalkedCard& w = walked[i];
       const Place at = t.kind_place.line > 0 ? t.kind_place : t.place;
       if (t.kind == WalkKind::card) {
-        if (w.kind == WalkKind::card && w.format == t.format && w.ahead_bent == t.ahead_bent && w.problem == t.problem) continue;
+        if (w.kind == WalkKind::card && w.format == t.format && w.ahead_bent == t.ahead_bent && w.problem == t.problem)
+          continue;
         if (w.kind == WalkKind::as_punched && w.expected == t.format && w.problem == t.problem) {
           Place fault = at;
           std::string name;
@@ -673,8 +697,10 @@ class CardsWriter {
         }
         return "the program passes over this card: problem " + std::to_string(w.problem + 1) +
                " has failed on an earlier card";
-      case WalkKind::end_card: return "the card deck ends the run here (a \"9\" card)";
-      case WalkKind::after_end: return "the line stands after the end card";
+      case WalkKind::end_card:
+        return "the card deck ends the run here (a \"9\" card)";
+      case WalkKind::after_end:
+        return "the line stands after the end card";
     }
     return "";
   }

@@ -20,22 +20,22 @@ TEST(NamedFields, NamesComeFromTheHeadingsWithTheirUnits) {
     std::size_t first;  // the field of the layout the name starts at
     const char* name;
   } cases[] = {
-      {CardKind::location, 1, "back_sta_ft"},            // "BACK STA.", "..., ft"
-      {CardKind::location, 4, "ref_angle_degrees"},      // the unit is already in the heading
-      {CardKind::location, 7, "ref_dist_ft"},            // "ft (blank: 10000)"
-      {CardKind::horizontal_curves, 4, "pc_sta_ft"},     // "P.C." is one abbreviation
+      {CardKind::location, 1, "back_sta_ft"},         // "BACK STA.", "..., ft"
+      {CardKind::location, 4, "ref_angle_degrees"},   // the unit is already in the heading
+      {CardKind::location, 7, "ref_dist_ft"},         // "ft (blank: 10000)"
+      {CardKind::horizontal_curves, 4, "pc_sta_ft"},  // "P.C." is one abbreviation
       {CardKind::profile_grades, 1, "el_pvi_z_ft"},
-      {CardKind::profile_grades, 2, "gr_z_1_pct"},       // "%" is the unit
-      {CardKind::crown_lanes, 2, "sr_ins_ft"},           // "S.R.INS."
-      {CardKind::crown_lanes, 6, "sr_3"},                // ft for lanes, in for a parabola: no unit
-      {CardKind::superelevation, 4, "se_in_per_ft"},     // six fields, one array
-      {CardKind::long_line, 4, "dr_x1"},                 // ft or a coordinate: no unit
-      {CardKind::long_line, 9, "remarks"},              // A3 and 7A4 under one heading: one string
-      {CardKind::span_header, 1, "request"},             // no heading in the table
+      {CardKind::profile_grades, 2, "gr_z_1_pct"},    // "%" is the unit
+      {CardKind::crown_lanes, 2, "sr_ins_ft"},        // "S.R.INS."
+      {CardKind::crown_lanes, 6, "sr_3"},             // ft for lanes, in for a parabola: no unit
+      {CardKind::superelevation, 4, "se_in_per_ft"},  // six fields, one array
+      {CardKind::long_line, 4, "dr_x1"},              // ft or a coordinate: no unit
+      {CardKind::long_line, 9, "remarks"},            // A3 and 7A4 under one heading: one string
+      {CardKind::span_header, 1, "request"},          // no heading in the table
       {CardKind::span_header, 19, "new_lines"},
-      {CardKind::tline, 4, "b_1"},                       // a heading twice on the card is numbered
+      {CardKind::tline, 4, "b_1"},  // a heading twice on the card is numbered
       {CardKind::tline, 8, "b_2"},
-      {CardKind::ptpt_continuation, 0, "card_code"},     // a code the program does not check
+      {CardKind::ptpt_continuation, 0, "card_code"},  // a code the program does not check
   };
   for (const Case& c : cases) {
     bool found = false;
@@ -97,11 +97,18 @@ std::string kinds(const std::string& deck) {
     if (!out.empty()) out += " ";
     switch (c.kind) {
       case WalkKind::card:
-        out += c.format->kind == CardKind::bent ? (c.ahead_bent ? "ahead_bent" : "back_bent") : named_kind(c.format->kind);
+        out +=
+            c.format->kind == CardKind::bent ? (c.ahead_bent ? "ahead_bent" : "back_bent") : named_kind(c.format->kind);
         break;
-      case WalkKind::as_punched: out += "as_punched"; break;
-      case WalkKind::end_card: out += "end"; break;
-      case WalkKind::after_end: out += "unread"; break;
+      case WalkKind::as_punched:
+        out += "as_punched";
+        break;
+      case WalkKind::end_card:
+        out += "end";
+        break;
+      case WalkKind::after_end:
+        out += "unread";
+        break;
     }
   }
   return out;
@@ -115,7 +122,8 @@ TEST(DeckWalk, TheCardsBeforeDecideTheNext) {
     std::string deck;
     const char* kinds;
   } cases[] = {
-      {"a level crown has no superelevation", kAlignment + "5LVL\n7 1ARC\n7 2END\n8SPAN 01  0 LAST\nB 1 SKEW\nA 2 SKEW\n9\nx\n",
+      {"a level crown has no superelevation",
+       kAlignment + "5LVL\n7 1ARC\n7 2END\n8SPAN 01  0 LAST\nB 1 SKEW\nA 2 SKEW\n9\nx\n",
        "first_title location horizontal_curve vertical_curve grade crown_and_lane longitudinal_line longitudinal_line "
        "span_header back_bent ahead_bent end unread"},
       {"lanes call for a superelevation table", kAlignment + "5LAN\n6STAR\n6\n6FINI\n7 1END\n",
@@ -123,15 +131,17 @@ TEST(DeckWalk, TheCardsBeforeDecideTheNext) {
        "superelevation as_punched"},
       {"a title ending in CONT", "*B02" + std::string(72, ' ') + "CONT\n*   MORE\n1\n",
        "first_title continuation_title location"},
-      {"a PTPT COOR T-line takes the next card", kAlignment + "5PAR\n7 1ARC\n7 2END\n8SPAN 01  2 LAST\nB 1 SKEW\nA 2 SKEW\n"
-                                                            "T 1PTPTCOOR\nT 1\nT 2CONS\n*B02\n",
+      {"a PTPT COOR T-line takes the next card",
+       kAlignment + "5PAR\n7 1ARC\n7 2END\n8SPAN 01  2 LAST\nB 1 SKEW\nA 2 SKEW\n"
+                    "T 1PTPTCOOR\nT 1\nT 2CONS\n*B02\n",
        "first_title location horizontal_curve vertical_curve grade crown_and_lane longitudinal_line longitudinal_line "
        "span_header back_bent ahead_bent t_line ptpt_continuation t_line first_title"},
-      {"points, then new lines after YES", kAlignment + "5LVL\n7 1ARC\n7 2END\n8COOR 01  1" + std::string(62, ' ') +
-                                               "YES\nC 1\n7 1ARC\n7 2END\n",
+      {"points, then new lines after YES",
+       kAlignment + "5LVL\n7 1ARC\n7 2END\n8COOR 01  1" + std::string(62, ' ') + "YES\nC 1\n7 1ARC\n7 2END\n",
        "first_title location horizontal_curve vertical_curve grade crown_and_lane longitudinal_line longitudinal_line "
        "span_header coordinate_point longitudinal_line longitudinal_line"},
-      {"a refused card passes the problem over", "*B02\n2\n3\n*B02\n9\n", "first_title as_punched as_punched first_title as_punched"},
+      {"a refused card passes the problem over", "*B02\n2\n3\n*B02\n9\n",
+       "first_title as_punched as_punched first_title as_punched"},
       {"a field that is not a number", "*B02\n1  ABC\n", "first_title as_punched"},
   };
   for (const Case& c : cases) EXPECT_EQ(kinds(c.deck), c.kinds) << c.name;
@@ -141,8 +151,9 @@ TEST(DeckWalk, TheCardsBeforeDecideTheNext) {
 
 TEST(CardsToToml, ExactAndCanonical) {
   // Remarks with a tab and a byte above 127, a CR LF line end, a minus zero.
-  const std::string deck = "*B020001TEST\r\n1   2000.00   2600.00   2300.00 90 0 0.0\n2\n3\n4   -0.0\n5LVL\n"
-                           "7 1ARC         0.0                               A\tB\xE9\n7 2END\n";
+  const std::string deck =
+      "*B020001TEST\r\n1   2000.00   2600.00   2300.00 90 0 0.0\n2\n3\n4   -0.0\n5LVL\n"
+      "7 1ARC         0.0                               A\tB\xE9\n7 2END\n";
   const TomlFromCards t = cards_to_toml(deck, "deck.cards");
   EXPECT_TRUE(t.warnings.empty());
   EXPECT_NE(t.toml.find("remarks = \"A\\tB\\u00E9\"\n"), std::string::npos) << t.toml;
@@ -216,7 +227,8 @@ TEST(TomlToCards, EveryErrorAtItsValue) {
        "deck.toml:18:6: error: no = 123 does not fit columns 2-3 of the longitudinal_line card (I2)"},
       {"a word that does not fit", "[[problem]]\n[[problem.card]]\nkind = \"first_title\"\nprogram = \"B02X\"\n",
        "deck.toml:4:11: error: program = \"B02X\" does not fit columns 2-4 of the first_title card (3 characters)"},
-      {"too many values", "[[problem]]\n[[problem.card]]\nkind = \"superelevation\"\nse_in_per_ft = [1, 2, 3, 4, 5, 6, 7]\n",
+      {"too many values",
+       "[[problem]]\n[[problem.card]]\nkind = \"superelevation\"\nse_in_per_ft = [1, 2, 3, 4, 5, 6, 7]\n",
        "deck.toml:4:16: error: se_in_per_ft holds 7 values, but the superelevation card holds 6"},
       {"a character no card holds", "[[problem]]\n[[problem.card]]\nkind = \"first_title\"\ntitle = \"\xE2\x82\xAC\"\n",
        "deck.toml:4:9: error: title = \"\xE2\x82\xAC\" holds a character no card can hold"},

@@ -44,7 +44,8 @@ std::vector<ShownField> shown_fields(const CardTrace& card) {
       while (last_group + 1 < format.groups.size() && text_end < count) {
         const CardFieldGroup& next = format.groups[last_group + 1];
         const std::size_t next_end = std::min(text_end + static_cast<std::size_t>(next.count), count);
-        if (group_name(next) != name || card.fields[text_end].first_column != card.fields[text_end - 1].last_column + 1) break;
+        if (group_name(next) != name || card.fields[text_end].first_column != card.fields[text_end - 1].last_column + 1)
+          break;
         bool next_text = true;
         for (std::size_t k = text_end; k < next_end; ++k) next_text = next_text && text_field(k);
         if (!next_text) break;

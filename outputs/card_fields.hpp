@@ -16,11 +16,11 @@ namespace deckgeom {
 struct ShownField {
   std::size_t first = 0;  // the first and last field of the layout it holds
   std::size_t last = 0;
-  int first_column = 0;   // from 1
+  int first_column = 0;  // from 1
   int last_column = 0;
-  std::string name;   // "REMARKS", "SKIP 5" for one of a repeated number
-  std::string title;  // as a diagnostic names it: "REMARKS of a T-line card"
-  std::string value;  // as read: "\"DIAPHRAGM   \"", "12", "0.0005"
+  std::string name;         // "REMARKS", "SKIP 5" for one of a repeated number
+  std::string title;        // as a diagnostic names it: "REMARKS of a T-line card"
+  std::string value;        // as read: "\"DIAPHRAGM   \"", "12", "0.0005"
   bool whole_text = false;  // a text of several words taken together
   bool repeated = false;    // one of a repeated number (the skip flags)
   bool blank = false;       // nothing punched in its columns

@@ -65,8 +65,7 @@ TEST(CsvOutput, AValueNotMeasuredIsAnEmptyFieldThoughTheReportPrintsZero) {
     CsvOutput csv(sink);
     testing::feed_row(csv, rec);
     csv.finish();
-    EXPECT_EQ(sink.bytes(), CsvOutput::header() +
-                                "0012,01,bent,B 2,3,CRD,1290.0000,815.7633,,-13.5000,80.0000," +
+    EXPECT_EQ(sink.bytes(), CsvOutput::header() + "0012,01,bent,B 2,3,CRD,1290.0000,815.7633,,-13.5000,80.0000," +
                                 c.dist_prev_and_angle + ",40.0000,9986.5000,\"ABUT 2, \"\"N\"\"\",SKEW,1\r\n")
         << c.name;
   }

@@ -120,8 +120,10 @@ DxfOutput::DxfOutput(ByteSink& sink, WriteMode mode, std::unique_ptr<Spool> spoo
 }
 
 void DxfOutput::run(std::function<void()> job) {
-  if (jobs_) jobs_->submit(std::move(job));
-  else job();
+  if (jobs_)
+    jobs_->submit(std::move(job));
+  else
+    job();
 }
 
 void DxfOutput::hand_span(const std::string& incomplete_mark) {
@@ -234,9 +236,8 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
   }
 
   for (auto& [line_no, on_line] : by_line) {
-    std::stable_sort(on_line.begin(), on_line.end(), [](const auto& a, const auto& b) {
-      return along_line_key(*a.first) < along_line_key(*b.first);
-    });
+    std::stable_sort(on_line.begin(), on_line.end(),
+                     [](const auto& a, const auto& b) { return along_line_key(*a.first) < along_line_key(*b.first); });
     if (on_line.size() < 2) continue;
     const LongLine* line = nullptr;
     if (span.lines_known && line_no >= 1 && line_no <= kMaxLines) {
@@ -270,8 +271,8 @@ void DxfOutput::write_span(const DxfSpan& span, const std::string& incomplete_ma
     const std::string name = bent ? "B" + trim(std::string_view(last.bent_no.chars.data(), 2))
                                   : "S" + trim(span_id) + " T" + std::to_string(key.second);
     const XYZ& end = across.back().second;
-    dxf_.text(dxf_layer::label, {{end.at.x + kLineTextHeight_ft, end.at.y + kLineTextHeight_ft}, end.z}, kLineTextHeight_ft,
-              name);
+    dxf_.text(dxf_layer::label, {{end.at.x + kLineTextHeight_ft, end.at.y + kLineTextHeight_ft}, end.z},
+              kLineTextHeight_ft, name);
   }
 
   for (std::size_t k = 0; k < points.size(); ++k) {
@@ -314,8 +315,7 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
     const double a_to = std::atan2(piece.to.y - piece.center.y, piece.to.x - piece.center.x);
     const double start = piece.counterclockwise ? a_from : a_to;
     const double end = piece.counterclockwise ? a_to : a_from;
-    dxf_.arc(dxf_layer::survey, {piece.center, 0.0}, piece.radius_ft, start * kRadToDeg,
-             end * kRadToDeg);
+    dxf_.arc(dxf_layer::survey, {piece.center, 0.0}, piece.radius_ft, start * kRadToDeg, end * kRadToDeg);
   }
 
   // A mark across the survey line at a station, with its label beyond it.
@@ -325,8 +325,8 @@ void DxfOutput::write_survey(const DxfSurvey& survey) {
     const SurveyPoint& p = *at;
     dxf_.line(dxf_layer::survey, {{p.at.x - half * p.radial_cos, p.at.y - half * p.radial_sin}, 0.0},
               {{p.at.x + half * p.radial_cos, p.at.y + half * p.radial_sin}, 0.0});
-    dxf_.text(dxf_layer::label, {{p.at.x + (half + 0.5) * p.radial_cos, p.at.y + (half + 0.5) * p.radial_sin}, 0.0}, height,
-              label);
+    dxf_.text(dxf_layer::label, {{p.at.x + (half + 0.5) * p.radial_cos, p.at.y + (half + 0.5) * p.radial_sin}, 0.0},
+              height, label);
   };
   double step = kTickStep_ft;
   while ((range->hi_ft - range->lo_ft) / step > kMaxTicks) step *= 10.0;

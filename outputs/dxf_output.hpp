@@ -40,14 +40,14 @@ namespace deckgeom {
 
 // Layer names of the drawing.
 namespace dxf_layer {
-inline constexpr const char* survey = "DG-SURVEY";          // survey line, P.C./P.T. marks, station ticks
-inline constexpr const char* line_prefix = "DG-LINE-";      // + line type: "DG-LINE-CRD"; "DG-LINE" for no known type
+inline constexpr const char* survey = "DG-SURVEY";      // survey line, P.C./P.T. marks, station ticks
+inline constexpr const char* line_prefix = "DG-LINE-";  // + line type: "DG-LINE-CRD"; "DG-LINE" for no known type
 inline constexpr const char* bent = "DG-BENT";
 inline constexpr const char* tline = "DG-TLINE";
-inline constexpr const char* point = "DG-POINT";            // points of longitudinal lines
+inline constexpr const char* point = "DG-POINT";              // points of longitudinal lines
 inline constexpr const char* coord_point = "DG-COORD-POINT";  // points of coordinate requests
-inline constexpr const char* label = "DG-LABEL";            // point, bent, T-line and station labels
-inline constexpr const char* incomplete = "DG-INCOMPLETE";  // marks of work an error cut short
+inline constexpr const char* label = "DG-LABEL";              // point, bent, T-line and station labels
+inline constexpr const char* incomplete = "DG-INCOMPLETE";    // marks of work an error cut short
 }  // namespace dxf_layer
 
 // Every layer of the drawing, in the order of its layer table.

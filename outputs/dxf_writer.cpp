@@ -208,7 +208,7 @@ void DxfWriter::write_active_viewport(DL_WriterA& dw) const {
   plane_point(13, 0.0, 0.0);            // snap base
   plane_point(14, 10.0, 10.0);          // snap spacing
   plane_point(15, 10.0, 10.0);          // grid spacing
-  dw.dxfReal(16, 0.0);               // view direction: from above
+  dw.dxfReal(16, 0.0);                  // view direction: from above
   dw.dxfReal(26, 0.0);
   dw.dxfReal(36, 1.0);
   dw.dxfReal(17, 0.0);  // view target
@@ -349,8 +349,7 @@ void DxfWriter::polyline_3d(const std::string& layer, const std::vector<XYZ>& ve
 }
 
 void DxfWriter::insert(const std::string& layer, const std::string& name) {
-  dxf_->writeInsert(*writer_, DL_InsertData(name, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0),
-                    on_layer(layer));
+  dxf_->writeInsert(*writer_, DL_InsertData(name, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 1, 1, 0.0, 0.0), on_layer(layer));
   flush_if_full();
 }
 

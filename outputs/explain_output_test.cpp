@@ -202,57 +202,72 @@ TEST(Explain, TitleAndAlignmentCards) {
   const std::string hc = "horizontal curve card \"2\": ";
   const auto curves = [&](const Card& c2) { return Deck{title(), l1, c2}; };
   expect_cases({
-      {"TitleNotStar", {Card("X").at(2, "B020012")}, explained(1, 1, "first title card: column 1 holds \"X\", not \"*\"")},
+      {"TitleNotStar",
+       {Card("X").at(2, "B020012")},
+       explained(1, 1, "first title card: column 1 holds \"X\", not \"*\"")},
       {"ProgramCode",
        {Card("*").at(2, "B030012")},
        explained(1, 1, "first title card: columns 2-4 hold \"B03\", not the program code \"B02\"")},
       {"Continuation",
        {Card("*").at(2, "B020012").at(9, "LONG TITLE").at(77, "CONT"), Card("X").at(2, "MORE")},
-       explained(2, 1, "continuation title card: column 1 holds \"X\", not \"*\" (the title card before it ends "
-                       "in \"CONT\")")},
+       explained(2, 1,
+                 "continuation title card: column 1 holds \"X\", not \"*\" (the title card before it ends "
+                 "in \"CONT\")")},
       {"LocationCode", {title(), Card("2")}, explained(2, 2, "location card \"1\" expected, but column 1 holds \"2\"")},
       {"ReferenceOutsideMain",
        {title(), Card("1").at(2, "1000.").at(12, "2000.").at(22, "2500.").at(32, "90"), tangent()},
-       explained(3, 2, hc + "the reference station 2500.0000 of the location card lies outside the main segment, "
-                            "from the P.C. station 1000.0000 to the P.T. station 2000.0000")},
-      {"CurveCode", curves(Card("3")), explained(3, 3, "horizontal curve card \"2\" expected, but column 1 holds \"3\"")},
+       explained(3, 2,
+                 hc + "the reference station 2500.0000 of the location card lies outside the main segment, "
+                      "from the P.C. station 1000.0000 to the P.T. station 2000.0000")},
+      {"CurveCode", curves(Card("3")),
+       explained(3, 3, "horizontal curve card \"2\" expected, but column 1 holds \"3\"")},
       {"PcAfterPt", curves(Card("2").at(10, "1600.").at(28, "1400.")),
        explained(3, 3, hc + "the P.C. station 1600.0000 lies after the P.T. station 1400.0000")},
       {"MainNegative", curves(Card("2").at(20, "-2")),
        explained(3, 3, hc + "curve no. 2 (-2-00-00.00) has a negative degree of curve")},
       {"BackCurveWithoutSegment", curves(Card("2").at(2, "5")),
-       explained(3, 3, hc + "curve no. 1 (5-00-00.00) is given, but the alignment has no back segment: the P.C. "
-                            "station 1000.0000 does not lie after the back station 1000.0000")},
+       explained(3, 3,
+                 hc + "curve no. 1 (5-00-00.00) is given, but the alignment has no back segment: the P.C. "
+                      "station 1000.0000 does not lie after the back station 1000.0000")},
       {"BackCancelsMain", curves(Card("2").at(2, "-2").at(10, "1200.").at(20, " 2").at(28, "1800.")),
-       explained(3, 3, hc + "curve no. 1 (-2-00-00.00) has a negative degree of curve that cancels curve no. 2 "
-                            "(2-00-00.00): no back segment is left")},
+       explained(3, 3,
+                 hc + "curve no. 1 (-2-00-00.00) has a negative degree of curve that cancels curve no. 2 "
+                      "(2-00-00.00): no back segment is left")},
       {"BackOutweighsMain", curves(Card("2").at(2, "-3").at(10, "1200.").at(28, "1800.")),
-       explained(3, 3, hc + "curve no. 1 (-3-00-00.00) has a negative degree of curve that outweighs curve no. 2 "
-                            "(0-00-00.00)")},
+       explained(3, 3,
+                 hc + "curve no. 1 (-3-00-00.00) has a negative degree of curve that outweighs curve no. 2 "
+                      "(0-00-00.00)")},
       {"BackNegative", curves(Card("2").at(2, "-1").at(10, "1200.").at(20, " 3").at(28, "1800.")),
        explained(3, 3, hc + "curve no. 1 (-1-00-00.00) has a negative degree of curve")},
       {"AheadCurveWithoutSegment", curves(Card("2").at(38, "5")),
-       explained(3, 3, hc + "curve no. 3 (5-00-00.00) is given, but the alignment has no ahead segment: the P.T. "
-                            "station 2000.0000 does not lie before the ahead station 2000.0000")},
+       explained(3, 3,
+                 hc + "curve no. 3 (5-00-00.00) is given, but the alignment has no ahead segment: the P.T. "
+                      "station 2000.0000 does not lie before the ahead station 2000.0000")},
       {"AheadCancelsMain", curves(Card("2").at(10, "1200.").at(20, " 2").at(28, "1800.").at(38, "-2")),
-       explained(3, 3, hc + "curve no. 3 (-2-00-00.00) has a negative degree of curve that cancels curve no. 2 "
-                            "(2-00-00.00): no ahead segment is left")},
+       explained(3, 3,
+                 hc + "curve no. 3 (-2-00-00.00) has a negative degree of curve that cancels curve no. 2 "
+                      "(2-00-00.00): no ahead segment is left")},
       {"AheadOutweighsMain", curves(Card("2").at(10, "1200.").at(28, "1800.").at(38, "-3")),
-       explained(3, 3, hc + "curve no. 3 (-3-00-00.00) has a negative degree of curve that outweighs curve no. 2 "
-                            "(0-00-00.00)")},
+       explained(3, 3,
+                 hc + "curve no. 3 (-3-00-00.00) has a negative degree of curve that outweighs curve no. 2 "
+                      "(0-00-00.00)")},
       {"AheadNegative", curves(Card("2").at(10, "1200.").at(20, " 3").at(28, "1800.").at(38, "-1")),
        explained(3, 3, hc + "curve no. 3 (-1-00-00.00) has a negative degree of curve")},
-      {"PviCode", {title(), l1, tangent(), Card("4")},
+      {"PviCode",
+       {title(), l1, tangent(), Card("4")},
        explained(4, 4, "vertical curve card \"3\" expected, but column 1 holds \"4\"")},
-      {"GradeCode", {title(), l1, tangent(), c3, Card("5")},
+      {"GradeCode",
+       {title(), l1, tangent(), c3, Card("5")},
        explained(5, 5, "grade card \"4\" expected, but column 1 holds \"5\"")},
-      {"FirstCurveLength", {title(), l1, tangent(), c3, Card("4").at(2, "100.").at(10, "2.").at(19, "-200.")},
+      {"FirstCurveLength",
+       {title(), l1, tangent(), c3, Card("4").at(2, "100.").at(10, "2.").at(19, "-200.")},
        explained(5, 5, "grade card \"4\": the length LVC 1 of the first vertical curve is -200.000, below zero")},
       {"SecondCurveLength",
        {title(), l1, tangent(), Card("3").at(2, "1000.").at(12, "1500."),
         Card("4").at(2, "100.").at(10, "2.").at(19, "200.").at(35, "-100.")},
        explained(5, 5, "grade card \"4\": the length LVC 2 of the second vertical curve is -100.000, below zero")},
-      {"CrownCode", {title(), l1, tangent(), c3, c4, Card("6")},
+      {"CrownCode",
+       {title(), l1, tangent(), c3, c4, Card("6")},
        explained(6, 6, "crown card \"5\" expected, but column 1 holds \"6\"")},
   });
 }
@@ -266,19 +281,23 @@ TEST(Explain, CrownAndSuperelevationCards) {
   for (int r = 2; r <= 10; ++r) ten_rows.push_back(superelevation("", std::to_string(900 + 100 * r) + "."));
   expect_cases({
       {"ParabolaWithoutDistance", crown(Card("5").at(2, "PAR").at(13, "24.")),
-       explained(6, 6, cc + "the parabolic crown has S.R. 2 zero, but S.R. 2 is the distance from the crown at "
-                            "which the drop S.R. 3 is reached")},
+       explained(6, 6,
+                 cc + "the parabolic crown has S.R. 2 zero, but S.R. 2 is the distance from the crown at "
+                      "which the drop S.R. 3 is reached")},
       {"NegativeLaneWidth", crown(Card("5").at(5, "-24.").at(13, "-30.").at(21, "0.").at(29, "0.").at(37, "24.")),
        explained(6, 6, cc + "lane 1 has a negative width: S.R. 1 at -30.0000 lies before S.R.INS. at -24.0000")},
       {"OutsideGroupReversed", crown(lanes().at(45, "40.").at(73, "30.")),
-       explained(6, 6, cc + "the outside lanes run from S.R.OUTS. at 40.0000 back to S.R. 6 at 30.0000, but the "
-                            "first may not lie after the last")},
+       explained(6, 6,
+                 cc + "the outside lanes run from S.R.OUTS. at 40.0000 back to S.R. 6 at 30.0000, but the "
+                      "first may not lie after the last")},
       {"GroupsOverlap", crown(lanes().at(45, "20.").at(52, "30.").at(66, "35.").at(73, "40.")),
-       explained(6, 6, cc + "the outside lanes overlap the inside lanes: S.R.OUTS. at 20.0000 lies before S.R. 3 at "
-                            "24.0000")},
+       explained(6, 6,
+                 cc + "the outside lanes overlap the inside lanes: S.R.OUTS. at 20.0000 lies before S.R. 3 at "
+                      "24.0000")},
       {"InsideLanesReversed", crown(Card("5").at(5, "24.")),
-       explained(6, 7, cc + "the inside lanes run from S.R.INS. at 24.0000 to S.R. 3 at 0.0000, but the first must "
-                            "lie before the last")},
+       explained(6, 7,
+                 cc + "the inside lanes run from S.R.INS. at 24.0000 to S.R. 3 at 0.0000, but the first must "
+                      "lie before the last")},
       {"SuperelevationCode", table({Card("7")}),
        explained(7, 7, "superelevation card 1 (\"6\") expected, but column 1 holds \"7\"")},
       {"ConstantAfterStart", table({superelevation("STAR", "1000."), superelevation("CONS", "")}),
@@ -288,11 +307,13 @@ TEST(Explain, CrownAndSuperelevationCards) {
       {"OpensWithFini", table({superelevation("FINI", "1000.")}),
        explained(7, 7, "superelevation card 1: the table opens with \"FINI\", not \"CONS\" or \"STAR\"")},
       {"StationsGoBack", table({superelevation("STAR", "1500."), superelevation("FINI", "1400.")}),
-       explained(8, 7, "superelevation card 2: the station 1400.0000 does not lie after the station 1500.0000 of "
-                       "the card before")},
+       explained(8, 7,
+                 "superelevation card 2: the station 1400.0000 does not lie after the station 1500.0000 of "
+                 "the card before")},
       {"NoFiniByTheTenthCard", table(ten_rows),
-       explained(16, 7, "superelevation card 10: no \"FINI\" by the tenth card: a table holds at most ten "
-                        "superelevation cards")},
+       explained(16, 7,
+                 "superelevation card 10: no \"FINI\" by the tenth card: a table holds at most ten "
+                 "superelevation cards")},
       {"UnknownWord", table({superelevation("STAR", "1000."), superelevation("XYZ", "1500.")}),
        explained(8, 7, "superelevation card 2: the word \"XYZ\" is none of \"CONS\", \"STAR\", \"FINI\" or a blank")},
   });
@@ -311,23 +332,27 @@ TEST(Explain, LongitudinalLineCards) {
       {"EndFirst", roadway() + Deck{line(1, "END")},
        explained(7, 8, "line card 1: the set ends (\"END\") before its first line")},
       {"ThirtyFirstLine", roadway() + thirty,
-       explained(37, 8, "the card after line card 30 has the type \"CRD\", not \"END\": a set holds at most 30 "
-                        "lines")},
+       explained(37, 8,
+                 "the card after line card 30 has the type \"CRD\", not \"END\": a set holds at most 30 "
+                 "lines")},
       {"NoReference", roadway() + Deck{line(1, "RLG")},
-       explained(7, 8, "line card 1: the \"RLG\" line gives the reference line number 0, but lines are numbered "
-                       "from 1")},
+       explained(7, 8,
+                 "line card 1: the \"RLG\" line gives the reference line number 0, but lines are numbered "
+                 "from 1")},
       {"ReferenceBeyondThirty", roadway() + Deck{line(1, "PAR", "31")},
        explained(7, 8, "line card 1: the \"PAR\" line refers to line 31, but a set holds at most 30 lines")},
       {"ReferenceToItself", roadway() + Deck{line(1, "CRD"), line(2, "PIA", " 2")},
        explained(8, 8, "line card 2: the \"PIA\" line refers to itself (line 2)")},
       {"TaperSpiralOnTangent", roadway() + Deck{line(1, "CTP", "", "", "1500.")},
-       explained(7, 8, "line card 1: the CTP line's station 1500.0000 lies on a tangent, but a taper spiral is "
-                       "laid about a curve's centre")},
+       explained(7, 8,
+                 "line card 1: the CTP line's station 1500.0000 lies on a tangent, but a taper spiral is "
+                 "laid about a curve's centre")},
       {"TaperSpiralWithoutTaper", roadway(curve()) + Deck{line(1, "CTP", "", "", "1500.")},
        explained(7, 8, "line card 1: the CTP line's taper TR is 0.0000: no spiral")},
       {"TaperSpiralOverflowing", roadway(curve()) + Deck{line(1, "CTP", "", "", "1500.", "1.E308")},
-       explained(7, 8, "line card 1: the CTP line's taper TR 1.000000e+308 on the curve of radius 286.4789 gives "
-                       "no finite taper")},
+       explained(7, 8,
+                 "line card 1: the CTP line's taper TR 1.000000e+308 on the curve of radius 286.4789 gives "
+                 "no finite taper")},
       {"UnknownType", roadway() + Deck{line(1, "XYZ")}, explained(7, 8, "line card 1: " + tail_words)},
       // Found when the set is closed by its END card (line 9): the card at
       // fault is line card 2.
@@ -336,21 +361,24 @@ TEST(Explain, LongitudinalLineCards) {
       // A COS line is a circle of radius 100 about (0, 9900).
       {"ParallelToACircle",
        roadway() + Deck{line(1, "COS", "", "0.", "1500.", "100."), line(2, "PAR", " 1", "10."), line(3, "END")},
-       explained(8, 8, "line card 2: the PAR line refers to line 1, a circle, which has no direction to run parallel "
-                       "to")},
+       explained(8, 8,
+                 "line card 2: the PAR line refers to line 1, a circle, which has no direction to run parallel "
+                 "to")},
       // Found by the bent solution after the ahead bent card (line 13).
       {"ReferenceOfAReference",
        roadway() + Deck{line(1, "CRD"), line(2, "RLG", " 1", "10."), line(3, "RLG", " 2", "10."), line(4, "END"),
                         header(), bent("B", "SKEW", "1200."), bent("A", "SKEW", "1300.")},
-       explained(9, 8, "line card 3: the \"RLG\" line refers to line 2, which itself refers to line 1: a reference "
-                       "line may not refer to another line")},
+       explained(9, 8,
+                 "line card 3: the \"RLG\" line refers to line 2, which itself refers to line 1: a reference "
+                 "line may not refer to another line")},
       // On the curve the ARC line is the circle of radius 286.4789 about the
       // origin: a PAR line has nothing straight to run along.
       {"ParallelToALineNotStraightInTheSpan",
        roadway(curve()) + Deck{line(1, "ARC"), line(2, "PAR", " 1", "10."), line(3, "END"), header(),
                                bent("B", "SKEW", "1490."), bent("A", "SKEW", "1510.")},
-       explained(8, 8, "line card 2: the \"PAR\" line is laid parallel to line 1, which is not straight in this "
-                       "span")},
+       explained(8, 8,
+                 "line card 2: the \"PAR\" line is laid parallel to line 1, which is not straight in this "
+                 "span")},
   });
 }
 
@@ -358,36 +386,43 @@ TEST(Explain, SpanHeaderAndBentCards) {
   const Deck lines{line(1, "CRD"), line(2, "END")};
   const auto span = [&](const Deck& cards) { return roadway() + lines + cards; };
   expect_cases({
-      {"HeaderCode", span({line(1, "CRD")}), explained(9, 9, "span header card \"8\" expected, but column 1 holds \"7\"")},
+      {"HeaderCode", span({line(1, "CRD")}),
+       explained(9, 9, "span header card \"8\" expected, but column 1 holds \"7\"")},
       // Found when the T-lines are to be read, after the bent cards.
       {"NegativeTLineCount", span({header(" -1"), bent("B", "SKEW", "1200."), bent("A", "SKEW", "1300.")}),
        explained(9, 9, "span header card: the number of T-lines is -1, below zero")},
-      {"TooManyTLines", span({header(" 21")}), explained(9, 11, "span header card: 21 T-lines, but a span holds at most 20")},
+      {"TooManyTLines", span({header(" 21")}),
+       explained(9, 11, "span header card: 21 T-lines, but a span holds at most 20")},
       {"Keyword", span({header("  0", "XYZ")}),
        explained(9, 12, "span header card: the keyword \"XYZ\" is neither \"SPAN\" nor \"COOR\"")},
       {"NoPoints", span({header("  0", "COOR")}),
-       explained(9, 12, "span header card: \"COOR\" asks for 0 points, but a coordinate request needs at least one "
-                        "point card")},
+       explained(9, 12,
+                 "span header card: \"COOR\" asks for 0 points, but a coordinate request needs at least one "
+                 "point card")},
       {"BentLetter", span({header(), bent("A", "SKEW", "1200.")}),
        explained(10, 10, "back bent card: column 1 holds \"A\", not \"B\"")},
       {"BentType", span({header(), bent("B", "XYZ", "1200.")}),
-       explained(10, 10, "back bent card: the bent type \"XYZ\" is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", "
-                         "\"SAME\"")},
+       explained(10, 10,
+                 "back bent card: the bent type \"XYZ\" is none of \"SKEW\", \"PSTA\", \"PARL\", \"PREV\", "
+                 "\"SAME\"")},
       {"PreviousOnTheBackBent", span({header(), bent("B", "PREV", "1200.")}),
        explained(10, 10, "back bent card: \"PREV\" may only stand on the ahead bent card (parallel to the back bent)")},
       {"PreviousWithoutPlace", span({header(), bent("B", "SKEW", "1200."), bent("A", "PREV", "")}),
-       explained(11, 10, "ahead bent card: the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
-                         "station: both are zero")},
+       explained(11, 10,
+                 "ahead bent card: the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
+                 "station: both are zero")},
       {"SameInTheFirstSpan", span({header(), bent("B", "SAME", "")}),
-       explained(10, 10, "back bent card: \"SAME\" in the problem's first span: there is no ahead bent of a span "
-                         "before to take over")},
-      {"SameAfterCoordinatesOnly",
-       span({header("  1", "COOR", ""), point("0."), header(), bent("B", "SAME", "")}),
-       explained(12, 10, "back bent card: \"SAME\", but no span of this problem has built an ahead bent to take over "
-                         "(only coordinate requests came before)")},
+       explained(10, 10,
+                 "back bent card: \"SAME\" in the problem's first span: there is no ahead bent of a span "
+                 "before to take over")},
+      {"SameAfterCoordinatesOnly", span({header("  1", "COOR", ""), point("0."), header(), bent("B", "SAME", "")}),
+       explained(12, 10,
+                 "back bent card: \"SAME\", but no span of this problem has built an ahead bent to take over "
+                 "(only coordinate requests came before)")},
       {"ParallelBentWithoutDistance", span({header(), bent("B", "PARL", "1200.")}),
-       explained(10, 16, "back bent card: the normal distance is zero: the side of the line at station 1200.0000 "
-                         "that the parallel line lies on cannot be told")},
+       explained(10, 16,
+                 "back bent card: the normal distance is zero: the side of the line at station 1200.0000 "
+                 "that the parallel line lies on cannot be told")},
   });
 }
 
@@ -399,25 +434,31 @@ TEST(Explain, TLineCards) {
       {"Number", tline(tcard(" 2", "SKEW", "", "", "1250.")),
        explained(12, 11, "T-line card 1: the card is numbered 2, but T-line 1 comes next")},
       {"AngleTooLarge", tline(tcard(" 1", "SKEW", "", "", "1250.", "", "1.E20")),
-       explained(12, 11, "T-line card 1: the angle 1.000000e+20 is too large to read as degrees, minutes and "
-                         "seconds")},
+       explained(12, 11,
+                 "T-line card 1: the angle 1.000000e+20 is too large to read as degrees, minutes and "
+                 "seconds")},
       {"AngleOfZero", tline(tcard(" 1", "ANGL", "DIST", "B", "10.", " 1")),
-       explained(12, 11, "T-line card 1: the ANGL T-line's angle is zero: it would run along line 1 instead of "
-                         "across it")},
+       explained(12, 11,
+                 "T-line card 1: the ANGL T-line's angle is zero: it would run along line 1 instead of "
+                 "across it")},
       {"ParallelToNoBent", tline(tcard(" 1", "PARL", "NORM", "X", "10.")),
-       explained(12, 11, "T-line card 1: the PARL T-line is laid parallel to the bent \"X\", but the bents are "
-                         "\"B\" and \"A\"")},
+       explained(12, 11,
+                 "T-line card 1: the PARL T-line is laid parallel to the bent \"X\", but the bents are "
+                 "\"B\" and \"A\"")},
       {"DistanceFromNoBent", tline(tcard(" 1", "CONS", "DIST", "X", "10.")),
-       explained(12, 11, "T-line card 1: the CONS DIST distance is measured from the bent \"X\", but the bents are "
-                         "\"B\" and \"A\"")},
+       explained(12, 11,
+                 "T-line card 1: the CONS DIST distance is measured from the bent \"X\", but the bents are "
+                 "\"B\" and \"A\"")},
       {"ProportionFromNoBent", tline(tcard(" 1", "CONS", "PROP", "X", ".5")),
-       explained(12, 11, "T-line card 1: the CONS PROP proportion is measured from the bent \"X\", but the bents "
-                         "are \"B\" and \"A\"")},
+       explained(12, 11,
+                 "T-line card 1: the CONS PROP proportion is measured from the bent \"X\", but the bents "
+                 "are \"B\" and \"A\"")},
       {"ConstantCode", tline(tcard(" 1", "CONS", "XYZ", "B", "10.")),
        explained(12, 11, "T-line card 1: the CONS T-line's code \"XYZ\" is neither \"DIST\" nor \"PROP\"")},
       {"LineWord", tline(tcard(" 1", "XYZ", "DIST", "B", "10.")),
-       explained(12, 11, "T-line card 1: the LINE word \"XYZ\" is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", "
-                         "\"PTPT\"")},
+       explained(12, 11,
+                 "T-line card 1: the LINE word \"XYZ\" is none of \"SKEW\", \"ANGL\", \"PARL\", \"CONS\", "
+                 "\"PTPT\"")},
       {"PointOnNoLine", tline(tcard(" 1", "PTPT", "DIST", "B", "10.", " 5")),
        explained(12, 11, "T-line card 1: the point is to lie on line 5, but the set has lines 1 to 1")},
       {"PointByNoWord", tline(tcard(" 1", "PTPT", "XYZ", "B", "10.", " 1")),
@@ -429,14 +470,21 @@ TEST(Explain, TLineCards) {
       {"AngleFromALineNotStraight",
        roadway(curve()) + Deck{line(1, "ARC"), line(2, "END"), header("  1"), bent("B", "SKEW", "1490."),
                                bent("A", "SKEW", "1510."), tcard(" 1", "ANGL", "DIST", "B", "10.", " 1", "450.")},
-       explained(12, 11, "T-line card 1: the ANGL T-line's angle is measured from line 1, which is not straight in "
-                         "this span")},
+       explained(12, 11,
+                 "T-line card 1: the ANGL T-line's angle is measured from line 1, which is not straight in "
+                 "this span")},
   });
 }
 
 TEST(Explain, PointsAndCrossings) {
   // With a lane crown and a superelevation table from 1200 to 1800.
-  const Deck banked{title(), location(), tangent(), pvis(), grades(), lanes(), superelevation("STAR", "1200."),
+  const Deck banked{title(),
+                    location(),
+                    tangent(),
+                    pvis(),
+                    grades(),
+                    lanes(),
+                    superelevation("STAR", "1200."),
                     superelevation("FINI", "1800.")};
   // Main 1-degree curve from 1200 to 1400 (radial 90 degrees at 1300), a
   // back tangent from 300 and a 10-degree ahead curve to 2300. The point
@@ -455,43 +503,52 @@ TEST(Explain, PointsAndCrossings) {
       {"PointCode", roadway() + point_request(Card("P")),
        explained(10, 14, "point card 1: column 1 holds \"P\", not \"C\"")},
       {"BeforeTheBackStation", roadway() + point_request(point("-600.")),
-       explained(10, 17, "point card 1: the station 900.0000 lies before the back station 1000.0000 of the "
-                         "alignment")},
+       explained(10, 17,
+                 "point card 1: the station 900.0000 lies before the back station 1000.0000 of the "
+                 "alignment")},
       {"BeyondTheAheadStation", roadway() + point_request(point("600.")),
-       explained(10, 17, "point card 1: the station 2100.0000 lies beyond the ahead station 2000.0000 of the "
-                         "alignment")},
+       explained(10, 17,
+                 "point card 1: the station 2100.0000 lies beyond the ahead station 2000.0000 of the "
+                 "alignment")},
       {"BeforeTheProfile",
        Deck{title(), location(), tangent(), pvis("1100."), grades(), level()} + point_request(point("-450.")),
-       explained(10, 13, "point card 1: the station 1050.0000 lies before the profile, which starts at PVI Z, "
-                         "station 1100.0000")},
+       explained(10, 13,
+                 "point card 1: the station 1050.0000 lies before the profile, which starts at PVI Z, "
+                 "station 1100.0000")},
       {"BeforeTheSuperelevationTable", banked + point_request(point("-400.")),
-       explained(12, 13, "point card 1: the station 1100.0000 lies before the superelevation table, which starts at "
-                         "station 1200.0000")},
+       explained(12, 13,
+                 "point card 1: the station 1100.0000 lies before the superelevation table, which starts at "
+                 "station 1200.0000")},
       {"BeyondTheSuperelevationTable", banked + point_request(point("350.")),
-       explained(12, 13, "point card 1: the station 1850.0000 lies beyond the superelevation table, which ends at "
-                         "station 1800.0000")},
+       explained(12, 13,
+                 "point card 1: the station 1850.0000 lies beyond the superelevation table, which ends at "
+                 "station 1800.0000")},
       {"PointOnNoSegment", three_segments + point_request(point("89.1228", "5055.8386")),
-       explained(10, 15, "point card 1: the point (89.1228, 5055.8386) lies on none of the alignment segments: each "
-                         "puts its station on another one")},
+       explained(10, 15,
+                 "point card 1: the point (89.1228, 5055.8386) lies on none of the alignment segments: each "
+                 "puts its station on another one")},
       // The T-line at 1520 is the line X = 20, beyond the COS circle of
       // radius 10 about (0, 9990) that the bents at 1495 and 1505 cross.
       {"TLineMissesACircle",
        roadway() + Deck{line(1, "COS", "", "0.", "1500.", "10."), line(2, "END")} + span_of_one_tline +
            Deck{tcard(" 1", "SKEW", "", "", "1520.")},
-       explained(12, 15, "T-line card 1, crossing line 1: the transverse line misses the circle of radius 10.0000 "
-                         "about (0.0000, 9990.0000)")},
+       explained(12, 15,
+                 "T-line card 1, crossing line 1: the transverse line misses the circle of radius 10.0000 "
+                 "about (0.0000, 9990.0000)")},
       // Line 1 runs along Y = 10010 and the T-line through two points along
       // Y = 10020; the card that follows the T card holds its second point.
       {"TLineParallelToALine",
        roadway() + Deck{line(1, "COR", "", "-100.", "10010.", "100.", "10010."), line(2, "END")} + span_of_one_tline +
            Deck{tcard(" 1", "PTPT", "COOR", "", "-100.", "", "10020."), Card(" ").at(13, "100.").at(25, "10020.")},
-       explained(12, 15, "T-line card 1, crossing line 1: the transverse line runs parallel to (or along) the line "
-                         "it is to cross")},
+       explained(12, 15,
+                 "T-line card 1, crossing line 1: the transverse line runs parallel to (or along) the line "
+                 "it is to cross")},
       // The T-line square to the survey line at 2100 meets line 1 beyond the
       // ahead station.
       {"TLineBeyondTheAlignment", roadway() + plain_span("  1") + Deck{tcard(" 1", "SKEW", "", "", "2100.")},
-       explained(12, 17, "T-line card 1, point of line 1: the station 2100.0000 lies beyond the ahead station "
-                         "2000.0000 of the alignment")},
+       explained(12, 17,
+                 "T-line card 1, point of line 1: the station 2100.0000 lies beyond the ahead station "
+                 "2000.0000 of the alignment")},
   });
 }
 
@@ -505,33 +562,37 @@ TEST(Explain, StatesNoDeckReaches) {
     std::function<void(Tables&)> before_output;
     std::string line;
   };
-  const Deck rlg_span = roadway() + Deck{line(1, "CRD"), line(2, "RLG", " 1", "10."), line(3, "END"), header(),
-                                         bent("B", "SKEW", "1200."), bent("A", "SKEW", "1300.")};
-  const std::string rlg_rule = "the C column holds -1, but the RLG line 2 is placed on the bent by a C of 0 "
-                               "(radially) or more (as a line)";
+  const Deck rlg_span = roadway() + Deck{line(1, "CRD"), line(2, "RLG", " 1", "10."), line(3, "END"),
+                                         header(),       bent("B", "SKEW", "1200."),  bent("A", "SKEW", "1300.")};
+  const std::string rlg_rule =
+      "the C column holds -1, but the RLG line 2 is placed on the bent by a C of 0 "
+      "(radially) or more (as a line)";
   const std::vector<Adjusted> cases = {
       {"NegativeLineSkip", roadway() + plain_span(), nullptr, [](Tables& c) { c.span.line(1).line_skip = -1; },
-       explained(7, 8, "line card 1: the skip flag SK. is -1, but only 0 (reported) and more (left out) have a "
-                       "meaning")},
-      {"NegativeRuleOnTheBackBent", rlg_span, [](Tables& c) { c.span.tline(kBackBentEntry).tl_rlg_rule = -1; },
-       nullptr, explained(11, 10, "back bent card: " + rlg_rule)},
+       explained(7, 8,
+                 "line card 1: the skip flag SK. is -1, but only 0 (reported) and more (left out) have a "
+                 "meaning")},
+      {"NegativeRuleOnTheBackBent", rlg_span, [](Tables& c) { c.span.tline(kBackBentEntry).tl_rlg_rule = -1; }, nullptr,
+       explained(11, 10, "back bent card: " + rlg_rule)},
       {"NegativeRuleOnTheAheadBent", rlg_span,
        [](Tables& c) {
          c.span.tline(kBackBentEntry).tl_rlg_rule = 1;
          c.span.tline(kAheadBentEntry).tl_rlg_rule = -1;
        },
        nullptr, explained(12, 10, "ahead bent card: " + rlg_rule)},
-      {"NegativeRuleAfterARadialBackPoint", rlg_span,
-       [](Tables& c) { c.span.tline(kAheadBentEntry).tl_rlg_rule = -1; }, nullptr,
-       explained(12, 16, "ahead bent card: internal check failed: the C column -1, found after the RLG line 2 was "
-                         "placed radially on the back bent")},
+      {"NegativeRuleAfterARadialBackPoint", rlg_span, [](Tables& c) { c.span.tline(kAheadBentEntry).tl_rlg_rule = -1; },
+       nullptr,
+       explained(12, 16,
+                 "ahead bent card: internal check failed: the C column -1, found after the RLG line 2 was "
+                 "placed radially on the back bent")},
       {"NegativeSkipFlagOfABent", roadway() + plain_span(), nullptr,
        [](Tables& c) { c.span.tline(kBackBentEntry).tl_skip[0] = -1; },
        explained(10, 16, "back bent card, point of line 1: internal check failed: the skip flag -1 for line 1")},
       {"ProfileEndingShort", roadway() + point_request(point("400.")), nullptr,
        [](Tables& c) { entry(c.model.profile.profile_sta, 2) = 1800.0; },
-       explained(10, 13, "point card 1: the station 1900.0000 lies beyond the profile, which ends at station "
-                         "1800.0000")},
+       explained(10, 13,
+                 "point card 1: the station 1900.0000 lies beyond the profile, which ends at station "
+                 "1800.0000")},
   };
   for (const Adjusted& c : cases) {
     AdjustedPhases phases;
@@ -587,8 +648,9 @@ TEST(Explain, DeepChecksWordWhatTheyKnow) {
     }
     return std::string();
   };
-  EXPECT_EQ(placed(), "14 T-line card 3, crossing line 2: the transverse line misses the circle of radius 10.0000 "
-                      "about (100.0000, 10000.0000)");
+  EXPECT_EQ(placed(),
+            "14 T-line card 3, crossing line 2: the transverse line misses the circle of radius 10.0000 "
+            "about (100.0000, 10000.0000)");
 
   AlignmentModel model = single_tangent(90.0);
   EXPECT_EQ(cause_of([&] { elevation_at(model, std::numeric_limits<double>::quiet_NaN(), 0.0); }),
@@ -628,8 +690,13 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   };
   // A taper of 1e8 ft per radian about a curve whose T-line passes 100 ft
   // from the centre: the radius swings by millions of feet at each pass.
-  SpanFixture swinging(plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 20000.0,
-                                       .ahead_sta = 20000.0, .main_deg = 1.0, .ref_angle_deg = 0.0}));
+  SpanFixture swinging(plan_alignment({.back_sta = 1000.0,
+                                       .pc_sta = 1000.0,
+                                       .ref_sta = 1500.0,
+                                       .pt_sta = 20000.0,
+                                       .ahead_sta = 20000.0,
+                                       .main_deg = 1.0,
+                                       .ref_angle_deg = 0.0}));
   spiral(swinging, 1, 1.0e8, 100.0, 0.0);
   swinging.tline_through(5, 0.0, -100.0, 0.0).tl_card_line = 20;
   EXPECT_EQ(placed_cause([&] { cross_spiral(swinging.model, swinging.transverse(5), swinging.numbered(1)); }),
@@ -638,8 +705,13 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   // Arc lengths near 1e13 ft lie 0.002 ft apart: the distance is never met
   // closely enough.
   const double radius = 100.0 / DEG2RAD;
-  SpanFixture far(plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                                  .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0}));
+  SpanFixture far(plan_alignment({.back_sta = 1000.0,
+                                  .pc_sta = 1000.0,
+                                  .ref_sta = 1500.0,
+                                  .pt_sta = 2000.0,
+                                  .ahead_sta = 2000.0,
+                                  .main_deg = 1.0,
+                                  .ref_angle_deg = 90.0}));
   spiral(far, 1, radius * 0.05, radius + 10.0, HALFPI);
   EXPECT_EQ(cause_of([&] { spiral_point(far.model, far.numbered(1), 1.0e13); }),
             "15: the point at 10000000000000.0000 along the taper spiral of line 1 does not settle within 1000 passes");
@@ -656,8 +728,10 @@ TEST(Explain, SpiralsAndReferencesWordWhatTheyKnow) {
   par.line_ref = 1;
   par.line_state = LineState::follows_survey_line;
   par.line_card_line = 8;
-  EXPECT_EQ(placed_cause([&] { SpanContext ctx{tangent.model, tangent.span};
-                             resolve_line_references(ctx); }),
+  EXPECT_EQ(placed_cause([&] {
+              SpanContext ctx{tangent.model, tangent.span};
+              resolve_line_references(ctx);
+            }),
             "8 8: line card 2: the PAR line refers to line 1, a taper spiral, which no line can run parallel to");
 }
 
@@ -665,12 +739,13 @@ TEST(Explain, OneLinePerFailedProblemAndNoneForTheRest) {
   // Problem 0012 runs to its end (lines 1 to 11); 0013 fails at its
   // location card (line 13) and 0014 at its title card (line 14); the "9"
   // card ends the run.
-  const Deck deck = roadway() + plain_span() +
-                    Deck{Card("*").at(2, "B02").at(5, "0013"), Card("2"), Card("*").at(2, "B07").at(5, "0014"),
-                         Card("9")};
-  EXPECT_EQ(explain(deck), "bridge.cards:13: problem 0013: error 2: location card \"1\" expected, but column 1 holds "
-                           "\"2\"\nbridge.cards:14: problem 0014: error 1: first title card: columns 2-4 hold "
-                           "\"B07\", not the program code \"B02\"\n");
+  const Deck deck =
+      roadway() + plain_span() +
+      Deck{Card("*").at(2, "B02").at(5, "0013"), Card("2"), Card("*").at(2, "B07").at(5, "0014"), Card("9")};
+  EXPECT_EQ(explain(deck),
+            "bridge.cards:13: problem 0013: error 2: location card \"1\" expected, but column 1 holds "
+            "\"2\"\nbridge.cards:14: problem 0014: error 1: first title card: columns 2-4 hold "
+            "\"B07\", not the program code \"B02\"\n");
 }
 
 TEST(Explain, WordsWithoutACauseAndCharactersThatDoNotPrint) {

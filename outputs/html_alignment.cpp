@@ -60,9 +60,10 @@ void survey_line(std::string& out, const AlignmentModel& model) {
   out += " The reference point is station " + station(model.location.ref_sta) + ".</p>\n";
   if (pieces.empty()) return;
 
-  out += "<table class=\"al\"><caption>Survey line</caption><thead><tr><th>Piece</th><th>From station</th>"
-         "<th>To station</th><th>Length, ft</th><th>Radius, ft</th><th>Degree of curve</th><th>Turning</th>"
-         "</tr></thead><tbody>\n";
+  out +=
+      "<table class=\"al\"><caption>Survey line</caption><thead><tr><th>Piece</th><th>From station</th>"
+      "<th>To station</th><th>Length, ft</th><th>Radius, ft</th><th>Degree of curve</th><th>Turning</th>"
+      "</tr></thead><tbody>\n";
   for (const SurveyPiece& p : pieces) {
     out += "<tr>";
     cell(out, p.circular ? "curve" : "tangent", false);
@@ -94,8 +95,9 @@ void profile(std::string& out, const AlignmentModel& model) {
            grade(grade_out) + ".";
   }
   out += "</p>\n";
-  out += "<table class=\"al\"><caption>Profile grade line</caption><thead><tr><th>Piece</th><th>From station</th>"
-         "<th>To station</th><th>Elevation at start</th><th>Grade in</th><th>Grade out</th></tr></thead><tbody>\n";
+  out +=
+      "<table class=\"al\"><caption>Profile grade line</caption><thead><tr><th>Piece</th><th>From station</th>"
+      "<th>To station</th><th>Elevation at start</th><th>Grade in</th><th>Grade out</th></tr></thead><tbody>\n";
   for (int i = 1; i <= p.profile_pieces; ++i) {
     const double from = entry(p.profile_sta, i);
     const double to = entry(p.profile_sta, i + 1);

@@ -75,13 +75,14 @@ std::string punched_card_html(const CardTrace& card, FaultColumns fault) {
   out += "</pre>\n";
 
   if (card.format == nullptr || card.fields.empty()) return out;
-  out += "<table class=\"fields\"><caption>" + xml_text(card.format->name) +
-         ", line " + std::to_string(card.line) +
-         ": the punched fields</caption><thead><tr><th>Columns</th><th>Field</th><th>Read as</th></tr></thead><tbody>\n";
+  out +=
+      "<table class=\"fields\"><caption>" + xml_text(card.format->name) + ", line " + std::to_string(card.line) +
+      ": the punched fields</caption><thead><tr><th>Columns</th><th>Field</th><th>Read as</th></tr></thead><tbody>\n";
   for (const ShownField& f : fields) {
     if (f.blank) continue;
-    out += "<tr><td>" + std::to_string(f.first_column) + (f.first_column == f.last_column ? "" : "-" + std::to_string(f.last_column)) +
-           "</td><td>" + xml_text(f.title) + "</td><td>" + xml_text(f.value) + "</td></tr>\n";
+    out += "<tr><td>" + std::to_string(f.first_column) +
+           (f.first_column == f.last_column ? "" : "-" + std::to_string(f.last_column)) + "</td><td>" +
+           xml_text(f.title) + "</td><td>" + xml_text(f.value) + "</td></tr>\n";
   }
   out += "</tbody></table>\n";
   return out;

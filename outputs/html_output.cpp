@@ -154,12 +154,13 @@ void text_cell(std::string& out, const std::string& text) { out += "<td>" + xml_
 
 }  // namespace
 
-HtmlOutput::HtmlOutput(ByteSink& sink, HtmlRunInfo run)
-    : sink_(sink), run_(std::move(run)) {
+HtmlOutput::HtmlOutput(ByteSink& sink, HtmlRunInfo run) : sink_(sink), run_(std::move(run)) {
   const std::string deck = xml_text(run_.card_file);
-  text_ = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-          "<title>deckgeom: " + deck + "</title>\n<style>\n";
+  text_ =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>deckgeom: " +
+      deck + "</title>\n<style>\n";
   text_ += kPageStyle;
   text_ += "\n";
   text_ += drawing_style();
@@ -167,7 +168,8 @@ HtmlOutput::HtmlOutput(ByteSink& sink, HtmlRunInfo run)
   text_ += profile_strip_style();
   text_ += "\n</style>\n</head>\n<body>\n<header class=\"page\" id=\"top\">\n<h1>Bridge deck geometry: " + deck +
            "</h1>\n<p class=\"meta\">Run " + xml_text(run_.run_date) + " " + xml_text(run_.run_time) +
-           " by deckgeom " DECKGEOM_VERSION "</p>\n<p class=\"to-summary\">The <a href=\"#summary\">summary and "
+           " by deckgeom " DECKGEOM_VERSION
+           "</p>\n<p class=\"to-summary\">The <a href=\"#summary\">summary and "
            "contents</a> (problems, spans, points, errors) are <span id=\"summary-where\">at the end of the page"
            "</span>.</p>\n</header>\n<main>\n";
   write(text_);
@@ -235,8 +237,9 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
   // The drawings on the left (the plan, the profile under it), the table beside them.
   text_ += "<div class=\"span-body\">\n<div class=\"drawings\">\n<figure class=\"plan\">\n";
   text_ += inline_drawing(draw_span_svg(d, d.heading.problem_no.str()), anchor);
-  text_ += "<figcaption>Plan, north up, to scale. Hover over a point or a row to find the other.</figcaption>\n"
-           "</figure>\n";
+  text_ +=
+      "<figcaption>Plan, north up, to scale. Hover over a point or a row to find the other.</figcaption>\n"
+      "</figure>\n";
   if (!coordinates) {
     const std::string profile = draw_profile_svg(d.points);
     if (!profile.empty()) {
@@ -256,8 +259,9 @@ void HtmlOutput::write_span(bool incomplete, int error_no) {
 
 void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anchor) {
   std::string& out = text_;
-  out = "<table class=\"pts\" id=\"" + anchor + "-table\" data-problem=\"" + xml_text(trim(d.heading.problem_no.str())) +
-        "\" data-span=\"" + xml_text(trim(std::string_view(d.heading.span_id.chars.data(), 2))) + "\">\n";
+  out = "<table class=\"pts\" id=\"" + anchor + "-table\" data-problem=\"" +
+        xml_text(trim(d.heading.problem_no.str())) + "\" data-span=\"" +
+        xml_text(trim(std::string_view(d.heading.span_id.chars.data(), 2))) + "\">\n";
   if (d.points.empty()) {
     out += "<caption>No points computed</caption>\n</table>\n";
     write(out);
@@ -265,9 +269,10 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
     return;
   }
   if (d.heading.coordinate_request) {
-    out += "<caption>Coordinate points</caption>\n<thead><tr><th>Point</th><th>Label</th><th>Station</th>"
-           "<th>Elevation</th><th title=\"outside the cross-section\">Out</th><th>DT TO ML</th><th>X</th><th>Y</th>"
-           "<th>Remarks</th></tr></thead>\n<tbody>\n";
+    out +=
+        "<caption>Coordinate points</caption>\n<thead><tr><th>Point</th><th>Label</th><th>Station</th>"
+        "<th>Elevation</th><th title=\"outside the cross-section\">Out</th><th>DT TO ML</th><th>X</th><th>Y</th>"
+        "<th>Remarks</th></tr></thead>\n<tbody>\n";
     for (const ResultRecord& p : d.points) {
       const PrintedPoint v = printed_point(p);
       out += "<tr class=\"cp\" tabindex=\"0\" data-point=\"" + std::to_string(p.point_no) + "\">";
@@ -287,10 +292,11 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
     out.clear();
     return;
   }
-  out += "<caption>Points by longitudinal line, in order along the line</caption>\n<thead><tr><th>On</th>"
-         "<th>Station</th><th>Elevation</th><th title=\"outside the cross-section\">Out</th><th>DT TO ML</th>"
-         "<th>DT TO BT</th><th>DT TO PP</th><th>Angle, &#176;</th><th>X</th><th>Y</th><th>Type</th>"
-         "<th>Remarks</th></tr></thead>\n";
+  out +=
+      "<caption>Points by longitudinal line, in order along the line</caption>\n<thead><tr><th>On</th>"
+      "<th>Station</th><th>Elevation</th><th title=\"outside the cross-section\">Out</th><th>DT TO ML</th>"
+      "<th>DT TO BT</th><th>DT TO PP</th><th>Angle, &#176;</th><th>X</th><th>Y</th><th>Type</th>"
+      "<th>Remarks</th></tr></thead>\n";
   std::map<int, std::vector<const ResultRecord*>> by_line;
   for (const ResultRecord& p : d.points) by_line[p.line_no].push_back(&p);
   for (auto& [line_no, points] : by_line) {
@@ -309,8 +315,8 @@ void HtmlOutput::write_points_table(const SpanDrawing& d, const std::string& anc
            "</th></tr>\n";
     for (const ResultRecord* p : points) {
       const PrintedPoint v = printed_point(*p);
-      out += "<tr tabindex=\"0\" data-line=\"" + std::to_string(line_no) + "\" data-on=\"" + xml_text(on_name(*p)) +
-             "\">";
+      out +=
+          "<tr tabindex=\"0\" data-line=\"" + std::to_string(line_no) + "\" data-on=\"" + xml_text(on_name(*p)) + "\">";
       text_cell(out, transverse_line_name(*p));
       station_cell(out, p->station_ft, v.station_ft);
       number_cell(out, v.elevation_ft);

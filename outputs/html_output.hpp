@@ -77,7 +77,7 @@ class HtmlOutput : public Output {
   std::optional<HtmlOpenProblem> problem_;
   int problems_opened_ = 0;
   SpanCollector<SpanDrawing> collector_;  // the span being computed
-  HtmlSummary summary_;  // the counts and the table of contents so far
+  HtmlSummary summary_;                   // the counts and the table of contents so far
 
   CardsAtFault cards_;  // the cards of the problem being run that can be at fault
 

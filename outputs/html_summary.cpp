@@ -47,7 +47,8 @@ std::string HtmlSummary::html(HtmlRunEnd end) const {
   } else {
     out += "<p>";
     const int error_lines = failed_ - (end.stopped_problem ? 1 : 0);
-    if (error_lines > 0) out += plural(error_lines, "problem", "problems") + " ended with an error line in the report. ";
+    if (error_lines > 0)
+      out += plural(error_lines, "problem", "problems") + " ended with an error line in the report. ";
     if (end.stopped) {
       out += "The run <a href=\"#run-stopped\">stopped</a> at a card it could not read";
       out += end.stopped_problem ? ", ending the problem it was running." : ".";

@@ -11,12 +11,12 @@ namespace deckgeom {
 
 // The problem whose section of the page is open, for its line of the contents.
 struct HtmlOpenProblem {
-  std::string anchor;  // "p3"
-  std::string label;   // "Problem 0201 &#8212; SR 47 ...", escaped
-  int error_no = 0;    // the error that ended it; 0 when none
+  std::string anchor;        // "p3"
+  std::string label;         // "Problem 0201 &#8212; SR 47 ...", escaped
+  int error_no = 0;          // the error that ended it; 0 when none
   bool stopped_run = false;  // its error stopped the run (a card it could not read)
-  int spans = 0;       // spans and coordinate requests written
-  std::string links;   // a link to each of them by its identifier
+  int spans = 0;             // spans and coordinate requests written
+  std::string links;         // a link to each of them by its identifier
 };
 
 // How the run ended, as the summary says it.

@@ -37,7 +37,7 @@ class JobThread {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::function<void()>> waiting_;
-  bool busy_ = false;      // a job is running
+  bool busy_ = false;  // a job is running
   bool stopping_ = false;
   std::exception_ptr failure_;
   bool failure_told_ = false;

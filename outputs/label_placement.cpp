@@ -17,8 +17,8 @@ constexpr double kPieceSlack_px = 1e-6;
 constexpr double kExtraGaps_px[] = {0.0, 10.0, 22.0, 38.0, 60.0, 90.0, 130.0, 180.0, 250.0, 350.0, 500.0};
 constexpr std::size_t kFirstLeaderGap = 2;
 // Turns from the preferred direction, degrees, tried at each distance.
-constexpr double kTurns_deg[] = {0.0,   20.0,   -20.0, 40.0,   -40.0, 60.0,   -60.0, 80.0,   -80.0, 100.0,
-                                 -100.0, 120.0, -120.0, 140.0, -140.0, 160.0, -160.0, 180.0};
+constexpr double kTurns_deg[] = {0.0,   20.0,   -20.0, 40.0,   -40.0, 60.0,   -60.0, 80.0,   -80.0,
+                                 100.0, -100.0, 120.0, -120.0, 140.0, -140.0, 160.0, -160.0, 180.0};
 // Room kept around a placed label, pixels, so that neighbours do not touch.
 constexpr double kLabelMargin_px = 1.0;
 constexpr double kPi = 3.14159265358979323846;
@@ -53,8 +53,10 @@ bool segment_meets_box(PagePoint a, PagePoint b, const PageBox& box) {
       continue;
     }
     const double t = q[i] / p[i];
-    if (p[i] < 0.0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
     if (t0 > t1) return false;
   }
   return true;
@@ -103,7 +105,8 @@ template <class Meets>
 bool LabelPlacer::any_near(const CellLists& lists, const CellRange& range, Meets meets) const {
   for (int r = range.r0; r <= range.r1; ++r) {
     for (int c = range.c0; c <= range.c1; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+      const std::size_t cell =
+          static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
       for (std::size_t e = lists.first[cell]; e != CellLists::none; e = lists.entries[e].next) {
         if (meets(lists.entries[e].item)) return true;
       }
@@ -129,8 +132,8 @@ void LabelPlacer::index_segment(std::size_t k) {
     const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
     const PagePoint p{a.x + dx * t0, a.y + dy * t0};
     const PagePoint q = i + 1 == pieces ? b : PagePoint{a.x + dx * t1, a.y + dy * t1};
-    const PageBox piece = grown({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)},
-                                kPieceSlack_px);
+    const PageBox piece =
+        grown({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}, kPieceSlack_px);
     if (piece.overlaps(reach)) add_to_cells(segment_cells_, piece, k);
   }
 }
@@ -154,9 +157,8 @@ bool LabelPlacer::free_of_labels(const PageBox& box) const {
 bool LabelPlacer::free_of_drawing(const PageBox& box) const {
   const CellRange range = cells_of(box);
   if (any_near(box_cells_, range, [&](std::size_t k) { return boxes_[k].overlaps(box); })) return false;
-  return !any_near(segment_cells_, range, [&](std::size_t k) {
-    return segment_meets_box(segments_[k].first, segments_[k].second, box);
-  });
+  return !any_near(segment_cells_, range,
+                   [&](std::size_t k) { return segment_meets_box(segments_[k].first, segments_[k].second, box); });
 }
 
 bool LabelPlacer::leader_clear(PagePoint a, PagePoint b) const {
@@ -164,8 +166,8 @@ bool LabelPlacer::leader_clear(PagePoint a, PagePoint b) const {
   return !any_near(label_cells_, cells_of(bounds), [&](std::size_t k) { return segment_meets_box(a, b, labels_[k]); });
 }
 
-std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, double dy, double gap_px,
-                                                 double width_px, double height_px, bool required) {
+std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, double dy, double gap_px, double width_px,
+                                                 double height_px, bool required) {
   if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return std::nullopt;
   const double length = std::hypot(dx, dy);
   const double base = length > 0.0 && std::isfinite(length) ? std::atan2(dy, dx) : -kPi / 2.0;  // up the page
@@ -181,7 +183,8 @@ std::optional<LabelPlacement> LabelPlacer::place(PagePoint anchor, double dx, do
       for (const PagePoint& direction : directions) {
         const double ux = direction.x, uy = direction.y;
         // The box's near edge lies the gap from the anchor.
-        const double reach = gap_px + kExtraGaps_px[g] + width_px / 2.0 * std::fabs(ux) + height_px / 2.0 * std::fabs(uy);
+        const double reach =
+            gap_px + kExtraGaps_px[g] + width_px / 2.0 * std::fabs(ux) + height_px / 2.0 * std::fabs(uy);
         LabelPlacement p;
         p.centre = {anchor.x + ux * reach, anchor.y + uy * reach};
         p.box = {p.centre.x - width_px / 2.0, p.centre.y - height_px / 2.0, p.centre.x + width_px / 2.0,

@@ -57,7 +57,7 @@ class LandXmlOutput : public Output {
   std::string head_;  // declaration, root start tag, units
   std::string tail_;  // closing tag of the root
   bool head_written_ = false;
-  std::string points_name_;  // the name of the problem whose points come next
+  std::string points_name_;   // the name of the problem whose points come next
   std::string problem_;       // the problem whose alignment was read last, as punched (trimmed)
   std::string problem_name_;  // its name, unique in the document
   std::set<std::string> names_taken_;
@@ -66,7 +66,7 @@ class LandXmlOutput : public Output {
   PointNumbering numbering_;           // numbers as in the point file, a shared bent point once
   std::vector<SettledPoint> settled_;  // points ready to be written, reused
   pugi::xml_document part_;            // the point or alignment being written, reused
-  std::string text_;          // its XML text, reused
+  std::string text_;                   // its XML text, reused
 };
 
 }  // namespace deckgeom

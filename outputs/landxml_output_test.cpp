@@ -17,8 +17,8 @@ constexpr const char* kLandXmlNamespace = "http://www.landxml.org/schema/LandXML
 
 pugi::xml_document parsed(const std::string& bytes) {
   pugi::xml_document doc;
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default,
-                                                        pugi::encoding_utf8);
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
   EXPECT_TRUE(result) << result.description() << " at " << result.offset << "\n" << bytes;
   return doc;
 }
@@ -98,9 +98,9 @@ TEST(LandXmlOutput, CompleteWithoutPointsAndAfterAStoppedRun) {
 TEST(LandXmlOutput, DateAndTimeAsXmlWritesThem) {
   // 1700000000 s after 1970-01-01 00:00:00 UTC is Tuesday 2023-11-14 22:13:20 UTC;
   // 0 s is the epoch itself.
-  for (const auto& [seconds, date, time] : {std::tuple<std::time_t, const char*, const char*>{1700000000, "2023-11-14",
-                                                                                              "22:13:20"},
-                                            {0, "1970-01-01", "00:00:00"}}) {
+  for (const auto& [seconds, date, time] :
+       {std::tuple<std::time_t, const char*, const char*>{1700000000, "2023-11-14", "22:13:20"},
+        {0, "1970-01-01", "00:00:00"}}) {
     std::tm t{};
     ASSERT_NE(gmtime_r(&seconds, &t), nullptr);
     const XmlDateTime written = xml_date_time(t);

@@ -68,7 +68,7 @@ class OutputEvents : public RunObserver, public CardWatcher {
   const SpanState& span_;
   std::vector<Output*> outputs_;
   std::vector<Output*> card_readers_;  // those of outputs_ that read cards
-  PrintedPoint printed_;  // the row's printed values, their room kept
+  PrintedPoint printed_;               // the row's printed values, their room kept
 };
 
 }  // namespace deckgeom

@@ -128,9 +128,8 @@ std::optional<StationRange> survey_range_around(const AlignmentModel& model, dou
 
 std::vector<SurveyPiece> survey_pieces(const AlignmentModel& model, StationRange range) {
   const HorizontalAlignment& h = model.horizontal;
-  const StationRange segment_stations[3] = {{model.location.back_sta, h.pc_sta},
-                                            {h.pc_sta, h.pt_sta},
-                                            {h.pt_sta, model.location.ahead_sta}};
+  const StationRange segment_stations[3] = {
+      {model.location.back_sta, h.pc_sta}, {h.pc_sta, h.pt_sta}, {h.pt_sta, model.location.ahead_sta}};
   std::vector<SurveyPiece> pieces;
   for (int k = kBackSeg; k <= kAheadSeg; ++k) {
     const AlignSeg& seg = model.segment(k);
@@ -165,7 +164,7 @@ std::vector<SurveyPiece> survey_pieces(const AlignmentModel& model, StationRange
 }
 
 std::vector<PlanPoint> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
-                                   const ResultRecord& q, const PieceCount& pieces) {
+                                      const ResultRecord& q, const PieceCount& pieces) {
   if (line == nullptr) return {};
   std::vector<PlanPoint> inside;
   if (line->line_span_state == LineState::fixed_form && line->form.is_circle()) {

@@ -17,7 +17,6 @@
 
 namespace deckgeom {
 
-
 // Whether a plan coordinate can be drawn next to a bridge: a number, and
 // within 10^9 ft of the origin (farther is no place a drawing could show,
 // and would spoil its scale).
@@ -71,7 +70,7 @@ using PieceCount = std::function<int(double length_ft, double radius_ft)>;
 // next, q, in order: none where the line is straight. Where the model cannot
 // place the stretch, none: it is drawn straight.
 std::vector<PlanPoint> points_between(const AlignmentModel& model, const LongLine* line, const ResultRecord& p,
-                                   const ResultRecord& q, const PieceCount& pieces);
+                                      const ResultRecord& q, const PieceCount& pieces);
 
 // A station as the drawings label it: a tick at whole feet ("12+00"), and a
 // station to the hundredth of a foot ("21+75.00"); |station| within 10^9 ft.

@@ -27,7 +27,9 @@ bool all_zero_digits(std::string_view digits) {
 
 // The magnitude of a station's hundreds or tens digit (far from the end of
 // the 64-bit range).
-std::uint64_t magnitude(std::int64_t n) { return n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n); }
+std::uint64_t magnitude(std::int64_t n) {
+  return n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n);
+}
 
 // The three numbers a station prints as: its hundreds, "+", its tens digit
 // and the feet within the ten; none when one of them is no number the report
@@ -165,7 +167,7 @@ std::optional<double> printed_number(const std::string& text) {
   // are exact doubles and a division rounds once. Anything else goes to
   // strtod.
   if (text.empty()) return std::nullopt;
-  constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+  constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
   std::size_t i = text[0] == '-' ? 1 : 0;
@@ -215,7 +217,7 @@ std::string point_description(const ResultRecord& rec, const std::optional<Word>
     text += prefix;
     text += word;
   };
-  auto number = [](char (&buf)[24], long n) {
+  auto number = [](char(&buf)[24], long n) {
     return std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
   };
   char digits[24];

@@ -20,7 +20,7 @@ namespace deckgeom {
 // lays them out: Fw.d fields of these widths, all with the same decimals.
 inline constexpr int kElevationFieldWidth = point_row_field(PointRowField::elevation).w;  // ELEVATION
 inline constexpr int kDistanceFieldWidth = point_row_field(PointRowField::offset).w;  // DT TO ML, DT TO BT, DT TO PP
-inline constexpr int kCoordinateFieldWidth = point_row_field(PointRowField::x).w;  // X, Y
+inline constexpr int kCoordinateFieldWidth = point_row_field(PointRowField::x).w;     // X, Y
 inline constexpr int kPrintedDecimals = point_row_field(PointRowField::elevation).d;
 // One width for the three distances and one for the two coordinates, and one
 // number of decimals for them all, as the point row prints them.

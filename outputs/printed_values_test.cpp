@@ -48,8 +48,13 @@ TEST(PrintedNumber, ReadsBackAsStrtodReadsThePrintedDigits) {
     const char* text;
     double value;
   } cases[] = {
-      {"5019.4954", 5019.4954}, {"-342.4900", -342.49}, {"0.0001", 0.0001}, {"1210.0000", 1210.0},
-      {"-0.5000", -0.5},        {"7", 7.0},             {"12345678901234567890.5", 12345678901234567890.5},
+      {"5019.4954", 5019.4954},
+      {"-342.4900", -342.49},
+      {"0.0001", 0.0001},
+      {"1210.0000", 1210.0},
+      {"-0.5000", -0.5},
+      {"7", 7.0},
+      {"12345678901234567890.5", 12345678901234567890.5},
   };
   for (const Case& c : cases) EXPECT_EQ(printed_number(c.text), c.value) << c.text;
   // Every value as the report prints it reads back as the nearest double:

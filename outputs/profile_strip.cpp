@@ -36,11 +36,10 @@ constexpr const char* kLineColours[] = {"#2b6cb0", "#c05621", "#2f855a", "#6b46c
 }  // namespace
 
 const char* profile_strip_style() {
-  return
-    ".pf-grid{stroke:#e2e8f0;stroke-width:1}"
-    ".pf-axis{fill:none;stroke:#4a5568;stroke-width:1}"
-    ".pf-line{fill:none;stroke-width:1.5}"
-    "text.pf-label{font-size:11px}";
+  return ".pf-grid{stroke:#e2e8f0;stroke-width:1}"
+         ".pf-axis{fill:none;stroke:#4a5568;stroke-width:1}"
+         ".pf-line{fill:none;stroke-width:1.5}"
+         "text.pf-label{font-size:11px}";
 }
 
 namespace {
@@ -119,26 +118,57 @@ std::string draw_profile_svg(const std::vector<ResultRecord>& points) {
   const double sta_step = grid_step(hi_sta - lo_sta);
   for (long long k = std::llround(std::ceil(lo_sta / sta_step)); static_cast<double>(k) * sta_step <= hi_sta; ++k) {
     const double s = static_cast<double>(k) * sta_step;
-    SvgElement(out, "line").attr("class", "pf-grid").attr("x1", x_px(s)).attr("y1", kTop_px)
-        .attr("x2", x_px(s)).attr("y2", kTop_px + kPlotHeight_px).close();
-    SvgElement(out, "text").attr("class", "pf-label").attr("x", x_px(s)).attr("y", kProfileHeight_px - 22.0)
-        .attr("text-anchor", "middle").text(number_text(s, decimals_for(sta_step)));
+    SvgElement(out, "line")
+        .attr("class", "pf-grid")
+        .attr("x1", x_px(s))
+        .attr("y1", kTop_px)
+        .attr("x2", x_px(s))
+        .attr("y2", kTop_px + kPlotHeight_px)
+        .close();
+    SvgElement(out, "text")
+        .attr("class", "pf-label")
+        .attr("x", x_px(s))
+        .attr("y", kProfileHeight_px - 22.0)
+        .attr("text-anchor", "middle")
+        .text(number_text(s, decimals_for(sta_step)));
   }
   const double el_step = grid_step(hi_el - lo_el);
   for (long long k = std::llround(std::ceil(lo_el / el_step)); static_cast<double>(k) * el_step <= hi_el; ++k) {
     const double e = static_cast<double>(k) * el_step;
-    SvgElement(out, "line").attr("class", "pf-grid").attr("x1", kLeft_px).attr("y1", y_px(e))
-        .attr("x2", kLeft_px + kPlotWidth_px).attr("y2", y_px(e)).close();
-    SvgElement(out, "text").attr("class", "pf-label").attr("x", kLeft_px - 6.0).attr("y", y_px(e))
-        .attr("dy", "0.35em").attr("text-anchor", "end").text(number_text(e, decimals_for(el_step)));
+    SvgElement(out, "line")
+        .attr("class", "pf-grid")
+        .attr("x1", kLeft_px)
+        .attr("y1", y_px(e))
+        .attr("x2", kLeft_px + kPlotWidth_px)
+        .attr("y2", y_px(e))
+        .close();
+    SvgElement(out, "text")
+        .attr("class", "pf-label")
+        .attr("x", kLeft_px - 6.0)
+        .attr("y", y_px(e))
+        .attr("dy", "0.35em")
+        .attr("text-anchor", "end")
+        .text(number_text(e, decimals_for(el_step)));
   }
-  SvgElement(out, "rect").attr("class", "pf-axis").attr("x", kLeft_px).attr("y", kTop_px)
-      .attr("width", kPlotWidth_px).attr("height", kPlotHeight_px).close();
-  SvgElement(out, "text").attr("class", "pf-label").attr("x", kLeft_px + kPlotWidth_px / 2.0)
-      .attr("y", kProfileHeight_px - 6.0).attr("text-anchor", "middle").text("station, ft");
+  SvgElement(out, "rect")
+      .attr("class", "pf-axis")
+      .attr("x", kLeft_px)
+      .attr("y", kTop_px)
+      .attr("width", kPlotWidth_px)
+      .attr("height", kPlotHeight_px)
+      .close();
+  SvgElement(out, "text")
+      .attr("class", "pf-label")
+      .attr("x", kLeft_px + kPlotWidth_px / 2.0)
+      .attr("y", kProfileHeight_px - 6.0)
+      .attr("text-anchor", "middle")
+      .text("station, ft");
   const double exaggeration = sy / sx;
-  SvgElement(out, "text").attr("x", kLeft_px).attr("y", 18.0)
-      .text("FINISHED ELEVATION ALONG EACH LINE, FT  (VERTICAL SCALE " + number_text(exaggeration, 1) + " x HORIZONTAL)");
+  SvgElement(out, "text")
+      .attr("x", kLeft_px)
+      .attr("y", 18.0)
+      .text("FINISHED ELEVATION ALONG EACH LINE, FT  (VERTICAL SCALE " + number_text(exaggeration, 1) +
+            " x HORIZONTAL)");
 
   // Each line's path and where its number goes. Lines that coincide in the
   // strip (the two edges of a crowned deck, level across) would hide each
@@ -182,14 +212,23 @@ std::string draw_profile_svg(const std::vector<ResultRecord>& points) {
     if (d.over_another) polyline.attr("stroke-dasharray", "6 6");
     polyline.attr("data-line", std::to_string(line_no)).attr("points", d.path).close();
     for (const ResultRecord* p : line_points) {
-      SvgElement(out, "circle").attr("cx", x_px(p->station_ft)).attr("cy", y_px(p->elevation_ft)).attr("r", 2.5)
-          .attr("fill", colour).attr("data-line", std::to_string(line_no)).attr("data-on", on_name(*p)).close();
+      SvgElement(out, "circle")
+          .attr("cx", x_px(p->station_ft))
+          .attr("cy", y_px(p->elevation_ft))
+          .attr("r", 2.5)
+          .attr("fill", colour)
+          .attr("data-line", std::to_string(line_no))
+          .attr("data-on", on_name(*p))
+          .close();
     }
     if (d.label_lines.empty()) continue;  // named by another line's label
     const ResultRecord& last = *line_points.back();
     SvgElement label(out, "text");
-    label.attr("class", "pf-label").attr("x", x_px(last.station_ft) + 8.0)
-        .attr("y", y_px(last.elevation_ft)).attr("dy", "0.35em").attr("fill", colour);
+    label.attr("class", "pf-label")
+        .attr("x", x_px(last.station_ft) + 8.0)
+        .attr("y", y_px(last.elevation_ft))
+        .attr("dy", "0.35em")
+        .attr("fill", colour);
     if (d.label_lines.size() == 1) {
       label.text(std::to_string(line_no));
       continue;

@@ -32,17 +32,21 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 TEST(ProfileStrip, LinesThatCoincideAreDashedAndShareTheirLabel) {
   struct Case {
     const char* name;
-    std::vector<double> elevations;  // of lines 1, 2, ... at their first point
-    std::size_t dashed;              // polylines drawn over another's path
-    std::vector<std::string> labels; // the line labels' texts
+    std::vector<double> elevations;   // of lines 1, 2, ... at their first point
+    std::size_t dashed;               // polylines drawn over another's path
+    std::vector<std::string> labels;  // the line labels' texts
   } cases[] = {
       {"every line apart", {100.0, 100.5, 101.0}, 0, {">1</text>", ">2</text>", ">3</text>"}},
       // A crowned deck level across: the edges 1 and 4 and the girders 2
       // and 3 at one elevation each.
-      {"two pairs at one elevation each", {100.0, 100.5, 100.5, 100.0}, 2,
+      {"two pairs at one elevation each",
+       {100.0, 100.5, 100.5, 100.0},
+       2,
        {"\"#c05621\">1</tspan>, <tspan fill=\"#b83280\">4</tspan></text>",
         "\"#2f855a\">2</tspan>, <tspan fill=\"#6b46c1\">3</tspan></text>"}},
-      {"three lines at one elevation", {100.0, 100.0, 100.0}, 2,
+      {"three lines at one elevation",
+       {100.0, 100.0, 100.0},
+       2,
        {"\"#c05621\">1</tspan>, <tspan fill=\"#2f855a\">2</tspan>, <tspan fill=\"#6b46c1\">3</tspan></text>"}},
   };
   for (const Case& c : cases) {

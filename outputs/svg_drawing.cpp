@@ -249,7 +249,8 @@ constexpr double kLegendColumnGap_px = 40.0;
 constexpr std::size_t kMaxCauseCharacters = 110;
 // Room for the text of one report field of a tooltip.
 constexpr std::size_t kFieldRoom = 16;
-static_assert(kElevationFieldWidth <= static_cast<int>(kFieldRoom) && kDistanceFieldWidth <= static_cast<int>(kFieldRoom));
+static_assert(kElevationFieldWidth <= static_cast<int>(kFieldRoom) &&
+              kDistanceFieldWidth <= static_cast<int>(kFieldRoom));
 
 std::string title_text(const SpanDrawing& d, const std::string& problem_no_text) {
   std::string title_words;
@@ -278,7 +279,8 @@ struct LabelRequest {
 
 // A polyline's segments as obstacles for the labels.
 void add_path(LabelPlacer& placer, const PlanFrame& frame, const std::vector<FtXY>& path) {
-  for (std::size_t i = 1; i < path.size(); ++i) placer.add_segment(page(frame.to_px(path[i - 1])), page(frame.to_px(path[i])));
+  for (std::size_t i = 1; i < path.size(); ++i)
+    placer.add_segment(page(frame.to_px(path[i - 1])), page(frame.to_px(path[i])));
 }
 
 void add_line(LabelPlacer& placer, Px a, Px b) { placer.add_segment(page(a), page(b)); }
@@ -316,7 +318,13 @@ void write_ticks(std::string& out, LabelPlacer& placer, std::vector<LabelRequest
     const double half = labelled ? 8.0 : 5.0;
     const Px a{at.x - normal.x * half, at.y - normal.y * half};
     const Px b{at.x + normal.x * half, at.y + normal.y * half};
-    SvgElement(out, "line").attr("class", "tick").attr("x1", a.x).attr("y1", a.y).attr("x2", b.x).attr("y2", b.y).close();
+    SvgElement(out, "line")
+        .attr("class", "tick")
+        .attr("x1", a.x)
+        .attr("y1", a.y)
+        .attr("x2", b.x)
+        .attr("y2", b.y)
+        .close();
     add_line(placer, a, b);
     if (labelled) {
       labels.push_back(LabelRequest{at, normal.x, normal.y, 10.0, station_label(static_cast<long long>(station)),
@@ -411,7 +419,9 @@ struct Legend {
   std::vector<std::string> left, right;
   std::string left_head, right_head;
   std::size_t rows() const { return std::max(left.size(), right.size()); }
-  double height_px() const { return rows() == 0 ? 0.0 : kLegendTop_px + kLegendRow_px * (static_cast<double>(rows()) + 1.0); }
+  double height_px() const {
+    return rows() == 0 ? 0.0 : kLegendTop_px + kLegendRow_px * (static_cast<double>(rows()) + 1.0);
+  }
 };
 
 // The legend of a span: each longitudinal line drawn with its number, type
@@ -427,8 +437,8 @@ Legend make_legend(const SpanDrawing& d) {
       continue;
     }
     lines.emplace(p.line_no, &p);
-    transverse.emplace(p.kind == RowKind::bent ? std::pair{0, p.bent_side == Bent::ahead ? 1 : 0} : std::pair{1, p.tline_no},
-                       &p);
+    transverse.emplace(
+        p.kind == RowKind::bent ? std::pair{0, p.bent_side == Bent::ahead ? 1 : 0} : std::pair{1, p.tline_no}, &p);
   }
   if (!legend.left.empty()) {
     legend.left_head = "POINTS";
@@ -514,8 +524,10 @@ void point_tooltip(std::string& text, const ResultRecord& p) {
     char buf[kFieldRoom];
     edit_real_into(buf, value, width, kPrintedDecimals);
     const std::string_view f = trimmed_view(std::string_view(buf, static_cast<std::size_t>(width)));
-    if (f.empty()) text += '-';
-    else text += f;
+    if (f.empty())
+      text += '-';
+    else
+      text += f;
   };
   text += ": STA. ";
   text += station_as_printed(p.station_ft);
@@ -638,15 +650,15 @@ void write_transverse_lines(std::string& out, LabelPlacer& placer, PlanLabels& l
     std::vector<FtXY> path;
     for (const ResultRecord* p : points) path.push_back({p->x_ft, p->y_ft});
     const bool bent = key.first == 0;
-    const std::string name =
-        bent ? "B" + trim(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
+    const std::string name = bent ? "B" + trim(points.front()->bent_no.str()) : "T" + std::to_string(key.second);
     polyline(out, frame, path, bent ? "bent" : "tline", bent ? "data-bent" : "data-tline", name);
     add_path(placer, frame, path);
     const Px end = frame.to_px(path.back());
     const Px before = path.size() > 1 ? frame.to_px(path[path.size() - 2]) : end;
     const Px dir = direction(end, before);
     (bent ? labels.bent : labels.tline)
-        .push_back(LabelRequest{end, dir.x, dir.y, 6.0, name, bent ? "bent-label" : "tline-label", kLabelFont_px, bent});
+        .push_back(
+            LabelRequest{end, dir.x, dir.y, 6.0, name, bent ? "bent-label" : "tline-label", kLabelFont_px, bent});
   }
   out += "</g>\n";
 }
@@ -656,8 +668,9 @@ void write_long_lines(std::string& out, LabelPlacer& placer, PlanLabels& labels,
                       const PlanFrame& frame, LinePoints& lines) {
   SvgElement(out, "g").attr("id", "long-lines").open();
   for (auto& [line_no, points] : lines.by_line) {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const ResultRecord* a, const ResultRecord* b) { return along_line_key(*a) < along_line_key(*b); });
+    std::stable_sort(points.begin(), points.end(), [](const ResultRecord* a, const ResultRecord* b) {
+      return along_line_key(*a) < along_line_key(*b);
+    });
     const std::vector<FtXY> path = line_path(d, line_no, points, frame.scale);
     polyline(out, frame, path, "long", "data-line", std::to_string(line_no));
     add_path(placer, frame, path);
@@ -688,8 +701,7 @@ void write_points(std::string& out, LabelPlacer& placer, PlanLabels& labels, con
       circle.attr("data-point", std::to_string(p.point_no));
     } else {
       circle.attr("data-line", std::to_string(p.line_no));
-      circle.attr("data-on", p.kind == RowKind::bent ? "B" + trim(p.bent_no.str())
-                                                         : "T" + std::to_string(p.tline_no));
+      circle.attr("data-on", p.kind == RowKind::bent ? "B" + trim(p.bent_no.str()) : "T" + std::to_string(p.tline_no));
     }
     circle.open();
     point_tooltip(tooltip, p);

@@ -15,9 +15,9 @@ namespace deckgeom {
 
 // What a drawing is made of, gathered while its span is computed.
 struct SpanDrawing : CollectedSpan {
-  bool incomplete = false;           // the problem or the run ended before the span's end
-  int error_no = 0;                  // the problem's (or the run's) error number; 0 when none is known
-  std::string error_cause;           // the error in plain words; empty when none was given
+  bool incomplete = false;  // the problem or the run ended before the span's end
+  int error_no = 0;         // the problem's (or the run's) error number; 0 when none is known
+  std::string error_cause;  // the error in plain words; empty when none was given
 };
 
 // Page layout of every drawing, pixels.

@@ -63,8 +63,8 @@ class SvgOutput : public Output {
   // on (its next row, or its end) or the run ends.
   std::vector<SpanDrawing> waiting_;
   std::map<std::string, int> names_used_;  // base name -> drawings written under it
-  std::string page_;  // the text of the drawing being written, its room kept
-  std::unique_ptr<JobThread> jobs_;  // writing behind: last, so that it stops first
+  std::string page_;                       // the text of the drawing being written, its room kept
+  std::unique_ptr<JobThread> jobs_;        // writing behind: last, so that it stops first
 };
 
 }  // namespace deckgeom

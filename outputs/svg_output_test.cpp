@@ -75,11 +75,10 @@ struct SvgRun {
     CardReader cards(source, "/d/deck.cards");
     StringSink sink;
     ReportWriter writer(sink);
-    SvgOutput svg(
-        [this](const std::string& name) {
-          names.push_back(name);
-          return std::make_unique<AppendSink>(files[name]);
-        });
+    SvgOutput svg([this](const std::string& name) {
+      names.push_back(name);
+      return std::make_unique<AppendSink>(files[name]);
+    });
     RowRecorder recorder;
     OutputEvents outputs(phases.alignment_model(), phases.span_state());
     outputs.add(svg);
@@ -182,10 +181,10 @@ TEST(SvgOutput, TheLegendNamesEveryLineBentAndTLine) {
   for (pugi::xml_node t : span.root().find_child_by_attribute("g", "id", "legend").children("text")) {
     rows.push_back(t.child_value());
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"LONGITUDINAL LINES", "1  CRD  GIRDER 1", "2  CRD  GIRDER 2",
-                                            "3  CRD  GIRDER 3", "4  CRD  GIRDER 4", "BENTS AND T-LINES",
-                                            "B1  SKEW  ABUT 1", "B2  SKEW  ABUT 2", "T1  PARL/NORM  DIAPHRAGM",
-                                            "T2  CONS/PROP  MIDSPAN", "T3  SKEW/  DIAPHRAGM"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"LONGITUDINAL LINES", "1  CRD  GIRDER 1", "2  CRD  GIRDER 2", "3  CRD  GIRDER 3",
+                                      "4  CRD  GIRDER 4", "BENTS AND T-LINES", "B1  SKEW  ABUT 1", "B2  SKEW  ABUT 2",
+                                      "T1  PARL/NORM  DIAPHRAGM", "T2  CONS/PROP  MIDSPAN", "T3  SKEW/  DIAPHRAGM"}));
 }
 
 TEST(SvgOutput, EveryPointHasATooltipWithItsPrintedValues) {
@@ -193,7 +192,8 @@ TEST(SvgOutput, EveryPointHasATooltipWithItsPrintedValues) {
   const ParsedDrawing span(run.files.at("0001-span-01.svg"));
   const std::vector<pugi::xml_node> circles = span.circles();
   ASSERT_EQ(circles.size(), 20u);
-  EXPECT_EQ(std::string(circles[0].child_value("title")), "line 1 on B1: STA. 12+10.0000, OFFSET -13.5000, ELEV. 815.2300");
+  EXPECT_EQ(std::string(circles[0].child_value("title")),
+            "line 1 on B1: STA. 12+10.0000, OFFSET -13.5000, ELEV. 815.2300");
   for (const pugi::xml_node& c : circles) EXPECT_STRNE(c.child_value("title"), "");
   const ParsedDrawing coor(run.files.at("0001-coor-01.svg"));
   ASSERT_EQ(coor.circles().size(), 3u);

@@ -20,7 +20,12 @@ TEST(XmlCharacters, CardTextBothWays) {
       {"Plain", "ABUT 1 BRG", "ABUT 1 BRG", "ABUT 1 BRG"},
       {"Markup", "<A&B> \"x\" 'y'", "&lt;A&amp;B&gt; &quot;x&quot; &apos;y&apos;", "<A&B> \"x\" 'y'"},
       {"ControlBytes", std::string("A\0B\tC\nD", 7), "A?B?C?D", "A B C D"},
-      {"Delete", "A\x7f" "B", "A?B", "A\x7f" "B"},
+      {"Delete",
+       "A\x7f"
+       "B",
+       "A?B",
+       "A\x7f"
+       "B"},
       {"Utf8Kept", "BR\u00DCCKE \u2014 \U0001F309", "BR\u00DCCKE \u2014 \U0001F309", "BR\u00DCCKE \u2014 \U0001F309"},
       {"Latin1Byte", "\xC9T\xC9", "?T?", "?T?"},
       {"CutSequence", "A\xE2\x80", "A??", "A??"},

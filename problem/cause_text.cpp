@@ -14,8 +14,8 @@ std::string formatted(const char* format, double value) {
   char buffer[64];
   const int n = std::snprintf(buffer, sizeof buffer, format, value);
   if (n < 0) return "?";
-  return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n)
-                                                                           : sizeof buffer - 1);
+  return std::string(buffer,
+                     static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n) : sizeof buffer - 1);
 }
 
 }  // namespace

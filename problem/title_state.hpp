@@ -10,10 +10,10 @@
 namespace deckgeom {
 
 struct TitleState {
-  Word card_code;                   // column 1 of the last card read by the driver
-  Word program_code;                // columns 2-4 of the last first title card
-  Word problem_no;                  // columns 5-8 of the last first title card
-  std::array<Word, 20> title_words; // title text
+  Word card_code;                    // column 1 of the last card read by the driver
+  Word program_code;                 // columns 2-4 of the last first title card
+  Word problem_no;                   // columns 5-8 of the last first title card
+  std::array<Word, 20> title_words;  // title text
 
   // The title's words joined, blanks on either side removed.
   std::string title_text() const {

@@ -20,8 +20,7 @@ const CardFormat& bent_card = card_format(CardKind::bent);
 
 // A BENT DATA row, everything as read; the hyphens at columns 35 and 38 fall
 // on the blank first columns of the minutes and seconds fields.
-const EditLayout bent_row(
-    R"("0" 1X A1 I3 2X A2 2X A4 F13.4 I5 I3 F5.1 F13.4 2X 3A4 A2 2X 30I2 T35 "-" T38 "-")");
+const EditLayout bent_row(R"("0" 1X A1 I3 2X A2 2X A4 F13.4 I5 I3 F5.1 F13.4 2X 3A4 A2 2X 30I2 T35 "-" T38 "-")");
 
 // A negative skew under one degree shows no sign in its degree field
 // (columns 30-34): a minus sign is overprinted in front of its "0".
@@ -34,14 +33,14 @@ constexpr std::size_t kLetter = 0, kRlgRule = 1, kNumber = 2, kType = 3, kStatio
 
 // A bent line in plan with its crossing of the survey line.
 struct BuiltBent {
-  PlanForm line;            // with its direction angle and slope norm sqrt(A² + 1)
-  double sta = 0.0;         // crossing station, ft
-  double skew = 0.0;        // bent direction minus the radial direction there, rad
+  PlanForm line;      // with its direction angle and slope norm sqrt(A² + 1)
+  double sta = 0.0;   // crossing station, ft
+  double skew = 0.0;  // bent direction minus the radial direction there, rad
   // A bent moved parallel by a normal distance: its side of the reference
   // line is settled after it is stored.
   bool parallel = false;
-  double ref_sta = 0.0;     // station of the reference line's crossing, ft
-  double normal_dist = 0.0; // signed, positive toward greater stations, ft
+  double ref_sta = 0.0;      // station of the reference line's crossing, ft
+  double normal_dist = 0.0;  // signed, positive toward greater stations, ft
 };
 
 void write_bent_row(ProblemContext& problem, const CardValues& card, const SkewDms& skew) {
@@ -142,8 +141,9 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
       bent.sta = station_ft;
       bent.skew = bent.line.dir_angle - line.point.radial;
     } else {
-      throw ProblemError(ErrorNo::bent, "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
-                                        "station: both are zero")
+      throw ProblemError(ErrorNo::bent,
+                         "the \"PREV\" bent gives neither a normal distance (STA./NORM.) nor a "
+                         "station: both are zero")
           .at_column(bent_card.columns(kStation).first);
     }
   } else if (type.is(BentType::same)) {
@@ -152,13 +152,15 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
     // an ahead bent yet (only coordinate requests so far): entry 22 then holds
     // another problem's bent, or none.
     if (span.span_ordinal == 1) {
-      throw ProblemError(ErrorNo::bent, "\"SAME\" in the problem's first span: there is no ahead bent of a span "
-                                        "before to take over")
+      throw ProblemError(ErrorNo::bent,
+                         "\"SAME\" in the problem's first span: there is no ahead bent of a span "
+                         "before to take over")
           .at_column(bent_card.columns(kType).first);
     }
     if (!span.ahead_bent_built) {
-      throw ProblemError(ErrorNo::bent, "\"SAME\", but no span of this problem has built an ahead bent to take "
-                                        "over (only coordinate requests came before)")
+      throw ProblemError(ErrorNo::bent,
+                         "\"SAME\", but no span of this problem has built an ahead bent to take "
+                         "over (only coordinate requests came before)")
           .at_column(bent_card.columns(kType).first);
     }
     const TLine& previous = span.tline(kAheadBentEntry);
@@ -190,8 +192,8 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
   if (bent.parallel) {
     // Settles the side of the reference line: mirrored across it, the bent
     // takes the mirrored intercept.
-    const ParallelSide side = parallel_side_check(ctx.model, transverse_of(entry, t), bent.ref_sta,
-                                                  bent.normal_dist, bent.line.coef_b, bent.line.slope_norm);
+    const ParallelSide side = parallel_side_check(ctx.model, transverse_of(entry, t), bent.ref_sta, bent.normal_dist,
+                                                  bent.line.coef_b, bent.line.slope_norm);
     if (side.mirrored_coef_b) entry.form.coef_b = *side.mirrored_coef_b;
     bent.sta = side.crossing.sta;
     bent.skew = side.crossing.skew;
@@ -206,7 +208,8 @@ void read_one_bent(ProblemContext& problem, SpanContext& ctx, Bent b) {
   const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;
-  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, b, t, card); });
+  on_card(
+      card_line, [t] { return transverse_card_name(t); }, [&] { take_bent(problem, ctx, b, t, card); });
 }
 
 }  // namespace

@@ -31,16 +31,21 @@ constexpr double kTol = 1e-9;
 // degrees at 1500, 70 degrees at 1600).
 AlignmentModel tangent(double ref_angle_deg) { return test_alignments::single_tangent(ref_angle_deg); }
 AlignmentModel curve() {
-  return test_alignments::plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                                          .ahead_sta = 2000.0, .main_deg = 20.0, .ref_angle_deg = 90.0});
+  return test_alignments::plan_alignment({.back_sta = 1000.0,
+                                          .pc_sta = 1000.0,
+                                          .ref_sta = 1500.0,
+                                          .pt_sta = 2000.0,
+                                          .ahead_sta = 2000.0,
+                                          .main_deg = 20.0,
+                                          .ref_angle_deg = 90.0});
 }
 
 double deg(double d) { return d * DEG2RAD; }
 
 // Bent card: letter, TYPE (columns 5-8), STATION (9-18), SKEW ANGLE DDDMMSSs
 // (19-26), STA./NORM. (27-36).
-Card bent(const std::string& letter, const std::string& type, const std::string& station,
-          const std::string& skew = "", const std::string& sta_norm = "") {
+Card bent(const std::string& letter, const std::string& type, const std::string& station, const std::string& skew = "",
+          const std::string& sta_norm = "") {
   return Card(letter).at(5, type).at(9, station).at(19, skew).at(27, sta_norm);
 }
 
@@ -76,15 +81,15 @@ const std::string kZero13 = "       0.0000";
 
 TEST(BentRows, EchoEveryFieldAsRead) {
   SpanState span;
-  const auto run = read(tangent(90.0), span,
-                        {bent("B", "SKEW", "1200.", "4530155").at(2, "1").at(3, "B1").at(37, "BACK ABUTMENT").at(52, "1"),
-                         bent("A", "SKEW", "1300.", "-4530155").at(3, "A2").at(27, "12.5").at(80, "1")});
+  const auto run =
+      read(tangent(90.0), span,
+           {bent("B", "SKEW", "1200.", "4530155").at(2, "1").at(3, "B1").at(37, "BACK ABUTMENT").at(52, "1"),
+            bent("A", "SKEW", "1300.", "-4530155").at(3, "A2").at(27, "12.5").at(80, "1")});
   EXPECT_EQ(run.error_no, 0);
-  EXPECT_EQ(run.bytes,
-            report_bytes({bent_row("B", "  1", "B1", "SKEW", "    1200.0000", "   45-30-15.5", kZero13, "BACK ABUTMENT ",
-                                   skips({2})),
-                          bent_row("A", "  0", "A2", "SKEW", "    1300.0000", "  -45-30-15.5", "      12.5000",
-                                   blanks(14), skips({30}))}));
+  EXPECT_EQ(run.bytes, report_bytes({bent_row("B", "  1", "B1", "SKEW", "    1200.0000", "   45-30-15.5", kZero13,
+                                              "BACK ABUTMENT ", skips({2})),
+                                     bent_row("A", "  0", "A2", "SKEW", "    1300.0000", "  -45-30-15.5",
+                                              "      12.5000", blanks(14), skips({30}))}));
   EXPECT_EQ(span.tline(kBackBentEntry).tl_remarks[0], Word("BACK"));
   EXPECT_EQ(span.tline(kBackBentEntry).tl_remarks[3], Word("T   "));
   EXPECT_EQ(span.tline(kBackBentEntry).tl_skip[1], 1);
@@ -97,13 +102,14 @@ TEST(BentRows, EchoEveryFieldAsRead) {
 // is overprinted in column 33, in front of it.
 TEST(BentRows, SmallNegativeSkewGetsAnOverprintedSign) {
   SpanState span;
-  const auto run = read(tangent(90.0), span, {bent("B", "SKEW", "1200.", "-300"), bent("A", "SKEW", "1300.", "505030")});
+  const auto run =
+      read(tangent(90.0), span, {bent("B", "SKEW", "1200.", "-300"), bent("A", "SKEW", "1300.", "505030")});
   EXPECT_EQ(run.error_no, 0);
-  EXPECT_EQ(run.bytes, report_bytes({bent_row("B", "  0", "  ", "SKEW", "    1200.0000", "    0- 0-30.0", kZero13,
-                                              blanks(14), skips()),
-                                     "+" + blanks(31) + "-",
-                                     bent_row("A", "  0", "  ", "SKEW", "    1300.0000", "    5- 5- 3.0", kZero13,
-                                              blanks(14), skips())}));
+  EXPECT_EQ(run.bytes,
+            report_bytes(
+                {bent_row("B", "  0", "  ", "SKEW", "    1200.0000", "    0- 0-30.0", kZero13, blanks(14), skips()),
+                 "+" + blanks(31) + "-",
+                 bent_row("A", "  0", "  ", "SKEW", "    1300.0000", "    5- 5- 3.0", kZero13, blanks(14), skips())}));
   EXPECT_NEAR(span.bent(Bent::back).bent_skew, -deg(30.0 / 3600.0), kTol);
   EXPECT_NEAR(span.bent(Bent::ahead).bent_skew, deg(5.0 + 5.0 / 60.0 + 3.0 / 3600.0), kTol);
 }
@@ -113,8 +119,8 @@ TEST(SkewAngle, SplitsDddmmsss) {
     std::int64_t v;
     std::int64_t deg, min;
     double sec;
-  } const cases[] = {{9000000, 90, 0, 0.0}, {530155, 5, 30, 15.5}, {-4530155, -45, -30, -15.5}, {-300, 0, 0, -30.0},
-                     {0, 0, 0, 0.0},        {99999999, 999, 99, 99.9}};
+  } const cases[] = {{9000000, 90, 0, 0.0}, {530155, 5, 30, 15.5}, {-4530155, -45, -30, -15.5},
+                     {-300, 0, 0, -30.0},   {0, 0, 0, 0.0},        {99999999, 999, 99, 99.9}};
   for (const Case& c : cases) {
     const SkewDms s = split_skew_angle(c.v);
     EXPECT_EQ(s.deg, c.deg) << c.v;
@@ -153,13 +159,14 @@ TEST(Bents, SkewBentIsTheSkewLineAtItsStation) {
 TEST(Bents, ParallelBentLandsOnTheSideItsDistanceCallsFor) {
   for (const double ref_angle : {90.0, -90.0, 0.0, 180.0, 135.0}) {
     for (const double d : {20.0, -20.0}) {
-      for (const auto& [skew_card, skew_deg] : {std::pair{"", 0.0}, std::pair{"3000000", 30.0},
-                                                std::pair{"-4500000", -45.0}}) {
+      for (const auto& [skew_card, skew_deg] :
+           {std::pair{"", 0.0}, std::pair{"3000000", 30.0}, std::pair{"-4500000", -45.0}}) {
         SpanState span;
-        const auto run = read(tangent(ref_angle), span,
-                              {bent("B", "PARL", "1200.", skew_card, d > 0 ? "20." : "-20."), bent("A", "SKEW", "1800.")});
-        const std::string name = "ref " + std::to_string(ref_angle) + " d " + std::to_string(d) + " skew " +
-                                 std::to_string(skew_deg);
+        const auto run =
+            read(tangent(ref_angle), span,
+                 {bent("B", "PARL", "1200.", skew_card, d > 0 ? "20." : "-20."), bent("A", "SKEW", "1800.")});
+        const std::string name =
+            "ref " + std::to_string(ref_angle) + " d " + std::to_string(d) + " skew " + std::to_string(skew_deg);
         ASSERT_EQ(run.error_no, 0) << name;
         EXPECT_NEAR(span.bent(Bent::back).bent_sta, 1200.0 + d / std::cos(deg(skew_deg)), 1e-8) << name;
         EXPECT_NEAR(span.bent(Bent::back).bent_skew, deg(skew_deg), kTol) << name;
@@ -206,8 +213,8 @@ TEST(Bents, PreviousBentIsParallelToTheBackBent) {
        bent("A", "PREV", "", "4500000", "50."), 1200.0 + 50.0 / cos30, 30.0},
       {"normal distance behind", tangent(-90.0), bent("B", "SKEW", "1200.", "3000000"),
        bent("A", "PREV", "", "", "-50."), 1200.0 - 50.0 / cos30, 30.0},
-      {"station", tangent(90.0), bent("B", "SKEW", "1200.", "3000000"), bent("A", "PREV", "1234.5", "4500000"),
-       1234.5, 30.0},
+      {"station", tangent(90.0), bent("B", "SKEW", "1200.", "3000000"), bent("A", "PREV", "1234.5", "4500000"), 1234.5,
+       30.0},
       // Radial at 1500 (90 degrees); at 1600 the radial has turned to 70.
       {"station on a curve", curve(), bent("B", "SKEW", "1500."), bent("A", "PREV", "1600."), 1600.0, 20.0},
   };
@@ -225,25 +232,29 @@ TEST(Bents, PreviousBentIsParallelToTheBackBent) {
 
 // Bent card errors, and the rows printed before them.
 TEST(Bents, CardErrors) {
-  const std::string skew_row_b = bent_row("B", "  0", "  ", "SKEW", "    1200.0000", "    0- 0- 0.0", kZero13,
-                                          blanks(14), skips());
+  const std::string skew_row_b =
+      bent_row("B", "  0", "  ", "SKEW", "    1200.0000", "    0- 0- 0.0", kZero13, blanks(14), skips());
   struct Case {
     const char* name;
     std::vector<Card> cards;
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"two B cards: the second fails before its row", {bent("B", "SKEW", "1200."), bent("B", "SKEW", "1300.")},
+      {"two B cards: the second fails before its row",
+       {bent("B", "SKEW", "1200."), bent("B", "SKEW", "1300.")},
        {skew_row_b}},
       {"A card first", {bent("A", "SKEW", "1200.")}, {}},
-      {"unknown type, after its row", {bent("B", "SKEX", "1200.")},
+      {"unknown type, after its row",
+       {bent("B", "SKEX", "1200.")},
        {bent_row("B", "  0", "  ", "SKEX", "    1200.0000", "    0- 0- 0.0", kZero13, blanks(14), skips())}},
-      {"PREV on the back bent", {bent("B", "PREV", "1200.")},
+      {"PREV on the back bent",
+       {bent("B", "PREV", "1200.")},
        {bent_row("B", "  0", "  ", "PREV", "    1200.0000", "    0- 0- 0.0", kZero13, blanks(14), skips())}},
-      {"PREV with neither station nor distance", {bent("B", "SKEW", "1200."), bent("A", "PREV", "", "3000000")},
-       {skew_row_b,
-        bent_row("A", "  0", "  ", "PREV", kZero13, "   30- 0- 0.0", kZero13, blanks(14), skips())}},
-      {"SAME in the problem's first span", {bent("B", "SAME", "")},
+      {"PREV with neither station nor distance",
+       {bent("B", "SKEW", "1200."), bent("A", "PREV", "", "3000000")},
+       {skew_row_b, bent_row("A", "  0", "  ", "PREV", kZero13, "   30- 0- 0.0", kZero13, blanks(14), skips())}},
+      {"SAME in the problem's first span",
+       {bent("B", "SAME", "")},
        {bent_row("B", "  0", "  ", "SAME", kZero13, "    0- 0- 0.0", kZero13, blanks(14), skips())}},
   };
   for (const Case& c : cases) {
@@ -271,15 +282,15 @@ TEST(Bents, SameBentTakesOverThePreviousAheadBent) {
   const TLine first_ahead = span.tline(kAheadBentEntry);
   span.span_ordinal = 2;  // the first span is done
 
-  const auto run = read(model, span,
-                        {bent("B", "SAME", "9999.", "4500000").at(3, "S9").at(37, "MY OWN").at(51, "1"),
-                         bent("A", "SKEW", "1500.")});
+  const auto run = read(
+      model, span,
+      {bent("B", "SAME", "9999.", "4500000").at(3, "S9").at(37, "MY OWN").at(51, "1"), bent("A", "SKEW", "1500.")});
   ASSERT_EQ(run.error_no, 0);
-  EXPECT_EQ(testing::report_bytes({bent_row("B", "  0", "S9", "SAME", "    9999.0000", "   45- 0- 0.0", kZero13,
-                                            "MY OWN        ", skips({1})),
-                                   bent_row("A", "  0", "  ", "SKEW", "    1500.0000", "    0- 0- 0.0", kZero13,
-                                            blanks(14), skips())}),
-            run.bytes);
+  EXPECT_EQ(
+      testing::report_bytes(
+          {bent_row("B", "  0", "S9", "SAME", "    9999.0000", "   45- 0- 0.0", kZero13, "MY OWN        ", skips({1})),
+           bent_row("A", "  0", "  ", "SKEW", "    1500.0000", "    0- 0- 0.0", kZero13, blanks(14), skips())}),
+      run.bytes);
   const TLine& back = span.tline(kBackBentEntry);
   EXPECT_EQ(back.tl_code, kw::same);
   EXPECT_EQ(back.tl_rlg_rule, 2);
@@ -304,12 +315,12 @@ TEST(Bents, SameBentTakesOverThePreviousAheadBent) {
 TEST(Bents, SameAheadBentKeepsThePreviousAheadBent) {
   SpanState span;
   const AlignmentModel model = tangent(90.0);
-  ASSERT_EQ(read(model, span, {bent("B", "SKEW", "1100."), bent("A", "SKEW", "1300.", "3000000").at(3, "A1")})
-                .error_no,
+  ASSERT_EQ(read(model, span, {bent("B", "SKEW", "1100."), bent("A", "SKEW", "1300.", "3000000").at(3, "A1")}).error_no,
             0);
   const TLine first_ahead = span.tline(kAheadBentEntry);
   span.span_ordinal = 2;
-  const auto run = read(model, span, {bent("B", "SKEW", "1250.").at(37, "BACK OWN"), bent("A", "SAME", "").at(37, "AHEAD OWN")});
+  const auto run =
+      read(model, span, {bent("B", "SKEW", "1250.").at(37, "BACK OWN"), bent("A", "SAME", "").at(37, "AHEAD OWN")});
   ASSERT_EQ(run.error_no, 0);
   const TLine& ahead = span.tline(kAheadBentEntry);
   EXPECT_EQ(ahead.tl_word2, Word("A1"));

@@ -36,7 +36,6 @@ static_assert(same_field(1, PointRowField::station_hundreds) && same_field(2, Po
 
 constexpr std::size_t kRemarkWords = 5;
 
-
 }  // namespace
 
 void print_coordinate_page(ReportWriter& report, const SpanHeading& heading) {
@@ -49,16 +48,9 @@ void print_coordinate_page(ReportWriter& report, const SpanHeading& heading) {
 
 void print_coordinate_row(ReportWriter& report, const ResultRecord& rec) {
   const StationForm station = format_station(rec.station_ft);
-  std::vector<ReportValue> row{std::int64_t{rec.point_no},
-                               station.hundreds,
-                               station.tens,
-                               station.rest,
-                               rec.elevation_ft,
-                               Word::of_char(rec.elev_flag),
-                               rec.offset_ft,
-                               rec.x_ft,
-                               rec.y_ft,
-                               word_at(rec.type, 0)};
+  std::vector<ReportValue> row{
+      std::int64_t{rec.point_no},   station.hundreds, station.tens, station.rest, rec.elevation_ft,
+      Word::of_char(rec.elev_flag), rec.offset_ft,    rec.x_ft,     rec.y_ft,     word_at(rec.type, 0)};
   for (std::size_t i = 0; i < kRemarkWords; ++i) row.emplace_back(word_at(rec.remarks, 4 * i));
   report.write(point_row, row);
 }

@@ -26,7 +26,7 @@ void report_coordinate_rows(ProblemContext& problem, const SpanContext& ctx) {
 
   if (header.num_tlines <= 0) {
     throw ProblemError(ErrorNo::span_request, "\"COOR\" asks for " + std::to_string(header.num_tlines) +
-                                               " points, but a coordinate request needs at least one point card")
+                                                  " points, but a coordinate request needs at least one point card")
         .at_column(card_format(CardKind::span_header).columns(3).first)
         .at_card("span header card", header.span_card_line);
   }

@@ -12,7 +12,6 @@
 
 namespace deckgeom {
 
-
 // Prints the page title and heading, then reads the header's count of point
 // cards and reports a row for each. The span header (title, count) is taken
 // from ctx.span.header, the problem number from the title cards. Error 12

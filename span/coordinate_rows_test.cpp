@@ -110,24 +110,21 @@ const std::string kTitle = "POINTS" + blanks(50);
 
 TEST(CoordinateOutput, TangentAlignment) {
   // Travel toward +X along Y = 10000; station 1500 at X = 0; offsets toward +Y.
-  const auto run = run_coordinates(roadway(kTangent), {coor_header("  4"),
-                                                       point("1", "P1", "0.", "10000.", "ON SURVEY LINE"),
-                                                       point("12", "P12", "-250.", "10012.", "LEFT 12"),
-                                                       point(" 3", "P3", "400.", "9990.", "RIGHT 10"),
-                                                       point("-4", "OUT", "-100.", "10030.", "BEYOND THE LANES"),
-                                                       Card("9")});
+  const auto run =
+      run_coordinates(roadway(kTangent),
+                      {coor_header("  4"), point("1", "P1", "0.", "10000.", "ON SURVEY LINE"),
+                       point("12", "P12", "-250.", "10012.", "LEFT 12"), point(" 3", "P3", "400.", "9990.", "RIGHT 10"),
+                       point("-4", "OUT", "-100.", "10030.", "BEYOND THE LANES"), Card("9")});
   EXPECT_EQ(run.error_no, 0);
   EXPECT_EQ(run.next, "9   ");
-  EXPECT_EQ(run.bytes,
-            page(kTitle,
-                 {point_row("  1", "     15+00.0000", "   109.0000", ' ', "    0.0000", "      0.0000", "  10000.0000",
-                            "P1  ", "ON SURVEY LINE      "),
-                  point_row(" 12", "     12+50.0000", "   104.7600", ' ', "   12.0000", "   -250.0000", "  10012.0000",
-                            "P12 ", "LEFT 12             "),
-                  point_row("  3", "     19+00.0000", "   101.8000", ' ', "  -10.0000", "    400.0000", "   9990.0000",
-                            "P3  ", "RIGHT 10            "),
-                  point_row(" -4", "     14+00.0000", "   107.5200", '*', "   30.0000", "   -100.0000", "  10030.0000",
-                            "OUT ", "BEYOND THE LANES    ")}));
+  EXPECT_EQ(run.bytes, page(kTitle, {point_row("  1", "     15+00.0000", "   109.0000", ' ', "    0.0000",
+                                               "      0.0000", "  10000.0000", "P1  ", "ON SURVEY LINE      "),
+                                     point_row(" 12", "     12+50.0000", "   104.7600", ' ', "   12.0000",
+                                               "   -250.0000", "  10012.0000", "P12 ", "LEFT 12             "),
+                                     point_row("  3", "     19+00.0000", "   101.8000", ' ', "  -10.0000",
+                                               "    400.0000", "   9990.0000", "P3  ", "RIGHT 10            "),
+                                     point_row(" -4", "     14+00.0000", "   107.5200", '*', "   30.0000",
+                                               "   -100.0000", "  10030.0000", "OUT ", "BEYOND THE LANES    ")}));
 }
 
 TEST(CoordinateOutput, CurvedAlignment) {
@@ -135,24 +132,22 @@ TEST(CoordinateOutput, CurvedAlignment) {
   // at 1500 points toward +Y and turns 20 degrees clockwise per 100 ft, so the
   // +X axis is station 1950 and the -X axis station 1050. Coordinates to four
   // decimals put the points 0.0000024 ft farther out than the round offsets.
-  const auto run = run_coordinates(roadway(kCurve), {coor_header("  4", "ON THE CURVE"),
-                                                     point(" 1", "A", "0.", "286.4789"),
-                                                     point(" 2", "B", "298.4789", "0."),
-                                                     point(" 3", "C", "-276.4789", "0."),
-                                                     point(" 4", "D", "0.", "316.4789")});
+  const auto run =
+      run_coordinates(roadway(kCurve), {coor_header("  4", "ON THE CURVE"), point(" 1", "A", "0.", "286.4789"),
+                                        point(" 2", "B", "298.4789", "0."), point(" 3", "C", "-276.4789", "0."),
+                                        point(" 4", "D", "0.", "316.4789")});
   EXPECT_EQ(run.error_no, 0);
   EXPECT_EQ(run.next, "<end>");
   const std::string none = blanks(20);
   EXPECT_EQ(run.bytes,
-            page("ON THE CURVE" + blanks(44),
-                 {point_row("  1", "     15+00.0000", "   109.0000", ' ', "    0.0000", "      0.0000", "    286.4789",
-                            "A   ", none),
-                  point_row("  2", "     19+50.0000", "   100.7600", ' ', "   12.0000", "    298.4789", "      0.0000",
-                            "B   ", none),
-                  point_row("  3", "     10+50.0000", "   100.8000", ' ', "  -10.0000", "   -276.4789", "      0.0000",
-                            "C   ", none),
-                  point_row("  4", "     15+00.0000", "   108.5200", '*', "   30.0000", "      0.0000", "    316.4789",
-                            "D   ", none)}));
+            page("ON THE CURVE" + blanks(44), {point_row("  1", "     15+00.0000", "   109.0000", ' ', "    0.0000",
+                                                         "      0.0000", "    286.4789", "A   ", none),
+                                               point_row("  2", "     19+50.0000", "   100.7600", ' ', "   12.0000",
+                                                         "    298.4789", "      0.0000", "B   ", none),
+                                               point_row("  3", "     10+50.0000", "   100.8000", ' ', "  -10.0000",
+                                                         "   -276.4789", "      0.0000", "C   ", none),
+                                               point_row("  4", "     15+00.0000", "   108.5200", '*', "   30.0000",
+                                                         "      0.0000", "    316.4789", "D   ", none)}));
 }
 
 TEST(CoordinateOutput, TangentCurveTangentAlignment) {
@@ -170,14 +165,12 @@ TEST(CoordinateOutput, TangentCurveTangentAlignment) {
                                     point(" 2", "AH", "267.1774", "162.8373"), point(" 3", "IN", "0.", "256.4789")});
   EXPECT_EQ(run.error_no, 0);
   const std::string none = blanks(20);
-  EXPECT_EQ(run.bytes,
-            page(kTitle,
-                 {point_row("  1", "     12+00.0000", "   104.0000", ' ', "    0.0000", "   -260.7495", "    155.1768",
-                            "BK  ", none),
-                  point_row("  2", "     18+00.0000", "   103.8000", ' ', "   10.0000", "    267.1774", "    162.8373",
-                            "AH  ", none),
-                  point_row("  3", "     15+00.0000", "   108.5200", '*', "  -30.0000", "      0.0000", "    256.4789",
-                            "IN  ", none)}));
+  EXPECT_EQ(run.bytes, page(kTitle, {point_row("  1", "     12+00.0000", "   104.0000", ' ', "    0.0000",
+                                               "   -260.7495", "    155.1768", "BK  ", none),
+                                     point_row("  2", "     18+00.0000", "   103.8000", ' ', "   10.0000",
+                                               "    267.1774", "    162.8373", "AH  ", none),
+                                     point_row("  3", "     15+00.0000", "   108.5200", '*', "  -30.0000",
+                                               "      0.0000", "    256.4789", "IN  ", none)}));
 }
 
 // Each failure ends the request after the rows of the points before it.
@@ -196,12 +189,24 @@ TEST(CoordinateOutput, FailuresAfterTheRowsBeforeThem) {
   const Case cases[] = {
       {"no points asked for", roadway(kTangent), {coor_header("  0"), first}, 12, {}, "C  1"},
       {"a negative count", roadway(kTangent), {coor_header(" -2"), first}, 12, {}, "C  1"},
-      {"P in column 1", roadway(kTangent), {coor_header("  3"), first, Card("P").at(3, " 2"), first}, 14, {on_line},
+      {"P in column 1",
+       roadway(kTangent),
+       {coor_header("  3"), first, Card("P").at(3, " 2"), first},
+       14,
+       {on_line},
        "C  1"},
-      {"station before the back station", roadway(kTangent),
-       {coor_header("  3"), first, point(" 2", "", "-501.", "10000."), first}, 17, {on_line}, "C  1"},
-      {"station before the profile", roadway(kTangent, Card("3").at(2, "1100.").at(12, "1500.")),
-       {coor_header("  2"), point(" 2", "", "-450.", "10000."), first}, 13, {}, "C  1"},
+      {"station before the back station",
+       roadway(kTangent),
+       {coor_header("  3"), first, point(" 2", "", "-501.", "10000."), first},
+       17,
+       {on_line},
+       "C  1"},
+      {"station before the profile",
+       roadway(kTangent, Card("3").at(2, "1100.").at(12, "1500.")),
+       {coor_header("  2"), point(" 2", "", "-450.", "10000."), first},
+       13,
+       {},
+       "C  1"},
   };
   for (const Case& c : cases) {
     const auto run = run_coordinates(c.alignment, c.request);

@@ -31,8 +31,8 @@ void check_reference(int n, const Word& type, int ref) {
         .at_column(line_column(kRefField));
   }
   if (ref == n) {
-    throw ProblemError(ErrorNo::long_line, "the " + quoted(type) + " line refers to itself (line " +
-                                               std::to_string(n) + ")")
+    throw ProblemError(ErrorNo::long_line,
+                       "the " + quoted(type) + " line refers to itself (line " + std::to_string(n) + ")")
         .at_column(line_column(kRefField));
   }
 }
@@ -86,7 +86,7 @@ PreparedLine prepare_ctp(const AlignmentModel& model, const SurveyPoint& p, cons
   const AlignSeg& seg = model.segment(p.seg);
   if (!seg.is_curve()) {
     throw ProblemError(ErrorNo::long_line, "the CTP line's station " + fixed(card.sta_y1) +
-                                           " lies on a tangent, but a taper spiral is laid about a curve's centre")
+                                               " lies on a tangent, but a taper spiral is laid about a curve's centre")
         .at_column(line_column(kStationField));
   }
   const double rk = seg.radius();
@@ -181,8 +181,8 @@ PreparedLine prepare_line(const AlignmentModel& model, int side_segs, int n, con
   if (card.line_type == LineType::station_taper) return prepare_stp(p, card);
   if (card.line_type == LineType::curve_taper) return prepare_ctp(model, p, card);
   if (card.line_type == LineType::own_circle) return prepare_cos(p, card);
-  throw ProblemError(ErrorNo::long_line, "the type " + quoted(type) +
-                                             " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS")
+  throw ProblemError(ErrorNo::long_line,
+                     "the type " + quoted(type) + " is none of CRD, ARC, RLG, PAR, PIA, PIB, COR, STP, CTP, COS")
       .at_column(line_column(kTypeField));
 }
 

@@ -17,17 +17,17 @@ namespace deckgeom {
 
 // The values of one line card ("7") as read.
 struct LineCard {
-  Word code;                // column 1, "7"
-  std::int32_t number = 0;  // NO.: the card's position in the set
-  Word type;                // TYPE, three characters and a blank: "CRD", ..., or "END"
+  Word code;                          // column 1, "7"
+  std::int32_t number = 0;            // NO.: the card's position in the set
+  Word type;                          // TYPE, three characters and a blank: "CRD", ..., or "END"
   std::optional<LineType> line_type;  // what TYPE says; none for END or an unknown word
-  std::int32_t ref = 0;     // REF.: reference line number
-  double dr_x1 = 0.0;       // DR / X1: offset DR, or X of the first point (COR), ft
-  double sta_y1 = 0.0;      // STA./ Y1: station STA, or Y of the first point (COR), ft
-  double tr_r_x2 = 0.0;     // TR / R / X2: taper TR (%), radius R, or X of the second point (COR)
-  double y2 = 0.0;          // Y2: Y of the second point (COR), ft
-  std::int32_t skip = 0;    // SK.: > 0 leaves the line out of the span output report
-  std::array<Word, 8> remarks{};  // columns 50-80: one word of 3 characters, seven of 4
+  std::int32_t ref = 0;               // REF.: reference line number
+  double dr_x1 = 0.0;                 // DR / X1: offset DR, or X of the first point (COR), ft
+  double sta_y1 = 0.0;                // STA./ Y1: station STA, or Y of the first point (COR), ft
+  double tr_r_x2 = 0.0;               // TR / R / X2: taper TR (%), radius R, or X of the second point (COR)
+  double y2 = 0.0;                    // Y2: Y of the second point (COR), ft
+  std::int32_t skip = 0;              // SK.: > 0 leaves the line out of the span output report
+  std::array<Word, 8> remarks{};      // columns 50-80: one word of 3 characters, seven of 4
 };
 
 // A line as its preparation leaves it: its state, its plan form (a circle of

@@ -172,8 +172,8 @@ TEST(LinePreparation, CircleThroughTheOffsetPointAtAStation) {
 
 TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   // One curve: an ARC is the concentric circle at once, a CRD waits for the bents.
-  const auto curve = run_lines(curve_alone(), {line_card(1, "ARC", "", "-6."), line_card(2, "CRD", "", "-6."),
-                                               line_card(3, "END")});
+  const auto curve =
+      run_lines(curve_alone(), {line_card(1, "ARC", "", "-6."), line_card(2, "CRD", "", "-6."), line_card(3, "END")});
   ASSERT_EQ(curve.step.error_no, 0);
   const LongLine& arc = curve.span.line(1);
   EXPECT_EQ(arc.line_state, LineState::fixed_form);
@@ -191,8 +191,8 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   // through the point 12 ft along the radial (120 degrees) from the reference point.
   const AlignmentModel tangent = tangent_alone(120.0);
   const PlanForm& main = tangent.segment(kMainSeg).form;
-  const auto straight = run_lines(tangent, {line_card(1, "CRD", "", "12."), line_card(2, "ARC", "", "12."),
-                                            line_card(3, "END")});
+  const auto straight =
+      run_lines(tangent, {line_card(1, "CRD", "", "12."), line_card(2, "ARC", "", "12."), line_card(3, "END")});
   ASSERT_EQ(straight.step.error_no, 0);
   const double px = (10000.0 + 12.0) * std::cos(120.0 * DEG2RAD);
   const double py = (10000.0 + 12.0) * std::sin(120.0 * DEG2RAD);
@@ -209,8 +209,8 @@ TEST(LinePreparation, SurveyLineLinesOnAnAlignmentOfOneSegment) {
   }
 
   // With a back segment both wait for the bents.
-  const auto two = run_lines(curve_with_back(0.0), {line_card(1, "ARC", "", "-6."), line_card(2, "CRD"),
-                                                    line_card(3, "END")});
+  const auto two =
+      run_lines(curve_with_back(0.0), {line_card(1, "ARC", "", "-6."), line_card(2, "CRD"), line_card(3, "END")});
   ASSERT_EQ(two.step.error_no, 0);
   EXPECT_EQ(two.span.line(1).line_state, LineState::follows_survey_line);
   EXPECT_EQ(two.span.line(1).line_kind, PlanKind::circle);

@@ -66,7 +66,7 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
     const LongLine& r = ctx.span.line(n.line_ref);
     if (r.line_state == LineState::taper_spiral) {  // a parallel to a spiral has no meaning
       throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
-                                             ", a taper spiral, which no line can run parallel to")
+                                                 ", a taper spiral, which no line can run parallel to")
           .at_column(ref_column());
     }
     if (r.line_state == LineState::follows_survey_line) return;
@@ -75,7 +75,7 @@ void resolve_on_single_tangent(SpanContext& ctx, LongLine& n) {
     // the reference's centre.
     if (r.form.is_circle()) {
       throw ProblemError(ErrorNo::long_line, "the PAR line refers to line " + std::to_string(n.line_ref) +
-                                             ", a circle, which has no direction to run parallel to")
+                                                 ", a circle, which has no direction to run parallel to")
           .at_column(ref_column());
     }
     take_form(n, parallel_form(r.form, d));

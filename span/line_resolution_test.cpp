@@ -49,35 +49,46 @@ TEST(LineResolution, TwoSweepsResolveReferencesListedBeforeTheirLines) {
   };
   const Case cases[] = {
       // Line 2 becomes fixed in the first sweep after line 1 was looked at.
-      {"PAR 1 -> CRD 2 on one tangent", tangent_alone(120.0),
-       {line_card(1, "PAR", " 2", "3."), line_card(2, "CRD", "", "12."), line_card(3, "END")}, {0, 0}},
-      {"PAR 1 -> 2 -> 3 -> CRD 4 on one tangent", tangent_alone(120.0),
+      {"PAR 1 -> CRD 2 on one tangent",
+       tangent_alone(120.0),
+       {line_card(1, "PAR", " 2", "3."), line_card(2, "CRD", "", "12."), line_card(3, "END")},
+       {0, 0}},
+      {"PAR 1 -> 2 -> 3 -> CRD 4 on one tangent",
+       tangent_alone(120.0),
        {line_card(1, "PAR", " 2", "1."), line_card(2, "PAR", " 3", "1."), line_card(3, "PAR", " 4", "1."),
         line_card(4, "CRD"), line_card(5, "END")},
        {-1, -1, 0, 0}},
-      {"PAR listed after its reference: one sweep", tangent_alone(120.0),
+      {"PAR listed after its reference: one sweep",
+       tangent_alone(120.0),
        {line_card(1, "CRD"), line_card(2, "PAR", " 1", "1."), line_card(3, "PAR", " 2", "1."),
         line_card(4, "PAR", " 3", "1."), line_card(5, "END")},
        {0, 0, 0, 0}},
       // A COR line is fixed when read, so an RLG before it resolves at once.
-      {"RLG 1 -> 2 -> COR 3 on a curve", curve_alone(),
+      {"RLG 1 -> 2 -> COR 3 on a curve",
+       curve_alone(),
        {line_card(1, "RLG", " 2", "1."), line_card(2, "RLG", " 3", "1."), line_card(3, "COR", "", "", "", "1.", "2."),
         line_card(4, "END")},
        {0, 0, 0}},
-      {"RLG 1 -> 2 -> 3 -> COR 4 on a curve", curve_alone(),
+      {"RLG 1 -> 2 -> 3 -> COR 4 on a curve",
+       curve_alone(),
        {line_card(1, "RLG", " 2", "1."), line_card(2, "RLG", " 3", "1."), line_card(3, "RLG", " 4", "1."),
         line_card(4, "COR", "", "", "", "1.", "2."), line_card(5, "END")},
        {-1, 0, 0, 0}},
-      {"RLG of a line that waits for the bents", curve_alone(),
-       {line_card(1, "CRD"), line_card(2, "RLG", " 1", "4."), line_card(3, "END")}, {-1, -1}},
+      {"RLG of a line that waits for the bents",
+       curve_alone(),
+       {line_card(1, "CRD"), line_card(2, "RLG", " 1", "4."), line_card(3, "END")},
+       {-1, -1}},
       // With end segments, lines given from the survey line or a straight
       // reference wait for the bents, even when the reference is fixed.
-      {"PAR, PIA, PIB of a COR line beside a back tangent", curve_with_back(0.0),
+      {"PAR, PIA, PIB of a COR line beside a back tangent",
+       curve_with_back(0.0),
        {line_card(1, "COR", "", "", "", "1.", "2."), line_card(2, "PAR", " 1", "1."), line_card(3, "PIA", " 1", "1."),
         line_card(4, "PIB", " 1", "1."), line_card(5, "RLG", " 1", "1."), line_card(6, "END")},
        {0, -1, -1, -1, 0}},
-      {"PAR of a COR line on one curve", curve_alone(),
-       {line_card(1, "COR", "", "", "", "1.", "2."), line_card(2, "PAR", " 1", "1."), line_card(3, "END")}, {0, -1}},
+      {"PAR of a COR line on one curve",
+       curve_alone(),
+       {line_card(1, "COR", "", "", "", "1.", "2."), line_card(2, "PAR", " 1", "1."), line_card(3, "END")},
+       {0, -1}},
   };
   for (const Case& c : cases) {
     const auto run = run_lines(c.model, c.cards);
@@ -90,9 +101,9 @@ TEST(LineResolution, ParallelsOnOneTangentAddTheirOffsets) {
   // Travel at 30 degrees, line Y = A·X + B; parallels move B by d·√(A² + 1).
   const AlignmentModel tangent = tangent_alone(120.0);
   const PlanForm& main = tangent.segment(kMainSeg).form;
-  const auto run = run_lines(tangent, {line_card(1, "PAR", " 2", "3."), line_card(2, "CRD", "", "12."),
-                                       line_card(3, "PIA", " 2", "-2."), line_card(4, "PIB", " 5", "1."),
-                                       line_card(5, "PAR", " 1", "1."), line_card(6, "END")});
+  const auto run = run_lines(
+      tangent, {line_card(1, "PAR", " 2", "3."), line_card(2, "CRD", "", "12."), line_card(3, "PIA", " 2", "-2."),
+                line_card(4, "PIB", " 5", "1."), line_card(5, "PAR", " 1", "1."), line_card(6, "END")});
   ASSERT_EQ(run.step.error_no, 0);
   struct Expected {
     int n;
@@ -116,12 +127,12 @@ TEST(LineResolution, ParallelsOnOneTangentAddTheirOffsets) {
 
 TEST(LineResolution, RelativeLinesTakeTheShapeOfTheirReference) {
   const double theta = 89.0 * DEG2RAD;  // radial of the one-degree curve at 1600
-  const auto run = run_lines(curve_alone(),
-                             {line_card(1, "RLG", " 2", "-4."), line_card(2, "COS", "", "20.", "1600.", "50."),
-                              line_card(3, "RLG", " 4", "5."), line_card(4, "CTP", "", "6.", "1600.", "2."),
-                              line_card(5, "RLG", " 6", "5."), line_card(6, "CTP", "", "6.", "1600.", "-2."),
-                              line_card(7, "RLG", " 8", "2."), line_card(8, "COR", "", "0.", "2.", "-4.", "0."),
-                              line_card(9, "END")});
+  const auto run =
+      run_lines(curve_alone(), {line_card(1, "RLG", " 2", "-4."), line_card(2, "COS", "", "20.", "1600.", "50."),
+                                line_card(3, "RLG", " 4", "5."), line_card(4, "CTP", "", "6.", "1600.", "2."),
+                                line_card(5, "RLG", " 6", "5."), line_card(6, "CTP", "", "6.", "1600.", "-2."),
+                                line_card(7, "RLG", " 8", "2."), line_card(8, "COR", "", "0.", "2.", "-4.", "0."),
+                                line_card(9, "END")});
   ASSERT_EQ(run.step.error_no, 0);
 
   // Concentric with the COS circle, 4 ft nearer its centre.

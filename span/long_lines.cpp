@@ -21,9 +21,8 @@ const CardFormat& line_card = card_format(CardKind::long_line);
 // The card after a full set of lines: only its code, number and type are read.
 const CardFormat& closing_card = card_format(CardKind::line_set_end);
 
-const EditLayout lines_page(
-    R"("1" 31X "LONGITUDINAL LINES" / /)"
-    R"( "  NO. TYPE  REF.    DR / X1     STA./ Y1   TR / R / X2       Y2      SK.  REMARKS")");
+const EditLayout lines_page(R"("1" 31X "LONGITUDINAL LINES" / /)"
+                            R"( "  NO. TYPE  REF.    DR / X1     STA./ Y1   TR / R / X2       Y2      SK.  REMARKS")");
 
 // One row per line card; the END card's row stops after its type.
 const EditLayout line_row(R"("0" I3 3X A3 I5 4F13.4 I4 3X A3 7A4)");
@@ -46,9 +45,9 @@ LineCard line_card_of(const CardValues& v) {
 
 void write_line_row(ReportWriter& report, const LineCard& c) {
   const std::array<ReportValue, 16> values{
-      std::int64_t{c.number}, c.type,       std::int64_t{c.ref}, c.dr_x1,      c.sta_y1,     c.tr_r_x2,
-      c.y2,                   std::int64_t{c.skip},              c.remarks[0], c.remarks[1], c.remarks[2],
-      c.remarks[3],           c.remarks[4], c.remarks[5],        c.remarks[6], c.remarks[7]};
+      std::int64_t{c.number}, c.type,       std::int64_t{c.ref}, c.dr_x1,      c.sta_y1,     c.tr_r_x2,    c.y2,
+      std::int64_t{c.skip},   c.remarks[0], c.remarks[1],        c.remarks[2], c.remarks[3], c.remarks[4], c.remarks[5],
+      c.remarks[6],           c.remarks[7]};
   report.write(line_row, values);
 }
 
@@ -117,7 +116,8 @@ void read_lines(ProblemContext& problem, SpanContext& ctx) {
     if (c.line_type) line.type = *c.line_type;
     write_line_row(problem.report, c);
     const PreparedLine prepared = on_card(
-        card_line, [n] { return line_card_name(n); }, [&] { return prepare_line(ctx.model, ctx.span.side_segs, n, c); });
+        card_line, [n] { return line_card_name(n); },
+        [&] { return prepare_line(ctx.model, ctx.span.side_segs, n, c); });
     store_line(line, c, prepared);
   }
   // A full set: the next card may only close it.

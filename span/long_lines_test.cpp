@@ -20,9 +20,10 @@ using testing::tangent_alone;
 const std::string kHeading = "  NO. TYPE  REF.    DR / X1     STA./ Y1   TR / R / X2       Y2      SK.  REMARKS";
 
 TEST(LongitudinalLinesPage, EchoesEveryCardAsRead) {
-  const auto run = run_lines(curve_alone(), {line_card(1, "CRD", "", "-12.5").at(49, "0").at(50, "LEFT EDGE OF DECK"),
-                                             line_card(2, "RLG", " 1", "3.25", "1234567", "-0.75", "99999.9999").at(49, "1"),
-                                             line_card(3, "END").at(9, "55.").at(50, "NOT PRINTED"), Card("8")});
+  const auto run =
+      run_lines(curve_alone(), {line_card(1, "CRD", "", "-12.5").at(49, "0").at(50, "LEFT EDGE OF DECK"),
+                                line_card(2, "RLG", " 1", "3.25", "1234567", "-0.75", "99999.9999").at(49, "1"),
+                                line_card(3, "END").at(9, "55.").at(50, "NOT PRINTED"), Card("8")});
   ASSERT_EQ(run.step.error_no, 0);
   EXPECT_EQ(run.step.next, "8   ");
   // "0" I3 3X A3 I5 4F13.4 I4 3X A3 7A4: the remarks fill columns 75-105.
@@ -31,8 +32,8 @@ TEST(LongitudinalLinesPage, EchoesEveryCardAsRead) {
   // STA./ Y1 punched without a point takes its four implied decimals.
   const std::string row2 = std::string("0") + "  2" + "   " + "RLG" + "    1" + "       3.2500" + "     123.4567" +
                            "      -0.7500" + "   99999.9999" + "   1" + "   " + blanks(31);
-  EXPECT_EQ(run.step.bytes, report_bytes({"1" + blanks(31) + "LONGITUDINAL LINES", "", kHeading, row1, row2,
-                                          "0  3   END"}));
+  EXPECT_EQ(run.step.bytes,
+            report_bytes({"1" + blanks(31) + "LONGITUDINAL LINES", "", kHeading, row1, row2, "0  3   END"}));
   EXPECT_EQ(run.span.num_lines, 2);
   EXPECT_EQ(run.span.line(1).line_remarks[0], Word("LEF"));
   EXPECT_EQ(run.span.line(1).line_remarks[4], Word("CK  "));
@@ -52,40 +53,75 @@ TEST(LongitudinalLinesPage, CardChecksAndTheRowsBeforeThem) {
   };
   const Case cases[] = {
       {"END as the first card", curve_alone(), {line_card(1, "END")}, 8, "  1   END"},
-      {"numbers 1, 2, 4: stops before the third row", curve_alone(),
-       {line_card(1, "CRD"), line_card(2, "CRD"), line_card(4, "CRD"), line_card(5, "END")}, 8, "  2   CRD"},
-      {"a card with another code", curve_alone(), {line_card(1, "CRD"), Card("8").at(2, " 2").at(4, "END")}, 8,
+      {"numbers 1, 2, 4: stops before the third row",
+       curve_alone(),
+       {line_card(1, "CRD"), line_card(2, "CRD"), line_card(4, "CRD"), line_card(5, "END")},
+       8,
+       "  2   CRD"},
+      {"a card with another code",
+       curve_alone(),
+       {line_card(1, "CRD"), Card("8").at(2, " 2").at(4, "END")},
+       8,
        "  1   CRD"},
       {"END with a wrong number", curve_alone(), {line_card(1, "CRD"), line_card(3, "END")}, 8, "  1   CRD"},
-      {"unknown type, printed first", curve_alone(), {line_card(1, "CRD"), line_card(2, "XYZ"), line_card(3, "END")},
-       8, "  2   XYZ"},
+      {"unknown type, printed first",
+       curve_alone(),
+       {line_card(1, "CRD"), line_card(2, "XYZ"), line_card(3, "END")},
+       8,
+       "  2   XYZ"},
       {"type in lower case", curve_alone(), {line_card(1, "crd"), line_card(2, "END")}, 8, "  1   crd"},
-      {"RLG referring to itself", curve_alone(), {line_card(1, "CRD"), line_card(2, "RLG", " 2"), line_card(3, "END")},
-       8, "  2   RLG"},
+      {"RLG referring to itself",
+       curve_alone(),
+       {line_card(1, "CRD"), line_card(2, "RLG", " 2"), line_card(3, "END")},
+       8,
+       "  2   RLG"},
       {"RLG without a reference", curve_alone(), {line_card(1, "RLG", " 0"), line_card(2, "END")}, 8, "  1   RLG"},
       {"PAR referring to line 31", curve_alone(), {line_card(1, "PAR", "31"), line_card(2, "END")}, 8, "  1   PAR"},
       {"PIB referring to line -1", curve_alone(), {line_card(1, "PIB", "-1"), line_card(2, "END")}, 8, "  1   PIB"},
       {"PIA referring to line 30", curve_alone(), {line_card(1, "PIA", "30"), line_card(2, "END")}, 8, "  2   END"},
-      {"RLG referring beyond the set, in the sweeps", curve_alone(),
-       {line_card(1, "RLG", " 3", "5."), line_card(2, "CRD"), line_card(3, "END")}, 8, "  3   END"},
-      {"an open CRD line referring beyond the set", curve_alone(), {line_card(1, "CRD", " 9"), line_card(2, "END")},
-       8, "  2   END"},
-      {"an open CRD line referring beyond the set on one tangent", tangent_alone(120.0),
-       {line_card(1, "CRD", " 9"), line_card(2, "END")}, 8, "  2   END"},
-      {"a fixed COR line's REF. is not looked at", curve_alone(),
-       {line_card(1, "COR", "29", "", "", "1.", "1."), line_card(2, "END")}, 0, "  2   END"},
-      {"CTP on a tangent segment", curve_with_back(0.0),
-       {line_card(1, "CTP", "", "6.", "800.", "2."), line_card(2, "END")}, 8, "  1   CTP"},
-      {"CTP with no taper", curve_alone(), {line_card(1, "CTP", "", "6.", "1600.", ""), line_card(2, "END")}, 8,
+      {"RLG referring beyond the set, in the sweeps",
+       curve_alone(),
+       {line_card(1, "RLG", " 3", "5."), line_card(2, "CRD"), line_card(3, "END")},
+       8,
+       "  3   END"},
+      {"an open CRD line referring beyond the set",
+       curve_alone(),
+       {line_card(1, "CRD", " 9"), line_card(2, "END")},
+       8,
+       "  2   END"},
+      {"an open CRD line referring beyond the set on one tangent",
+       tangent_alone(120.0),
+       {line_card(1, "CRD", " 9"), line_card(2, "END")},
+       8,
+       "  2   END"},
+      {"a fixed COR line's REF. is not looked at",
+       curve_alone(),
+       {line_card(1, "COR", "29", "", "", "1.", "1."), line_card(2, "END")},
+       0,
+       "  2   END"},
+      {"CTP on a tangent segment",
+       curve_with_back(0.0),
+       {line_card(1, "CTP", "", "6.", "800.", "2."), line_card(2, "END")},
+       8,
        "  1   CTP"},
-      {"CTP with a taper too slight to hold its arc length", curve_alone(),
-       {line_card(1, "CTP", "", "6.", "1600.", "1.0E-300"), line_card(2, "END")}, 8, "  1   CTP"},
-      {"a good set", curve_alone(),
+      {"CTP with no taper",
+       curve_alone(),
+       {line_card(1, "CTP", "", "6.", "1600.", ""), line_card(2, "END")},
+       8,
+       "  1   CTP"},
+      {"CTP with a taper too slight to hold its arc length",
+       curve_alone(),
+       {line_card(1, "CTP", "", "6.", "1600.", "1.0E-300"), line_card(2, "END")},
+       8,
+       "  1   CTP"},
+      {"a good set",
+       curve_alone(),
        {line_card(1, "CRD"), line_card(2, "ARC"), line_card(3, "RLG", " 4", "2."), line_card(4, "PAR", " 1"),
         line_card(5, "PIA", " 1"), line_card(6, "PIB", " 1"), line_card(7, "COR", "", "", "", "1.", "1."),
         line_card(8, "STP", "", "", "1600."), line_card(9, "CTP", "", "", "1600.", "2."),
         line_card(10, "COS", "", "", "1600.", "100."), line_card(11, "END")},
-       0, " 11   END"},
+       0,
+       " 11   END"},
   };
   for (const Case& c : cases) {
     std::vector<Card> cards = c.cards;
@@ -150,10 +186,8 @@ TEST(SpanPhaseEntry, SideSegmentsAndFirstSpan) {
   ahead_only.segment(kAheadSeg).present = true;
   ahead_only.segment(kAheadSeg).form.kind = PlanKind::line_x_of_y;
   const Case cases[] = {
-      {"one tangent", tangent_alone(120.0), 1},
-      {"one curve", curve_alone(), 1},
-      {"back tangent", curve_with_back(0.0), 2},
-      {"back curve", curve_with_back(2.0), 2},
+      {"one tangent", tangent_alone(120.0), 1},  {"one curve", curve_alone(), 1},
+      {"back tangent", curve_with_back(0.0), 2}, {"back curve", curve_with_back(2.0), 2},
       {"ahead tangent", ahead_only, 2},
   };
   for (Case c : cases) {

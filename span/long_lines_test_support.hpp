@@ -53,15 +53,25 @@ inline AlignmentModel tangent_alone(double ref_angle_deg) { return test_alignmen
 // One curve of one degree alone (radius 100 / DEG2RAD, centre at the
 // origin), radial 90 degrees at the reference point, so 89 degrees at 1600.
 inline AlignmentModel curve_alone() {
-  return test_alignments::plan_alignment({.back_sta = 1000.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                                          .ahead_sta = 2000.0, .main_deg = 1.0, .ref_angle_deg = 90.0});
+  return test_alignments::plan_alignment({.back_sta = 1000.0,
+                                          .pc_sta = 1000.0,
+                                          .ref_sta = 1500.0,
+                                          .pt_sta = 2000.0,
+                                          .ahead_sta = 2000.0,
+                                          .main_deg = 1.0,
+                                          .ref_angle_deg = 90.0});
 }
 
 // The same curve with a back segment from 500 to its P.C. at 1000 (a
 // tangent, or a curve of back_deg degrees).
 inline AlignmentModel curve_with_back(double back_deg) {
-  return test_alignments::plan_alignment({.back_sta = 500.0, .pc_sta = 1000.0, .ref_sta = 1500.0, .pt_sta = 2000.0,
-                                          .ahead_sta = 2000.0, .back_deg = back_deg, .main_deg = 1.0,
+  return test_alignments::plan_alignment({.back_sta = 500.0,
+                                          .pc_sta = 1000.0,
+                                          .ref_sta = 1500.0,
+                                          .pt_sta = 2000.0,
+                                          .ahead_sta = 2000.0,
+                                          .back_deg = back_deg,
+                                          .main_deg = 1.0,
                                           .ref_angle_deg = 90.0});
 }
 

@@ -19,12 +19,11 @@ const CardFormat& span_header_card = card_format(CardKind::span_header);
 // The SPAN INPUT DATA page up to the BENT DATA headings. The header values'
 // line takes its carriage control from the leading blank of the I4 field (a
 // count read from three columns always leaves that blank).
-const EditLayout span_input_page(
-    R"("1" 31X "SPAN " A2 " INPUT DATA" /)"
-    R"(/ I4 " T-LINES  " A4 3X 14A4 A3)"
-    R"(/ "0" 61X "BENT DATA" /)"
-    R"(/ "     C  NO. TYPE     STATION    SKEW ANGLE   STA./NORM.     REMARKS)"
-    R"(                         LONGITUDINAL LINE SKIPS")");
+const EditLayout span_input_page(R"("1" 31X "SPAN " A2 " INPUT DATA" /)"
+                                 R"(/ I4 " T-LINES  " A4 3X 14A4 A3)"
+                                 R"(/ "0" 61X "BENT DATA" /)"
+                                 R"(/ "     C  NO. TYPE     STATION    SKEW ANGLE   STA./NORM.     REMARKS)"
+                                 R"(                         LONGITUDINAL LINE SKIPS")");
 
 }  // namespace
 
@@ -41,8 +40,8 @@ void read_span_header(ProblemContext& problem, SpanHeader& header) {
   const CardValues card = *problem.cards.read(span_header_card, EndOfCards::not_allowed);
   header.span_card_line = problem.cards.line_number();
   if (card.word(0) != kw::eight) {
-    throw ProblemError(ErrorNo::span_header, "span header card \"8\" expected, but column 1 holds " +
-                                                 quoted(card.word(0)));
+    throw ProblemError(ErrorNo::span_header,
+                       "span header card \"8\" expected, but column 1 holds " + quoted(card.word(0)));
   }
   header.span_key = card.word(1);
   header.span_id = card.word(2);
@@ -54,8 +53,8 @@ void read_span_header(ProblemContext& problem, SpanHeader& header) {
   header.new_lines_follow = header.span_repeat == kw::yes;
   const Keyword<SpanRequest> request = parse_keyword(header.span_key, kSpanRequestWords);
   if (!request.meaning) {
-    throw ProblemError(ErrorNo::span_request, "span header card: the keyword " + quoted(header.span_key) +
-                                                  " is neither \"SPAN\" nor \"COOR\"")
+    throw ProblemError(ErrorNo::span_request,
+                       "span header card: the keyword " + quoted(header.span_key) + " is neither \"SPAN\" nor \"COOR\"")
         .at_column(span_header_card.columns(1).first);
   }
   header.request = *request.meaning;

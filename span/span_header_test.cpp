@@ -37,11 +37,11 @@ Card span_header(const std::string& key, const std::string& count) {
 // repeat word (the count's I4 field gives the blank carriage control); the
 // BENT DATA title and the column headings.
 std::string span_page(const std::string& count4) {
-  return report_bytes({"1" + blanks(31) + "SPAN S1 INPUT DATA", "",
-                       count4 + " T-LINES  MODE" + blanks(3) + "TITLE OF THE SPAN" + blanks(39) + "YES",
-                       "0" + blanks(61) + "BENT DATA", "",
-                       "     C  NO. TYPE     STATION    SKEW ANGLE   STA./NORM.     REMARKS" + blanks(25) +
-                           "LONGITUDINAL LINE SKIPS"});
+  return report_bytes(
+      {"1" + blanks(31) + "SPAN S1 INPUT DATA", "",
+       count4 + " T-LINES  MODE" + blanks(3) + "TITLE OF THE SPAN" + blanks(39) + "YES", "0" + blanks(61) + "BENT DATA",
+       "",
+       "     C  NO. TYPE     STATION    SKEW ANGLE   STA./NORM.     REMARKS" + blanks(25) + "LONGITUDINAL LINE SKIPS"});
 }
 
 TEST(SpanHeader, ReadsTheCardAndPrintsTheSpanPage) {

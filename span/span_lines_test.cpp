@@ -24,8 +24,7 @@ TEST(SpanLines, CardLineIsALineOfTheSet) {
     int error_no;
   };
   const Case cases[] = {
-      {"LineZero", 0, 11},        {"FirstLine", 1, 0}, {"LastLine", 3, 0},
-      {"LineBeyondTheSet", 4, 11}, {"Negative", -2, 11},
+      {"LineZero", 0, 11}, {"FirstLine", 1, 0}, {"LastLine", 3, 0}, {"LineBeyondTheSet", 4, 11}, {"Negative", -2, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,7 +41,9 @@ TEST(SpanLines, LineAlongCarriesItsNumberAndReferenceLine) {
     bool has_ref;
   };
   const Case cases[] = {
-      {"OwnLine", 0, false}, {"ReferenceLine", 2, true}, {"NoEntryOfTheTable", kMaxLines + 1, false},
+      {"OwnLine", 0, false},
+      {"ReferenceLine", 2, true},
+      {"NoEntryOfTheTable", kMaxLines + 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

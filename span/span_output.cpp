@@ -13,10 +13,9 @@ namespace {
 
 // The page title with the span's identifier and title and the problem
 // number, then the BENT DATA heading and its column headings.
-const EditLayout span_page(
-    R"("1" 18X "SPAN " A2 " OUTPUT DATA" 3X 14A4 16X "PROB. NO." A5 / /)"
-    R"( 24X "BENT DATA" / /)"
-    R"( " BT. NO.    STATION     SKEW ANGLE     REMARKS      TYPE")");
+const EditLayout span_page(R"("1" 18X "SPAN " A2 " OUTPUT DATA" 3X 14A4 16X "PROB. NO." A5 / /)"
+                           R"( 24X "BENT DATA" / /)"
+                           R"( " BT. NO.    STATION     SKEW ANGLE     REMARKS      TYPE")");
 
 // One bent: letter, number, station, skew angle (hyphens over the blank first
 // columns of the minutes and seconds), remarks and type.
@@ -59,7 +58,6 @@ void push_angle(ReportRow& row, const AngleForm& a) {
   row.push_back(a.second_tens);
   row.push_back(a.second_rest);
 }
-
 
 }  // namespace
 

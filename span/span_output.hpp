@@ -18,12 +18,12 @@ namespace deckgeom {
 
 // One of the span's two bents where it crosses the survey line.
 struct BentRow {
-  Word letter;                   // "B" for the back bent, "A" for the ahead bent
-  Word bent_no;                  // the bent's number as punched, 2 characters
-  double station_ft = 0.0;       // station of its crossing with the survey line
-  double skew_rad = 0.0;         // bent direction minus the radial direction there
+  Word letter;                    // "B" for the back bent, "A" for the ahead bent
+  Word bent_no;                   // the bent's number as punched, 2 characters
+  double station_ft = 0.0;        // station of its crossing with the survey line
+  double skew_rad = 0.0;          // bent direction minus the radial direction there
   std::array<Word, 4> remarks{};  // printed as three words and two characters
-  Word type;                     // the bent's type word
+  Word type;                      // the bent's type word
 };
 
 // The heading of a longitudinal line's block.

@@ -45,26 +45,24 @@ using Lines = std::vector<std::string>;
 Lines problem_top(const std::string& no, const std::string& text) {
   std::string title72 = text;
   title72.resize(72, ' ');
-  return {"0" "14-DEC-26" + blanks(34) + "KESTREL DEPARTMENT OF TRANSPORTATION" + blanks(26) + "PROB. NO. " + no,
-          " 13:05:09" + blanks(22) + "DESIGN SERVICES DIVISION - BUREAU OF SPANS & DECK LAYOUT GROUP",
-          " " + blanks(40) + "COMPUTED LAYOUT OF BRIDGE DECK GEOMETRIES",
-          blanks(50) + "REVISED:  JUNE 30, 2008",
-          "0" + blanks(24) + title72,
-          // Location, horizontal curve, vertical curve and crown echoes.
-          "0", "", blanks(26) + "LOCATION DATA", "",
-          "   BACK STA.   AHEAD STA.    REF. STA.    REF. ANGLE   REF. DIST.", "",
-          "   1000.0000    2000.0000    1500.0000   90- 0- 0.00       0.0000",
-          "0", "", blanks(22) + "HORIZONTAL CURVE DATA", "",
-          " CURVE NO. 1    P.C. STA.  CURVE NO. 2    P.T. STA.  CURVE NO. 3", "",
-          "  0- 0- 0.00       0.0000   0- 0- 0.00       0.0000   0- 0- 0.00",
-          "0", "", blanks(16) + "VERTICAL CURVE DATA", "", "  PVI Z STA.   PVI 1 STA.   PVI 2 STA.", "",
-          "   1000.0000       0.0000       0.0000",
-          "0 EL. PVI Z   % GR. Z-1    LVC 1    % GR. 1-2    LVC 2    % GR. 2-3", "",
-          "  100.0000    2.000000     0.000    0.000000     0.000    0.000000",
-          "0", "", blanks(40) + "CROWN AND LANE DEFINITIONS", "",
-          " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6",
-          "",
-          "  LVL    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000"};
+  return {
+      "0"
+      "14-DEC-26" +
+          blanks(34) + "KESTREL DEPARTMENT OF TRANSPORTATION" + blanks(26) + "PROB. NO. " + no,
+      " 13:05:09" + blanks(22) + "DESIGN SERVICES DIVISION - BUREAU OF SPANS & DECK LAYOUT GROUP",
+      " " + blanks(40) + "COMPUTED LAYOUT OF BRIDGE DECK GEOMETRIES", blanks(50) + "REVISED:  JUNE 30, 2008",
+      "0" + blanks(24) + title72,
+      // Location, horizontal curve, vertical curve and crown echoes.
+      "0", "", blanks(26) + "LOCATION DATA", "", "   BACK STA.   AHEAD STA.    REF. STA.    REF. ANGLE   REF. DIST.",
+      "", "   1000.0000    2000.0000    1500.0000   90- 0- 0.00       0.0000", "0", "",
+      blanks(22) + "HORIZONTAL CURVE DATA", "", " CURVE NO. 1    P.C. STA.  CURVE NO. 2    P.T. STA.  CURVE NO. 3", "",
+      "  0- 0- 0.00       0.0000   0- 0- 0.00       0.0000   0- 0- 0.00", "0", "", blanks(16) + "VERTICAL CURVE DATA",
+      "", "  PVI Z STA.   PVI 1 STA.   PVI 2 STA.", "", "   1000.0000       0.0000       0.0000",
+      "0 EL. PVI Z   % GR. Z-1    LVC 1    % GR. 1-2    LVC 2    % GR. 2-3", "",
+      "  100.0000    2.000000     0.000    0.000000     0.000    0.000000", "0", "",
+      blanks(40) + "CROWN AND LANE DEFINITIONS", "",
+      " CODE  S.R.INS.   S.R. 1   INS.PIV.   S.R. 2    S.R. 3   S.R.OUTS.  S.R. 4   OUTS.PIV.  S.R. 5    S.R. 6", "",
+      "  LVL    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000"};
 }
 
 Lines lines_page(const std::string& dr13) {
@@ -130,16 +128,28 @@ TEST(SpanPhase, DeckOfCoordinateRequestsRunsEndToEnd) {
   report.close();
 
   std::vector<Lines> expected = {
-      problem_top("0001", "COOR ON A TANGENT"), lines_page("       0.0000"),
-      coordinate_page("0001", "FIRST POINTS"), {kRowP1, kRowP2},
-      lines_page("      12.0000"), coordinate_page("0001", "LAST POINT"), {kRowP3},
-      problem_top("0002", "POINT CARD MISSING"), lines_page("       0.0000"), coordinate_page("0002", ""),
+      problem_top("0001", "COOR ON A TANGENT"),
+      lines_page("       0.0000"),
+      coordinate_page("0001", "FIRST POINTS"),
+      {kRowP1, kRowP2},
+      lines_page("      12.0000"),
+      coordinate_page("0001", "LAST POINT"),
+      {kRowP3},
+      problem_top("0002", "POINT CARD MISSING"),
+      lines_page("       0.0000"),
+      coordinate_page("0002", ""),
       {kRowP1, error_line(" 14", "0002")},
-      problem_top("0003", "NO POINTS"), lines_page("       0.0000"), coordinate_page("0003", ""),
+      problem_top("0003", "NO POINTS"),
+      lines_page("       0.0000"),
+      coordinate_page("0003", ""),
       {error_line(" 12", "0003")},
-      problem_top("0004", "BEFORE THE BACK STATION"), lines_page("       0.0000"), coordinate_page("0004", ""),
+      problem_top("0004", "BEFORE THE BACK STATION"),
+      lines_page("       0.0000"),
+      coordinate_page("0004", ""),
       {kRowP1, error_line(" 17", "0004")},
-      problem_top("0005", "NO SPAN HEADER"), lines_page("       0.0000"), {error_line("  9", "0005")},
+      problem_top("0005", "NO SPAN HEADER"),
+      lines_page("       0.0000"),
+      {error_line("  9", "0005")},
   };
   StringSink expected_sink;
   ReportWriter expected_report(expected_sink);
@@ -173,8 +183,7 @@ TEST(SpanPhase, SpansFollowOneAnother) {
   SpanState span;
   std::vector<Card> cards = kOneLine;
   cards.insert(cards.end(), {span_header(""), bent("B", "SKEW", "1200."), bent("A", "SKEW", "1300."),
-                             span_header("LAST"), bent("B", "SAME", ""), bent("A", "PARL", "1300.", "50."),
-                             Card("9")});
+                             span_header("LAST"), bent("B", "SAME", ""), bent("A", "PARL", "1300.", "50."), Card("9")});
   const auto run = run_problem(span, cards);
   ASSERT_EQ(run.error_no, 0);
   EXPECT_EQ(run.next, "9   ");

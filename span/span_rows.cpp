@@ -24,7 +24,7 @@ bool skipped_on(const TLine& tl, int n) {
   const int flag = entry(tl.tl_skip, n);
   if (flag < 0) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: the skip flag " + std::to_string(flag) +
-                                                      " for line " + std::to_string(n));
+                                                    " for line " + std::to_string(n));
   }
   return flag > 0;
 }
@@ -204,8 +204,8 @@ void report_tline_point(ProblemContext& problem, SpanContext& ctx, int n, int t)
   if (line.type == LineType::radial) {
     if (tl.tl_rlg_rule < 0) {
       throw ProblemError(ErrorNo::internal_check, "internal check failed: the C column " +
-                                                        std::to_string(tl.tl_rlg_rule) + " for the RLG line " +
-                                                        std::to_string(n));
+                                                      std::to_string(tl.tl_rlg_rule) + " for the RLG line " +
+                                                      std::to_string(n));
     }
     if (tl.tl_rlg_rule == 0) {
       report_measured_point(problem, ctx, n, t, radial_point(ctx, n, t));
@@ -237,8 +237,8 @@ void report_line_block(ProblemContext& problem, SpanContext& ctx, int n) {
   const int num_tlines = ctx.span.header.num_tlines;
   if (num_tlines < 0 || num_tlines > kMaxTLines) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(num_tlines) +
-                                                      " T-lines in the span output, outside 0 to " +
-                                                      std::to_string(kMaxTLines));
+                                                    " T-lines in the span output, outside 0 to " +
+                                                    std::to_string(kMaxTLines));
   }
   for (int t = 1; t <= num_tlines; ++t) {
     on_row(ctx, n, t, [&] {
@@ -263,15 +263,15 @@ void report_span_rows(ProblemContext& problem, SpanContext& ctx) {
   const int num_lines = ctx.span.num_lines;
   if (num_lines < 0 || num_lines > kMaxLines) {
     throw ProblemError(ErrorNo::internal_check, "internal check failed: " + std::to_string(num_lines) +
-                                                      " lines in the span output, outside 0 to " +
-                                                      std::to_string(kMaxLines));
+                                                    " lines in the span output, outside 0 to " +
+                                                    std::to_string(kMaxLines));
   }
   for (int n = 1; n <= num_lines; ++n) {
     const int line_skip = ctx.span.line(n).line_skip;
     if (line_skip > 0) continue;
     if (line_skip < 0) {
       throw ProblemError(ErrorNo::long_line, "the skip flag SK. is " + std::to_string(line_skip) +
-                                                     ", but only 0 (reported) and more (left out) have a meaning")
+                                                 ", but only 0 (reported) and more (left out) have a meaning")
           .at_card("line card " + std::to_string(n), ctx.span.line(n).line_card_line);
     }
     report_line_block(problem, ctx, n);

@@ -15,7 +15,6 @@
 
 namespace deckgeom {
 
-
 // Computes and prints the span page, the bents' rows and the blocks of the
 // lines from the bent solution's per-span values. Writes only the points
 // kept for "DT TO PP" (ctx.span.prev_points). Throws ProblemError 8 for a

@@ -220,10 +220,10 @@ const std::string kTangentBents[2] = {
 };
 
 TEST(SpanOutput, GirderLinesOnATangent) {
-  const auto run = run_span(roadway(kTangent),
-                            {girder(1, "CRD", "12.", "LEFT GIRDER"), girder(2, "CRD", "", "CENTRE GIRDER"),
-                             girder(3, "CRD", "-10.", "RIGHT GIRDER"), end_card(4),
-                             span_header("  2", "TANGENT SPAN"), kBackBent, kAheadBent, kMidspan, kHalfLength});
+  const auto run =
+      run_span(roadway(kTangent), {girder(1, "CRD", "12.", "LEFT GIRDER"), girder(2, "CRD", "", "CENTRE GIRDER"),
+                                   girder(3, "CRD", "-10.", "RIGHT GIRDER"), end_card(4),
+                                   span_header("  2", "TANGENT SPAN"), kBackBent, kAheadBent, kMidspan, kHalfLength});
   EXPECT_EQ(run.error_no, 0);
   const std::string sq = "90-00-00.0", zero = "0-00-00.0";
   std::vector<std::string> lines = span_page_top("TANGENT SPAN", kTangentBents[0], kTangentBents[1]);
@@ -231,32 +231,42 @@ TEST(SpanOutput, GirderLinesOnATangent) {
   // distance between the offsets of neighbouring lines, 0 for line 1 and on
   // the CONS T-line, whose point lies 50 ft along the line, at 1250.
   add_heading(lines, "  1  CRD", "LEFT GIRDER");
-  lines.push_back(b_row("01", {"12+00.0000", "103.7600", ' ', "12.0000", "0.0000", "0.0000", sq, "-300.0000",
-                               "10012.0000"}, "BACK ABUTMENT"));
-  lines.push_back(t_row(" 1", {"12+50.0000", "104.7600", ' ', "12.0000", "50.0000", "0.0000", sq, "-250.0000",
-                               "10012.0000"}, "MIDSPAN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"12+50.0000", "104.7600", ' ', "12.0000", "50.0000", "0.0000", zero, "-250.0000",
-                               "10012.0000"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("02", {"13+00.0000", "105.7600", ' ', "12.0000", "100.0000", "0.0000", sq, "-200.0000",
-                               "10012.0000"}, "PIER 2"));
+  lines.push_back(b_row("01",
+                        {"12+00.0000", "103.7600", ' ', "12.0000", "0.0000", "0.0000", sq, "-300.0000", "10012.0000"},
+                        "BACK ABUTMENT"));
+  lines.push_back(t_row(" 1",
+                        {"12+50.0000", "104.7600", ' ', "12.0000", "50.0000", "0.0000", sq, "-250.0000", "10012.0000"},
+                        "MIDSPAN", "SKEW/    "));
+  lines.push_back(
+      t_row(" 2", {"12+50.0000", "104.7600", ' ', "12.0000", "50.0000", "0.0000", zero, "-250.0000", "10012.0000"},
+            "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(b_row(
+      "02", {"13+00.0000", "105.7600", ' ', "12.0000", "100.0000", "0.0000", sq, "-200.0000", "10012.0000"}, "PIER 2"));
   add_heading(lines, "  2  CRD", "CENTRE GIRDER");
-  lines.push_back(b_row("01", {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "12.0000", sq, "-300.0000",
-                               "10000.0000"}, "BACK ABUTMENT"));
-  lines.push_back(t_row(" 1", {"12+50.0000", "105.0000", ' ', "0.0000", "50.0000", "12.0000", sq, "-250.0000",
-                               "10000.0000"}, "MIDSPAN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"12+50.0000", "105.0000", ' ', "0.0000", "50.0000", "0.0000", zero, "-250.0000",
-                               "10000.0000"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "12.0000", sq, "-200.0000",
-                               "10000.0000"}, "PIER 2"));
+  lines.push_back(b_row("01",
+                        {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "12.0000", sq, "-300.0000", "10000.0000"},
+                        "BACK ABUTMENT"));
+  lines.push_back(t_row(" 1",
+                        {"12+50.0000", "105.0000", ' ', "0.0000", "50.0000", "12.0000", sq, "-250.0000", "10000.0000"},
+                        "MIDSPAN", "SKEW/    "));
+  lines.push_back(t_row(" 2",
+                        {"12+50.0000", "105.0000", ' ', "0.0000", "50.0000", "0.0000", zero, "-250.0000", "10000.0000"},
+                        "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(b_row(
+      "02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "12.0000", sq, "-200.0000", "10000.0000"}, "PIER 2"));
   add_heading(lines, "  3  CRD", "RIGHT GIRDER");
-  lines.push_back(b_row("01", {"12+00.0000", "103.8000", ' ', "-10.0000", "0.0000", "10.0000", sq, "-300.0000",
-                               "9990.0000"}, "BACK ABUTMENT"));
-  lines.push_back(t_row(" 1", {"12+50.0000", "104.8000", ' ', "-10.0000", "50.0000", "10.0000", sq, "-250.0000",
-                               "9990.0000"}, "MIDSPAN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"12+50.0000", "104.8000", ' ', "-10.0000", "50.0000", "0.0000", zero, "-250.0000",
-                               "9990.0000"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("02", {"13+00.0000", "105.8000", ' ', "-10.0000", "100.0000", "10.0000", sq, "-200.0000",
-                               "9990.0000"}, "PIER 2"));
+  lines.push_back(b_row("01",
+                        {"12+00.0000", "103.8000", ' ', "-10.0000", "0.0000", "10.0000", sq, "-300.0000", "9990.0000"},
+                        "BACK ABUTMENT"));
+  lines.push_back(t_row(" 1",
+                        {"12+50.0000", "104.8000", ' ', "-10.0000", "50.0000", "10.0000", sq, "-250.0000", "9990.0000"},
+                        "MIDSPAN", "SKEW/    "));
+  lines.push_back(
+      t_row(" 2", {"12+50.0000", "104.8000", ' ', "-10.0000", "50.0000", "0.0000", zero, "-250.0000", "9990.0000"},
+            "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(
+      b_row("02", {"13+00.0000", "105.8000", ' ', "-10.0000", "100.0000", "10.0000", sq, "-200.0000", "9990.0000"},
+            "PIER 2"));
   EXPECT_EQ(run.page, bytes_of(lines));
 }
 
@@ -282,52 +292,62 @@ TEST(SpanOutput, GirderLinesOnATangent) {
 // T-line 1 at 92 degrees (printed -88).
 
 TEST(SpanOutput, CircleRadialAndChordLinesOnACurve) {
-  const auto run = run_span(
-      roadway(kCurve),
-      {girder(1, "ARC", "10.", "OUTER EDGE"), girder(2, "ARC", "", "SURVEY LINE"),
-       girder(3, "RLG", "-20.", "INNER EDGE", "", " 1"), girder(4, "CRD", "-10.", "CHORD"), end_card(5),
-       span_header("  2", "CURVED SPAN"), bent("B", "03", "1450.", "", "PIER 3"), bent("A", "04", "1570.", "", "PIER 4"),
-       tline(" 1", "SKEW", "", "", "1500.", "CROWN"), kHalfLength});
+  const auto run =
+      run_span(roadway(kCurve),
+               {girder(1, "ARC", "10.", "OUTER EDGE"), girder(2, "ARC", "", "SURVEY LINE"),
+                girder(3, "RLG", "-20.", "INNER EDGE", "", " 1"), girder(4, "CRD", "-10.", "CHORD"), end_card(5),
+                span_header("  2", "CURVED SPAN"), bent("B", "03", "1450.", "", "PIER 3"),
+                bent("A", "04", "1570.", "", "PIER 4"), tline(" 1", "SKEW", "", "", "1500.", "CROWN"), kHalfLength});
   EXPECT_EQ(run.error_no, 0);
   const std::string zero = "0-00-00.0";
   std::vector<std::string> lines = span_page_top("CURVED SPAN", bent_row("B", "03", "14+50.0000", zero, "PIER 3"),
                                                  bent_row("A", "04", "15+70.0000", zero, "PIER 4"));
   add_heading(lines, "  1  ARC", "OUTER EDGE");
-  lines.push_back(b_row("03", {"14+50.0000", "108.5500", ' ', "10.0000", "0.0000", "0.0000", zero, "-51.4830",
-                               "291.9747"}, "PIER 3"));
-  lines.push_back(t_row(" 1", {"15+00.0000", "108.8000", ' ', "10.0000", "51.7453", "0.0000", zero, "0.0000",
-                               "296.4789"}, "CROWN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"15+10.0000", "108.7900", ' ', "10.0000", "62.0944", "0.0000", zero, "10.3470",
-                               "296.2983"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("04", {"15+70.0000", "108.3100", ' ', "10.0000", "124.1888", "0.0000", zero, "71.7247",
-                               "287.6722"}, "PIER 4"));
+  lines.push_back(b_row(
+      "03", {"14+50.0000", "108.5500", ' ', "10.0000", "0.0000", "0.0000", zero, "-51.4830", "291.9747"}, "PIER 3"));
+  lines.push_back(t_row(" 1",
+                        {"15+00.0000", "108.8000", ' ', "10.0000", "51.7453", "0.0000", zero, "0.0000", "296.4789"},
+                        "CROWN", "SKEW/    "));
+  lines.push_back(t_row(" 2",
+                        {"15+10.0000", "108.7900", ' ', "10.0000", "62.0944", "0.0000", zero, "10.3470", "296.2983"},
+                        "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(b_row(
+      "04", {"15+70.0000", "108.3100", ' ', "10.0000", "124.1888", "0.0000", zero, "71.7247", "287.6722"}, "PIER 4"));
   add_heading(lines, "  2  ARC", "SURVEY LINE");
-  lines.push_back(b_row("03", {"14+50.0000", "108.7500", ' ', "0.0000", "0.0000", "10.0000", zero, "-49.7465",
-                               "282.1266"}, "PIER 3"));
-  lines.push_back(t_row(" 1", {"15+00.0000", "109.0000", ' ', "0.0000", "50.0000", "10.0000", zero, "0.0000",
-                               "286.4789"}, "CROWN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"15+10.0000", "108.9900", ' ', "0.0000", "60.0000", "0.0000", zero, "9.9980",
-                               "286.3044"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("04", {"15+70.0000", "108.5100", ' ', "0.0000", "120.0000", "10.0000", zero, "69.3055",
-                               "277.9692"}, "PIER 4"));
+  lines.push_back(b_row(
+      "03", {"14+50.0000", "108.7500", ' ', "0.0000", "0.0000", "10.0000", zero, "-49.7465", "282.1266"}, "PIER 3"));
+  lines.push_back(t_row(" 1",
+                        {"15+00.0000", "109.0000", ' ', "0.0000", "50.0000", "10.0000", zero, "0.0000", "286.4789"},
+                        "CROWN", "SKEW/    "));
+  lines.push_back(t_row(" 2",
+                        {"15+10.0000", "108.9900", ' ', "0.0000", "60.0000", "0.0000", zero, "9.9980", "286.3044"},
+                        "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(b_row(
+      "04", {"15+70.0000", "108.5100", ' ', "0.0000", "120.0000", "10.0000", zero, "69.3055", "277.9692"}, "PIER 4"));
   add_heading(lines, "  3  RLG", "INNER EDGE");
-  lines.push_back(b_row("03", {"14+50.0000", "108.5500", ' ', "-10.0000", "0.0000", "10.0000", zero, "-48.0101",
-                               "272.2786"}, "PIER 3"));
-  lines.push_back(t_row(" 1", {"15+00.0000", "108.8000", ' ', "-10.0000", "48.2547", "10.0000", zero, "0.0000",
-                               "276.4789"}, "CROWN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"15+10.0000", "108.7900", ' ', "-10.0000", "57.9056", "0.0000", zero, "9.6490",
-                               "276.3105"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("04", {"15+70.0000", "108.3100", ' ', "-10.0000", "115.8112", "10.0000", zero, "66.8863",
-                               "268.2663"}, "PIER 4"));
+  lines.push_back(b_row(
+      "03", {"14+50.0000", "108.5500", ' ', "-10.0000", "0.0000", "10.0000", zero, "-48.0101", "272.2786"}, "PIER 3"));
+  lines.push_back(t_row(" 1",
+                        {"15+00.0000", "108.8000", ' ', "-10.0000", "48.2547", "10.0000", zero, "0.0000", "276.4789"},
+                        "CROWN", "SKEW/    "));
+  lines.push_back(t_row(" 2",
+                        {"15+10.0000", "108.7900", ' ', "-10.0000", "57.9056", "0.0000", zero, "9.6490", "276.3105"},
+                        "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(b_row(
+      "04", {"15+70.0000", "108.3100", ' ', "-10.0000", "115.8112", "10.0000", zero, "66.8863", "268.2663"}, "PIER 4"));
   add_heading(lines, "  4  CRD", "CHORD");
-  lines.push_back(b_row("03", {"14+50.0000", "108.5500", ' ', "-10.0000", "0.0000", "0.0000", "-78-00-00.0",
-                               "-48.0101", "272.2786"}, "PIER 3"));
-  lines.push_back(t_row(" 1", {"15+00.0000", "108.6825", ' ', "-15.8769", "48.0393", "5.8769", "-88-00-00.0",
-                               "0.0000", "270.6020"}, "CROWN", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"15+10.0000", "108.6692", ' ', "-16.0417", "57.4832", "0.0000", zero, "9.4381",
-                               "270.2724"}, "HALF LENGTH", "CONS/PROP"));
-  lines.push_back(b_row("04", {"15+70.0000", "108.3100", ' ', "-10.0000", "114.9664", "0.0000", "78-00-00.0",
-                               "66.8863", "268.2663"}, "PIER 4"));
+  lines.push_back(b_row(
+      "03", {"14+50.0000", "108.5500", ' ', "-10.0000", "0.0000", "0.0000", "-78-00-00.0", "-48.0101", "272.2786"},
+      "PIER 3"));
+  lines.push_back(
+      t_row(" 1", {"15+00.0000", "108.6825", ' ', "-15.8769", "48.0393", "5.8769", "-88-00-00.0", "0.0000", "270.6020"},
+            "CROWN", "SKEW/    "));
+  lines.push_back(t_row(" 2",
+                        {"15+10.0000", "108.6692", ' ', "-16.0417", "57.4832", "0.0000", zero, "9.4381", "270.2724"},
+                        "HALF LENGTH", "CONS/PROP"));
+  lines.push_back(b_row(
+      "04", {"15+70.0000", "108.3100", ' ', "-10.0000", "114.9664", "0.0000", "78-00-00.0", "66.8863", "268.2663"},
+      "PIER 4"));
   EXPECT_EQ(run.page, bytes_of(lines));
 }
 
@@ -340,38 +360,46 @@ TEST(SpanOutput, CircleRadialAndChordLinesOnACurve) {
 // line 4 prints 0 where line 3 is flagged and is measured to line 3 on the
 // ahead bent. T-line 2 lies 10 ft back from the ahead bent (X = -210).
 TEST(SpanOutput, SkippedLinesAndDistanceToThePreviousPoint) {
-  const auto run = run_span(
-      roadway(kTangent),
-      {girder(1, "CRD", "12.", "G1"), girder(2, "CRD", "6.", "G2", "1"), girder(3, "CRD", "", "G3"),
-       girder(4, "CRD", "-10.", "G4"), end_card(5), span_header("  2", "SKIPS"),
-       bent("B", "01", "1200.", "", "BACK ABUTMENT", "001"), kAheadBent, tline(" 1", "SKEW", "", "", "1250.", "", "001"),
-       tline(" 2", "CONS", "DIST", "A", "-10.", "")});
+  const auto run =
+      run_span(roadway(kTangent),
+               {girder(1, "CRD", "12.", "G1"), girder(2, "CRD", "6.", "G2", "1"), girder(3, "CRD", "", "G3"),
+                girder(4, "CRD", "-10.", "G4"), end_card(5), span_header("  2", "SKIPS"),
+                bent("B", "01", "1200.", "", "BACK ABUTMENT", "001"), kAheadBent,
+                tline(" 1", "SKEW", "", "", "1250.", "", "001"), tline(" 2", "CONS", "DIST", "A", "-10.", "")});
   EXPECT_EQ(run.error_no, 0);
   const std::string sq = "90-00-00.0", zero = "0-00-00.0";
   std::vector<std::string> lines = span_page_top("SKIPS", kTangentBents[0], kTangentBents[1]);
   add_heading(lines, "  1  CRD", "G1");
-  lines.push_back(b_row("01", {"12+00.0000", "103.7600", ' ', "12.0000", "0.0000", "0.0000", sq, "-300.0000",
-                               "10012.0000"}, "BACK ABUTMENT"));
-  lines.push_back(t_row(" 1", {"12+50.0000", "104.7600", ' ', "12.0000", "50.0000", "0.0000", sq, "-250.0000",
-                               "10012.0000"}, "", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"12+90.0000", "105.5600", ' ', "12.0000", "90.0000", "0.0000", zero, "-210.0000",
-                               "10012.0000"}, "", "CONS/DIST"));
-  lines.push_back(b_row("02", {"13+00.0000", "105.7600", ' ', "12.0000", "100.0000", "0.0000", sq, "-200.0000",
-                               "10012.0000"}, "PIER 2"));
+  lines.push_back(b_row("01",
+                        {"12+00.0000", "103.7600", ' ', "12.0000", "0.0000", "0.0000", sq, "-300.0000", "10012.0000"},
+                        "BACK ABUTMENT"));
+  lines.push_back(t_row(" 1",
+                        {"12+50.0000", "104.7600", ' ', "12.0000", "50.0000", "0.0000", sq, "-250.0000", "10012.0000"},
+                        "", "SKEW/    "));
+  lines.push_back(
+      t_row(" 2", {"12+90.0000", "105.5600", ' ', "12.0000", "90.0000", "0.0000", zero, "-210.0000", "10012.0000"}, "",
+            "CONS/DIST"));
+  lines.push_back(b_row(
+      "02", {"13+00.0000", "105.7600", ' ', "12.0000", "100.0000", "0.0000", sq, "-200.0000", "10012.0000"}, "PIER 2"));
   add_heading(lines, "  3  CRD", "G3");
-  lines.push_back(t_row(" 2", {"12+90.0000", "105.8000", ' ', "0.0000", "90.0000", "0.0000", zero, "-210.0000",
-                               "10000.0000"}, "", "CONS/DIST"));
-  lines.push_back(b_row("02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "12.0000", sq, "-200.0000",
-                               "10000.0000"}, "PIER 2"));
+  lines.push_back(t_row(" 2",
+                        {"12+90.0000", "105.8000", ' ', "0.0000", "90.0000", "0.0000", zero, "-210.0000", "10000.0000"},
+                        "", "CONS/DIST"));
+  lines.push_back(b_row(
+      "02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "12.0000", sq, "-200.0000", "10000.0000"}, "PIER 2"));
   add_heading(lines, "  4  CRD", "G4");
-  lines.push_back(b_row("01", {"12+00.0000", "103.8000", ' ', "-10.0000", "0.0000", "0.0000", sq, "-300.0000",
-                               "9990.0000"}, "BACK ABUTMENT"));
-  lines.push_back(t_row(" 1", {"12+50.0000", "104.8000", ' ', "-10.0000", "50.0000", "0.0000", sq, "-250.0000",
-                               "9990.0000"}, "", "SKEW/    "));
-  lines.push_back(t_row(" 2", {"12+90.0000", "105.6000", ' ', "-10.0000", "90.0000", "0.0000", zero, "-210.0000",
-                               "9990.0000"}, "", "CONS/DIST"));
-  lines.push_back(b_row("02", {"13+00.0000", "105.8000", ' ', "-10.0000", "100.0000", "10.0000", sq, "-200.0000",
-                               "9990.0000"}, "PIER 2"));
+  lines.push_back(b_row("01",
+                        {"12+00.0000", "103.8000", ' ', "-10.0000", "0.0000", "0.0000", sq, "-300.0000", "9990.0000"},
+                        "BACK ABUTMENT"));
+  lines.push_back(t_row(" 1",
+                        {"12+50.0000", "104.8000", ' ', "-10.0000", "50.0000", "0.0000", sq, "-250.0000", "9990.0000"},
+                        "", "SKEW/    "));
+  lines.push_back(
+      t_row(" 2", {"12+90.0000", "105.6000", ' ', "-10.0000", "90.0000", "0.0000", zero, "-210.0000", "9990.0000"}, "",
+            "CONS/DIST"));
+  lines.push_back(
+      b_row("02", {"13+00.0000", "105.8000", ' ', "-10.0000", "100.0000", "10.0000", sq, "-200.0000", "9990.0000"},
+            "PIER 2"));
   EXPECT_EQ(run.page, bytes_of(lines));
 }
 
@@ -380,25 +408,25 @@ TEST(SpanOutput, SkippedLinesAndDistanceToThePreviousPoint) {
 // lies on, also where the line's first row is on the ahead bent (line 3,
 // left out of the back bent and T-line 1).
 TEST(SpanOutput, RecordsNameTheTransverseLineOfTheirRow) {
-  const auto run = run_span(
-      roadway(kTangent),
-      {girder(1, "CRD", "12.", "G1"), girder(2, "CRD", "6.", "G2", "1"), girder(3, "CRD", "", "G3"),
-       girder(4, "CRD", "-10.", "G4"), end_card(5), span_header("  2", "SKIPS"),
-       bent("B", "01", "1200.", "", "BACK ABUTMENT", "001"), kAheadBent, tline(" 1", "SKEW", "", "", "1250.", "", "001"),
-       tline(" 2", "CONS", "DIST", "A", "-10.", "")});
+  const auto run =
+      run_span(roadway(kTangent),
+               {girder(1, "CRD", "12.", "G1"), girder(2, "CRD", "6.", "G2", "1"), girder(3, "CRD", "", "G3"),
+                girder(4, "CRD", "-10.", "G4"), end_card(5), span_header("  2", "SKIPS"),
+                bent("B", "01", "1200.", "", "BACK ABUTMENT", "001"), kAheadBent,
+                tline(" 1", "SKEW", "", "", "1250.", "", "001"), tline(" 2", "CONS", "DIST", "A", "-10.", "")});
   EXPECT_EQ(run.error_no, 0);
   std::vector<std::string> named;
   for (const ResultRecord& rec : run.records) {
-    std::string on = rec.kind == RowKind::tline ? "T" + std::to_string(rec.tline_no)
-                                                : "B" + rec.bent_no.str().substr(0, 2) +
-                                                      (rec.bent_side == Bent::back ? " back" : " ahead");
+    std::string on = rec.kind == RowKind::tline
+                         ? "T" + std::to_string(rec.tline_no)
+                         : "B" + rec.bent_no.str().substr(0, 2) + (rec.bent_side == Bent::back ? " back" : " ahead");
     named.push_back(rec.problem_no.str() + " " + rec.span_id.str().substr(0, 2) + " line " +
                     std::to_string(rec.line_no) + " " + on);
   }
-  EXPECT_EQ(named, (std::vector<std::string>{
-                       "0042 S1 line 1 B01 back", "0042 S1 line 1 T1", "0042 S1 line 1 T2", "0042 S1 line 1 B02 ahead",
-                       "0042 S1 line 3 T2", "0042 S1 line 3 B02 ahead", "0042 S1 line 4 B01 back", "0042 S1 line 4 T1",
-                       "0042 S1 line 4 T2", "0042 S1 line 4 B02 ahead"}));
+  EXPECT_EQ(named, (std::vector<std::string>{"0042 S1 line 1 B01 back", "0042 S1 line 1 T1", "0042 S1 line 1 T2",
+                                             "0042 S1 line 1 B02 ahead", "0042 S1 line 3 T2",
+                                             "0042 S1 line 3 B02 ahead", "0042 S1 line 4 B01 back", "0042 S1 line 4 T1",
+                                             "0042 S1 line 4 T2", "0042 S1 line 4 B02 ahead"}));
 }
 
 // The points kept for DT TO PP outlive the problem: when line 1 of the next
@@ -420,10 +448,11 @@ TEST(SpanOutput, PreviousPointsCarryOverIntoTheNextProblem) {
   const std::string sq = "90-00-00.0";
   std::vector<std::string> lines = span_page_top("SECOND", kTangentBents[0], kTangentBents[1]);
   add_heading(lines, "  2  CRD", "ON SURVEY LINE");
-  lines.push_back(b_row("01", {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "10.0000", sq, "-300.0000",
-                               "10000.0000"}, "BACK ABUTMENT"));
-  lines.push_back(b_row("02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "10.0000", sq, "-200.0000",
-                               "10000.0000"}, "PIER 2"));
+  lines.push_back(b_row("01",
+                        {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "10.0000", sq, "-300.0000", "10000.0000"},
+                        "BACK ABUTMENT"));
+  lines.push_back(b_row(
+      "02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "10.0000", sq, "-200.0000", "10000.0000"}, "PIER 2"));
   EXPECT_EQ(second.page, bytes_of(lines));
 }
 
@@ -432,9 +461,9 @@ TEST(SpanOutput, PreviousPointsCarryOverIntoTheNextProblem) {
 // on the curve is skewed -0-30-00.0; the survey-line circle crosses it at
 // 1450 itself, 0.5 degree off its radial direction.
 TEST(SpanOutput, SmallNegativeAnglesGetAnOverprintedSign) {
-  const auto run = run_span(roadway(kCurve), {girder(1, "ARC", "", ""), end_card(2), span_header("  0", "SKEWED"),
-                                              bent("B", "03", "1450.", "-30000", "PIER 3"),
-                                              bent("A", "04", "1570.", "", "PIER 4")});
+  const auto run =
+      run_span(roadway(kCurve), {girder(1, "ARC", "", ""), end_card(2), span_header("  0", "SKEWED"),
+                                 bent("B", "03", "1450.", "-30000", "PIER 3"), bent("A", "04", "1570.", "", "PIER 4")});
   EXPECT_EQ(run.error_no, 0);
   const std::string overprint_bent = "+" + blanks(23) + "-";
   const std::string overprint_point = "+" + blanks(65) + "-";
@@ -442,27 +471,31 @@ TEST(SpanOutput, SmallNegativeAnglesGetAnOverprintedSign) {
                                                  bent_row("A", "04", "15+70.0000", "0-00-00.0", "PIER 4"));
   lines.insert(lines.begin() + 6, overprint_bent);
   add_heading(lines, "  1  ARC", "");
-  lines.push_back(b_row("03", {"14+50.0000", "108.7500", ' ', "0.0000", "0.0000", "0.0000", "0-30-00.0",
-                               "-49.7465", "282.1266"}, "PIER 3"));
+  lines.push_back(
+      b_row("03", {"14+50.0000", "108.7500", ' ', "0.0000", "0.0000", "0.0000", "0-30-00.0", "-49.7465", "282.1266"},
+            "PIER 3"));
   lines.push_back(overprint_point);
-  lines.push_back(b_row("04", {"15+70.0000", "108.5100", ' ', "0.0000", "120.0000", "0.0000", "0-00-00.0",
-                               "69.3055", "277.9692"}, "PIER 4"));
+  lines.push_back(
+      b_row("04", {"15+70.0000", "108.5100", ' ', "0.0000", "120.0000", "0.0000", "0-00-00.0", "69.3055", "277.9692"},
+            "PIER 4"));
   EXPECT_EQ(run.page, bytes_of(lines));
 }
 
 // A T-line beyond the ahead station of the alignment (2000) gives a point
 // whose elevation cannot be found: error 17 after the rows before it.
 TEST(SpanOutput, PointBeyondTheAlignmentStopsTheReportAfterTheRowsBeforeIt) {
-  const auto run = run_span(roadway(kTangent),
-                            {girder(1, "CRD", "", "G1"), end_card(2), span_header("  2", "TOO LONG"), kBackBent,
-                             kAheadBent, kMidspan, tline(" 2", "SKEW", "", "", "2100.", "BEYOND")});
+  const auto run =
+      run_span(roadway(kTangent), {girder(1, "CRD", "", "G1"), end_card(2), span_header("  2", "TOO LONG"), kBackBent,
+                                   kAheadBent, kMidspan, tline(" 2", "SKEW", "", "", "2100.", "BEYOND")});
   EXPECT_EQ(run.error_no, 17);
   std::vector<std::string> lines = span_page_top("TOO LONG", kTangentBents[0], kTangentBents[1]);
   add_heading(lines, "  1  CRD", "G1");
-  lines.push_back(b_row("01", {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "0.0000", "90-00-00.0",
-                               "-300.0000", "10000.0000"}, "BACK ABUTMENT"));
-  lines.push_back(t_row(" 1", {"12+50.0000", "105.0000", ' ', "0.0000", "50.0000", "0.0000", "90-00-00.0",
-                               "-250.0000", "10000.0000"}, "MIDSPAN", "SKEW/    "));
+  lines.push_back(b_row(
+      "01", {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "0.0000", "90-00-00.0", "-300.0000", "10000.0000"},
+      "BACK ABUTMENT"));
+  lines.push_back(t_row(
+      " 1", {"12+50.0000", "105.0000", ' ', "0.0000", "50.0000", "0.0000", "90-00-00.0", "-250.0000", "10000.0000"},
+      "MIDSPAN", "SKEW/    "));
   EXPECT_EQ(run.page, bytes_of(lines));
 }
 
@@ -471,26 +504,35 @@ TEST(SpanOutput, PointBeyondTheAlignmentStopsTheReportAfterTheRowsBeforeIt) {
 // flag of a transverse line or a negative C column of a T-line with error 16,
 // each when its line comes up and after the rows before it.
 TEST(SpanOutput, NegativeFlagsAreRefused) {
-  const std::vector<Card> deck = {girder(1, "CRD", "", "G1"), girder(2, "RLG", "5.", "G2", "", " 1"), end_card(3),
-                                  span_header("  1", "FLAGS"), kBackBent, kAheadBent, kMidspan};
+  const std::vector<Card> deck = {girder(1, "CRD", "", "G1"),
+                                  girder(2, "RLG", "5.", "G2", "", " 1"),
+                                  end_card(3),
+                                  span_header("  1", "FLAGS"),
+                                  kBackBent,
+                                  kAheadBent,
+                                  kMidspan};
   struct Case {
     const char* name;
     std::function<void(SpanState&)> adjust;
     int error_no;
     std::string last_row;  // the last line printed, with its carriage control
   };
-  const std::string line1_ahead = b_row("02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "0.0000",
-                                               "90-00-00.0", "-200.0000", "10000.0000"}, "PIER 2");
-  const std::string line1_back = b_row("01", {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "0.0000",
-                                              "90-00-00.0", "-300.0000", "10000.0000"}, "BACK ABUTMENT");
-  const std::string line2_back = b_row("01", {"12+00.0000", "103.9000", ' ', "5.0000", "0.0000", "5.0000",
-                                              "0-00-00.0", "-300.0000", "10005.0000"}, "BACK ABUTMENT");
+  const std::string line1_ahead = b_row(
+      "02", {"13+00.0000", "106.0000", ' ', "0.0000", "100.0000", "0.0000", "90-00-00.0", "-200.0000", "10000.0000"},
+      "PIER 2");
+  const std::string line1_back = b_row(
+      "01", {"12+00.0000", "104.0000", ' ', "0.0000", "0.0000", "0.0000", "90-00-00.0", "-300.0000", "10000.0000"},
+      "BACK ABUTMENT");
+  const std::string line2_back =
+      b_row("01", {"12+00.0000", "103.9000", ' ', "5.0000", "0.0000", "5.0000", "0-00-00.0", "-300.0000", "10005.0000"},
+            "BACK ABUTMENT");
   // Line 2 lies 5 ft out from line 1 along its radial direction (+Y), at 0
   // degrees to the bents and T-lines. With line 1 left out, its midspan
   // point is measured to the point kept for T-line 1 before any was printed,
   // the origin: √(250² + 10005²) = 10008.12295.
-  const std::string line2_midspan = t_row(" 1", {"12+50.0000", "104.9000", ' ', "5.0000", "50.0000", "10008.1230",
-                                                  "0-00-00.0", "-250.0000", "10005.0000"}, "MIDSPAN", "SKEW/    ");
+  const std::string line2_midspan = t_row(
+      " 1", {"12+50.0000", "104.9000", ' ', "5.0000", "50.0000", "10008.1230", "0-00-00.0", "-250.0000", "10005.0000"},
+      "MIDSPAN", "SKEW/    ");
   const Case cases[] = {
       {"line skip", [](SpanState& s) { s.line(2).line_skip = -1; }, 8, line1_ahead},
       {"T-line skip", [](SpanState& s) { s.tline(1).tl_skip[0] = -1; }, 16, line1_back},

@@ -33,10 +33,9 @@ const CardFormat& ptpt_continuation_card = card_format(CardKind::ptpt_continuati
 
 // The T-LINE DATA headings: a skipped line, an empty line, the title (its
 // first blank is the carriage control), an empty line, the column headings.
-const EditLayout tline_section(
-    R"("0" 2X / / 60X "T-LINE DATA" / /)"
-    R"( " NO. LINE CODE  B   S/N/D/P/X  RL   A/S/D/P/Y  B  RL  C     REMARKS)"
-    R"(                         LONGITUDINAL LINE SKIPS")");
+const EditLayout tline_section(R"("0" 2X / / 60X "T-LINE DATA" / /)"
+                               R"( " NO. LINE CODE  B   S/N/D/P/X  RL   A/S/D/P/Y  B  RL  C     REMARKS)"
+                               R"(                         LONGITUDINAL LINE SKIPS")");
 
 // A T card as read, for the kinds without an angle.
 const EditLayout tline_row(R"("0" I3 1X A4 "/" A4 2X A1 F12.4 I4 F12.4 2X A1 I4 I3 2X 3A4 A2 2X 30I2)");
@@ -57,8 +56,8 @@ const EditLayout ptpt_second_point_row(R"("0" 16X F12.4 4X F12.4)");
 
 // Positions of the values on a T card in the order tline_card reads them
 // (field indices, not card columns).
-constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6,
-                      kValue2 = 7, kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
+constexpr std::size_t kCode = 0, kNumber = 1, kLine = 2, kWord2 = 3, kBent1 = 4, kValue1 = 5, kLine1 = 6, kValue2 = 7,
+                      kBent2 = 8, kLine2 = 9, kRlgRule = 10, kRemarks = 11, kSkips = 15;
 
 // The kind of T-line, from the LINE word of its card.
 enum class TLineKind {
@@ -108,7 +107,7 @@ struct BuiltTLine {
 Bent bent_of_letter(const Keyword<Bent>& letter) {
   if (letter.meaning) return *letter.meaning;
   throw ProblemError(ErrorNo::tline, "the PARL T-line is laid parallel to the bent " + quoted(letter.word) +
-                                          ", but the bents are \"B\" and \"A\"")
+                                         ", but the bents are \"B\" and \"A\"")
       .at_column(tline_card.columns(kBent1).first);
 }
 
@@ -158,12 +157,12 @@ void build_angle(SpanContext& ctx, const CardValues& card, const TLineWords& wor
   const LongLine& line = ctx.span.line(n);
   if (line.form.is_circle()) {  // no direction to measure from
     throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is measured from line " + std::to_string(n) +
-                                            ", which is not straight in this span");
+                                           ", which is not straight in this span");
   }
   const double az = line.form.dir_angle + skew_rad;
   if (skew_rad == 0.0) {  // it would run along the line it is measured from
-    throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is zero: it would run along line " +
-                                           std::to_string(n) + " instead of across it");
+    throw ProblemError(ErrorNo::tline, "the ANGL T-line's angle is zero: it would run along line " + std::to_string(n) +
+                                           " instead of across it");
   }
   built.line = make_line(p.at.x, p.at.y, az);
 }
@@ -192,7 +191,8 @@ void build_parallel_normal(SpanContext& ctx, int t, const CardValues& card, cons
 void build_parallel_through_point(SpanContext& ctx, const CardValues& card, const TLineWords& words,
                                   BuiltTLine& built) {
   const Bent b = bent_of_letter(words.bent1);
-  const SpanPoint p = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine1)), card.real(kValue1), words.code, words.bent1);
+  const SpanPoint p = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine1)), card.real(kValue1),
+                                        words.code, words.bent1);
   const double az = ctx.span.tline(bent_entry(b)).form.dir_angle;
   built.line = make_line(p.at.x, p.at.y, az);
 }
@@ -221,8 +221,8 @@ void build_constant(const CardValues& card, const TLineWords& words, BuiltTLine&
     } else if (letter.is(Bent::ahead)) {
       built.cons_value = 1.0 + value;
     } else {
-      throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " +
-                                             quoted(letter.word) + ", but the bents are \"B\" and \"A\"")
+      throw ProblemError(ErrorNo::tline, "the CONS PROP proportion is measured from the bent " + quoted(letter.word) +
+                                             ", but the bents are \"B\" and \"A\"")
           .at_column(tline_card.columns(kBent1).first);
     }
     built.cons_kind = ConsKind::proportion_from_back;
@@ -252,8 +252,10 @@ void build_points_by_coordinates(ProblemContext& problem, const CardValues& card
 // PTPT DIST or PROP: each point on its own longitudinal line, from its own
 // bent, both by the same word.
 void build_points_on_lines(SpanContext& ctx, const CardValues& card, const TLineWords& words, BuiltTLine& built) {
-  const SpanPoint p1 = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine1)), card.real(kValue1), words.code, words.bent1);
-  const SpanPoint p2 = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine2)), card.real(kValue2), words.code, words.bent2);
+  const SpanPoint p1 = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine1)), card.real(kValue1),
+                                         words.code, words.bent1);
+  const SpanPoint p2 = point_at_distance(ctx.model, card_line(ctx.span, card.integer(kLine2)), card.real(kValue2),
+                                         words.code, words.bent2);
   build_through_points(p1.at.x, p1.at.y, p2.at.x, p2.at.y, built);
 }
 
@@ -282,8 +284,9 @@ void take_tline(ProblemContext& problem, SpanContext& ctx, int t, const CardValu
     const std::optional<SkewDms> angle = split_tline_angle(v);
     write_tline_row(problem, card, true, angle);
     if (!angle) {
-      throw ProblemError(ErrorNo::tline, "the angle " + fixed(v) + " is too large to read as degrees, minutes "
-                                                                     "and seconds")
+      throw ProblemError(ErrorNo::tline, "the angle " + fixed(v) +
+                                             " is too large to read as degrees, minutes "
+                                             "and seconds")
           .at_column(tline_card.columns(kValue2).first);
     }
     if (v < 0.0 && angle->deg == 0) problem.report.write(angle_sign_overprint);
@@ -346,7 +349,8 @@ void read_one_tline(ProblemContext& problem, SpanContext& ctx, int t) {
   const CardValues card = *problem.cards.read(tline_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;
-  on_card(card_line, [t] { return transverse_card_name(t); }, [&] { take_tline(problem, ctx, t, card); });
+  on_card(
+      card_line, [t] { return transverse_card_name(t); }, [&] { take_tline(problem, ctx, t, card); });
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ std::string tline_row(const std::string& no, const std::string& line, const std:
                       const std::string& rl2, const std::string& c, const std::string& remarks,
                       const std::string& flags) {
   return "0" + sized(no, 3) + " " + sized(line, 4) + "/" + sized(code, 4) + "  " + sized(b1, 1) + sized(v1, 12) +
-         sized(rl1, 4) + sized(v2, 12) + "  " + sized(b2, 1) + sized(rl2, 4) + sized(c, 3) + "  " +
-         sized(remarks, 14) + "  " + sized(flags, 60);
+         sized(rl1, 4) + sized(v2, 12) + "  " + sized(b2, 1) + sized(rl2, 4) + sized(c, 3) + "  " + sized(remarks, 14) +
+         "  " + sized(flags, 60);
 }
 
 // Thirty I2 flags of zero, with flag n set to 1 for each n given.
@@ -178,18 +178,17 @@ TEST(TLineRows, EchoEveryFieldAsRead) {
                          tcard(4, "PTPT", "COOR", "", "100.", "", "200."), Card("T").at(13, "100.").at(25, "300.")});
   ASSERT_EQ(run.error_no, 0);
   EXPECT_EQ(run.next, "<end>");
-  EXPECT_EQ(run.bytes,
-            report_bytes({"0", "", blanks(60) + "T-LINE DATA", "", kHeadings,
-                          tline_row("  1", "SKEW", "    ", " ", "   1250.0000", kZero4, "  45-30-15.5", " ", kZero4,
-                                    "  1", "MID SPAN      ", skips({3})),
-                          tline_row("  2", "SKEW", "ANY ", " ", "   1260.0000", kZero4, "   0- 3- 0.0", " ", kZero4,
-                                    "  0", blanks(14), skips()),
-                          "+" + blanks(34) + "-",
-                          tline_row("  3", "CONS", "PROP", "A", "     -0.2500", kZero4, kZero12, " ", kZero4, "  0",
-                                    "QUARTER POINTS", skips({30})),
-                          tline_row("  4", "PTPT", "COOR", " ", "    100.0000", kZero4, "    200.0000", " ", kZero4,
-                                    "  0", blanks(14), skips()),
-                          "0" + blanks(16) + "    100.0000" + blanks(4) + "    300.0000"}));
+  EXPECT_EQ(run.bytes, report_bytes({"0", "", blanks(60) + "T-LINE DATA", "", kHeadings,
+                                     tline_row("  1", "SKEW", "    ", " ", "   1250.0000", kZero4, "  45-30-15.5", " ",
+                                               kZero4, "  1", "MID SPAN      ", skips({3})),
+                                     tline_row("  2", "SKEW", "ANY ", " ", "   1260.0000", kZero4, "   0- 3- 0.0", " ",
+                                               kZero4, "  0", blanks(14), skips()),
+                                     "+" + blanks(34) + "-",
+                                     tline_row("  3", "CONS", "PROP", "A", "     -0.2500", kZero4, kZero12, " ", kZero4,
+                                               "  0", "QUARTER POINTS", skips({30})),
+                                     tline_row("  4", "PTPT", "COOR", " ", "    100.0000", kZero4, "    200.0000", " ",
+                                               kZero4, "  0", blanks(14), skips()),
+                                     "0" + blanks(16) + "    100.0000" + blanks(4) + "    300.0000"}));
   const TLine& first = span.tline(1);
   EXPECT_EQ(first.tl_code, kw::skew);
   EXPECT_EQ(first.tl_word2, kw::blank);
@@ -212,10 +211,10 @@ TEST(TLineAngle, SplitsTheFieldIntoDegreesMinutesSeconds) {
     double v;
     std::int64_t deg, min;
     double sec;
-  } const cases[] = {{453.0155, 45, 30, 15.5},  {450.3, 45, 3, 0.0},     {900.0, 90, 0, 0.0},
-                     {-0.3, 0, -3, 0.0},         {-453.0155, -45, -30, -15.5}, {0.0, 0, 0, 0.0},
-                     {0.03125, 0, 0, 31.3},      {-0.03125, 0, 0, -31.3},
-                     {9999.9999, 999, 99, 99.9}, {12.3456789, 1, 23, 45.7}};
+  } const cases[] = {{453.0155, 45, 30, 15.5}, {450.3, 45, 3, 0.0},          {900.0, 90, 0, 0.0},
+                     {-0.3, 0, -3, 0.0},       {-453.0155, -45, -30, -15.5}, {0.0, 0, 0, 0.0},
+                     {0.03125, 0, 0, 31.3},    {-0.03125, 0, 0, -31.3},      {9999.9999, 999, 99, 99.9},
+                     {12.3456789, 1, 23, 45.7}};
   for (const Case& c : cases) {
     const std::optional<SkewDms> a = split_tline_angle(c.v);
     ASSERT_TRUE(a.has_value()) << c.v;
@@ -253,32 +252,42 @@ TEST(TLines, StraightKindsBuildTheirPlanLines) {
     std::vector<Card> cards;
     ExpectedLine line;
   } const cases[] = {
-      {"SKEW 0 is the radial line at its station", {tcard(1, "SKEW", "", "", "1250.")},
+      {"SKEW 0 is the radial line at its station",
+       {tcard(1, "SKEW", "", "", "1250.")},
        {PlanKind::line_x_of_y, 0.0, -250.0, 90.0}},
-      {"SKEW 30 turns it from the radial", {tcard(1, "SKEW", "", "", "1250.", "", "03000000")},
+      {"SKEW 30 turns it from the radial",
+       {tcard(1, "SKEW", "", "", "1250.", "", "03000000")},
        {PlanKind::line_x_of_y, -1.0 / kRoot3, -250.0 + 10000.0 / kRoot3, 120.0}},
-      {"ANGL 90 at the midpoint of a girder line", {tcard(1, "ANGL", "PROP", "B", ".5", "1", "09000000")},
+      {"ANGL 90 at the midpoint of a girder line",
+       {tcard(1, "ANGL", "PROP", "B", ".5", "1", "09000000")},
        {PlanKind::line_x_of_y, 0.0, mid1, 90.0}},
-      {"ANGL 30 at 10 ft from the ahead bent", {tcard(1, "ANGL", "DIST", "A", "-10.", "2", "03000000")},
+      {"ANGL 30 at 10 ft from the ahead bent",
+       {tcard(1, "ANGL", "DIST", "A", "-10.", "2", "03000000")},
        {PlanKind::line_y_of_x, 1.0 / kRoot3, 9990.0 - (-300.0 + kLength2 - 10.0) / kRoot3, 30.0}},
-      {"PARL NORM 10 from the back bent lies 10 ft ahead of it", {tcard(1, "PARL", "NORM", "B", "10.")},
+      {"PARL NORM 10 from the back bent lies 10 ft ahead of it",
+       {tcard(1, "PARL", "NORM", "B", "10.")},
        {PlanKind::line_x_of_y, 0.0, -290.0, 90.0}},
-      {"PARL NORM -10 from the back bent lies behind it", {tcard(1, "PARL", "NORM", "B", "-10.")},
+      {"PARL NORM -10 from the back bent lies behind it",
+       {tcard(1, "PARL", "NORM", "B", "-10.")},
        {PlanKind::line_x_of_y, 0.0, -310.0, 90.0}},
-      {"PARL DIST from the back bent", {tcard(1, "PARL", "DIST", "B", "10.", "1")},
+      {"PARL DIST from the back bent",
+       {tcard(1, "PARL", "DIST", "B", "10.", "1")},
        {PlanKind::line_x_of_y, 0.0, -290.0, 90.0}},
       {"PARL PROP from the ahead bent is parallel to it",
        {tcard(1, "PARL", "PROP", "A", "-.25", "1")},
        {PlanKind::line_x_of_y, -1.0 / kRoot3, x75 + 10010.0 / kRoot3, 120.0}},
-      {"PTPT COOR upward", {tcard(1, "PTPT", "COOR", "", "100.", "", "200."), Card("T").at(13, "100.").at(25, "300.")},
+      {"PTPT COOR upward",
+       {tcard(1, "PTPT", "COOR", "", "100.", "", "200."), Card("T").at(13, "100.").at(25, "300.")},
        {PlanKind::line_x_of_y, 0.0, 100.0, 90.0}},
       // The second point's card carries no code of its own.
       {"PTPT COOR downward",
        {tcard(1, "PTPT", "COOR", "", "100.", "", "300."), Card(" ").at(13, "100.").at(25, "200.")},
        {PlanKind::line_x_of_y, 0.0, 100.0, -90.0}},
-      {"PTPT COOR slanting", {tcard(1, "PTPT", "COOR", "", "-10.", "", "5."), Card("T").at(13, "10.").at(25, "15.")},
+      {"PTPT COOR slanting",
+       {tcard(1, "PTPT", "COOR", "", "-10.", "", "5."), Card("T").at(13, "10.").at(25, "15.")},
        {PlanKind::line_y_of_x, 0.5, 10.0, std::atan(0.5) / DEG2RAD}},
-      {"PTPT DIST across two girder lines", {tcard(1, "PTPT", "DIST", "B", "10.", "1", "50.", "B", "2")},
+      {"PTPT DIST across two girder lines",
+       {tcard(1, "PTPT", "DIST", "B", "10.", "1", "50.", "B", "2")},
        {PlanKind::line_y_of_x, -0.5, 10010.0 - 0.5 * 290.0, std::atan(-0.5) / DEG2RAD}},
       {"PTPT PROP with coincident points stands at +90 degrees",
        {tcard(1, "PTPT", "PROP", "A", "-.5", "1", ".5", "B", "1")},
@@ -310,19 +319,19 @@ TEST(TLines, AngleIsMeasuredFromAStraightLineOnly) {
     SpanState span;
     span.header.num_tlines = 1;
     AlignmentModel model = testing::curve_alone();
-    const StepResult run = run_step(
-        testing::deck({testing::line_card(1, "ARC", "", "10."),
-                       testing::line_card(2, "COR", "", "-500.", "5739.578", "500.", "5739.578"),
-                       testing::line_card(3, "END"), bent("B", "SKEW", "1450."), bent("A", "SKEW", "1550."),
-                       tcard(1, "ANGL", "DIST", "B", "10.", c.line, "09000000")}),
-        model, [&](ProblemContext& p, AlignmentModel& m) {
-          SpanContext ctx{m, span};
-          start_span_phase(ctx);
-          read_lines(p, ctx);
-          read_bents(p, ctx);
-          solve_bents(ctx.model, ctx.span);
-          read_tlines(p, ctx);
-        });
+    const StepResult run =
+        run_step(testing::deck({testing::line_card(1, "ARC", "", "10."),
+                                testing::line_card(2, "COR", "", "-500.", "5739.578", "500.", "5739.578"),
+                                testing::line_card(3, "END"), bent("B", "SKEW", "1450."), bent("A", "SKEW", "1550."),
+                                tcard(1, "ANGL", "DIST", "B", "10.", c.line, "09000000")}),
+                 model, [&](ProblemContext& p, AlignmentModel& m) {
+                   SpanContext ctx{m, span};
+                   start_span_phase(ctx);
+                   read_lines(p, ctx);
+                   read_bents(p, ctx);
+                   solve_bents(ctx.model, ctx.span);
+                   read_tlines(p, ctx);
+                 });
     EXPECT_EQ(run.error_no, c.error_no) << c.name;
     EXPECT_EQ(run.next, "<end>") << c.name;
     if (c.error_no == 0) {
@@ -336,8 +345,8 @@ TEST(TLines, AngleIsMeasuredFromAStraightLineOnly) {
 // − s) the back bent at 1200 is Y = 300 and the T-line 10 ft ahead of it is
 // Y = 290; the ahead bent at 1300 is Y = 200 and 10 ft behind it is Y = 210.
 TEST(TLines, ParallelNormalFollowsTheStationsWhicheverWayTheyRun) {
-  SpanState span = span_with_bents(test_alignments::single_tangent(0.0), bent("B", "SKEW", "1200."),
-                                   bent("A", "SKEW", "1300."));
+  SpanState span =
+      span_with_bents(test_alignments::single_tangent(0.0), bent("B", "SKEW", "1200."), bent("A", "SKEW", "1300."));
   const auto ahead = read(span, 1, {tcard(1, "PARL", "NORM", "B", "10.")}, test_alignments::single_tangent(0.0));
   ASSERT_EQ(ahead.error_no, 0);
   EXPECT_NEAR(span.tline(1).form.coef_b, 290.0, 1e-8);

@@ -20,16 +20,16 @@ inline constexpr int kMaxLines = 30;  // longitudinal lines in one set
 // The type of a line, from the TYPE field of its card: how the line is
 // placed in plan.
 enum class LineType {
-  chord,                  // CRD: the chord between its points on the bents
-  arc,                    // ARC: the circle concentric with the alignment curve
-  radial,                 // RLG: at its offset radially from its reference line
-  parallel,               // PAR: the parallel of its reference line at its offset
-  parallel_through_ahead, // PIA: the parallel through its point on the ahead bent
-  parallel_through_back,  // PIB: the parallel through its point on the back bent
-  two_points,             // COR: the straight line through two points
-  station_taper,          // STP: the straight line from a station at a taper
-  curve_taper,            // CTP: a taper spiral about an alignment curve's centre
-  own_circle,             // COS: a circle of its own from a station
+  chord,                   // CRD: the chord between its points on the bents
+  arc,                     // ARC: the circle concentric with the alignment curve
+  radial,                  // RLG: at its offset radially from its reference line
+  parallel,                // PAR: the parallel of its reference line at its offset
+  parallel_through_ahead,  // PIA: the parallel through its point on the ahead bent
+  parallel_through_back,   // PIB: the parallel through its point on the back bent
+  two_points,              // COR: the straight line through two points
+  station_taper,           // STP: the straight line from a station at a taper
+  curve_taper,             // CTP: a taper spiral about an alignment curve's centre
+  own_circle,              // COS: a circle of its own from a station
 };
 
 // The words of the TYPE field.
@@ -60,12 +60,12 @@ inline bool is_parallel(LineType type) {
 
 // Where a longitudinal line meets one of the span's bents.
 struct LineBentPoint {
-  PlanPoint at;           // ft
-  double sta = 0.0;       // station of the point, ft
-  double offset = 0.0;    // offset from the survey line, ft
-  double skew = 0.0;      // crossing angle, rad
-  double radial = 0.0;    // the line's own radial direction there, rad
-  int seg = 0;            // alignment segment of the station
+  PlanPoint at;         // ft
+  double sta = 0.0;     // station of the point, ft
+  double offset = 0.0;  // offset from the survey line, ft
+  double skew = 0.0;    // crossing angle, rad
+  double radial = 0.0;  // the line's own radial direction there, rad
+  int seg = 0;          // alignment segment of the station
 };
 
 // A taper spiral: a longitudinal line (typically a flaring deck edge) that
@@ -97,16 +97,16 @@ enum class LineState {
 // solution starts afresh from line_kind. A taper spiral keeps its constant
 // and anchor in `spiral` and leaves `form` alone.
 struct LongLine {
-  Word line_type;                    // TYPE as punched, for the report: "CRD", "ARC", ...
-  LineType type = LineType::chord;   // what line_type says
-  int line_ref = 0;                  // reference line number
-  double line_dr = 0.0;              // DR / X1 as read
-  int line_skip = 0;                 // > 0: left out of the span output report
+  Word line_type;                                         // TYPE as punched, for the report: "CRD", "ARC", ...
+  LineType type = LineType::chord;                        // what line_type says
+  int line_ref = 0;                                       // reference line number
+  double line_dr = 0.0;                                   // DR / X1 as read
+  int line_skip = 0;                                      // > 0: left out of the span output report
   LineState line_state = LineState::follows_survey_line;  // as prepared and resolved
-  PlanKind line_kind = PlanKind::circle;  // plan form kind as prepared (circle for a taper spiral)
-  PlanForm form;                          // plan form in use
-  TaperSpiral spiral;                     // a taper spiral's constant and anchor
-  std::array<Word, 8> line_remarks{};  // columns 50-80: one word of 3 characters, seven of 4
+  PlanKind line_kind = PlanKind::circle;                  // plan form kind as prepared (circle for a taper spiral)
+  PlanForm form;                                          // plan form in use
+  TaperSpiral spiral;                                     // a taper spiral's constant and anchor
+  std::array<Word, 8> line_remarks{};                     // columns 50-80: one word of 3 characters, seven of 4
 
   // Per span, from the bent solution.
   LineState line_span_state = LineState::follows_survey_line;

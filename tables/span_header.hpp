@@ -24,16 +24,16 @@ inline constexpr std::array<KeywordRow<SpanRequest>, 2> kSpanRequestWords{{
 
 // A span header card ("8"). The words are kept as punched for the report.
 struct SpanHeader {
-  Word span_key;                      // "SPAN" or "COOR"
+  Word span_key;                            // "SPAN" or "COOR"
   SpanRequest request = SpanRequest::span;  // what span_key says
-  Word span_id;                       // 2 characters
-  int num_tlines = 0;                 // T-line cards (COOR: coordinate cards)
-  Word span_mode;                     // "LAST" ends the problem after this span
-  bool last_span = false;             // span_mode is "LAST"
-  std::array<Word, 14> span_title{};  // 56 characters
-  Word span_repeat;                   // "YES": a new set of lines follows
-  bool new_lines_follow = false;      // span_repeat is "YES"
-  long span_card_line = 0;            // line number of the header card in the card file
+  Word span_id;                             // 2 characters
+  int num_tlines = 0;                       // T-line cards (COOR: coordinate cards)
+  Word span_mode;                           // "LAST" ends the problem after this span
+  bool last_span = false;                   // span_mode is "LAST"
+  std::array<Word, 14> span_title{};        // 56 characters
+  Word span_repeat;                         // "YES": a new set of lines follows
+  bool new_lines_follow = false;            // span_repeat is "YES"
+  long span_card_line = 0;                  // line number of the header card in the card file
 };
 
 }  // namespace deckgeom

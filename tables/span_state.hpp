@@ -21,8 +21,8 @@ namespace deckgeom {
 struct SpanState {
   std::array<LongLine, kMaxLines> lines{};
   int num_lines = 0;
-  int side_segs = 0;     // 1: the alignment is its main segment alone; 2: it has a back or ahead segment
-  int span_ordinal = 1;  // 1 during the problem's first span or coordinate request, then 2
+  int side_segs = 0;              // 1: the alignment is its main segment alone; 2: it has a back or ahead segment
+  int span_ordinal = 1;           // 1 during the problem's first span or coordinate request, then 2
   bool ahead_bent_built = false;  // entry 22 holds an ahead bent of this problem (a SAME bent takes it over)
   SpanHeader header;
   std::array<TLine, kAheadBentEntry> tlines{};

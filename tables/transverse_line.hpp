@@ -57,10 +57,10 @@ enum class ConsKind {
 // B, direction angle with its cosine and sine, slope norm). A CONS T-line has
 // no plan form: tl_cons_kind and tl_cons_value say where it marks the lines.
 struct TLine {
-  Word tl_code;            // bent type or T-line kind, as punched
-  Word tl_word2;           // bent number (2 characters) or the T card's second word, as punched
-  int tl_rlg_rule = 0;     // 0: RLG lines placed radially from their reference line; > 0 as lines
-  PlanForm form;           // the line in plan (none for CONS)
+  Word tl_code;         // bent type or T-line kind, as punched
+  Word tl_word2;        // bent number (2 characters) or the T card's second word, as punched
+  int tl_rlg_rule = 0;  // 0: RLG lines placed radially from their reference line; > 0 as lines
+  PlanForm form;        // the line in plan (none for CONS)
   ConsKind tl_cons_kind = ConsKind::none;
   double tl_cons_value = 0.0;  // CONS: the distance, ft, or the proportion
   std::array<Word, 4> tl_remarks{};

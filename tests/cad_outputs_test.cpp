@@ -207,8 +207,7 @@ TEST_P(CadOutputsOfExampleDeck, AlignmentRebuildsEveryPrintedPoint) {
     if (row.at("x_ft").empty() || row.at("station_ft").empty()) continue;
     const double sta = std::strtod(row.at("station_ft").c_str(), nullptr);
     const double offset = std::strtod(row.at("offset_ft").c_str(), nullptr);
-    const NorthEast printed{std::strtod(row.at("x_ft").c_str(), nullptr),
-                            std::strtod(row.at("y_ft").c_str(), nullptr)};
+    const NorthEast printed{std::strtod(row.at("x_ft").c_str(), nullptr), std::strtod(row.at("y_ft").c_str(), nullptr)};
     const std::optional<LaidOff> laid = lay_off(by_problem[row.at("problem")], sta, offset);
     if (!laid) continue;  // beyond the alignment's ends
     // Printed to 0.0001 ft: station, offset, X and Y each half of that off.
@@ -328,8 +327,8 @@ TEST(CadOutputs, LandXmlCarriesTheRunsDateOrThatOfAReproducibleBuild) {
   ASSERT_EQ(date.size(), 10u) << date;
   static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const std::string as_report = date.substr(8, 2) + "-" + kMonths[std::stoi(date.substr(5, 2)) - 1] + "-" +
-                                date.substr(2, 2);
+  const std::string as_report =
+      date.substr(8, 2) + "-" + kMonths[std::stoi(date.substr(5, 2)) - 1] + "-" + date.substr(2, 2);
   EXPECT_EQ(dir.read("a.rpt").substr(1, 9), as_report);
   EXPECT_STREQ(xml.child("LandXML").child("Application").attribute("name").value(), "deckgeom");
 

@@ -45,8 +45,8 @@ TEST(DeckCheck, EveryExampleDeckIsSilent) {
 
 struct SlipCase {
   std::string name;
-  int line;       // card of sample.cards
-  bool insert;    // a blank typed too many (else a character too few)
+  int line;     // card of sample.cards
+  bool insert;  // a blank typed too many (else a character too few)
   int column;
   std::string first_finding;  // the first line --check prints
 };
@@ -258,8 +258,9 @@ TEST(DeckCheck, ARepeatedProblemNumberIsAWarning) {
   dir.write("deck.cards", joined(deck));
   const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "deck.cards:23:5: warning: PROB. NO. of a first title card: problem number 0001 is also the "
-                   "number of the problem at line 1, and outputs named by problem number would collide\n");
+  EXPECT_EQ(r.out,
+            "deck.cards:23:5: warning: PROB. NO. of a first title card: problem number 0001 is also the "
+            "number of the problem at line 1, and outputs named by problem number would collide\n");
 }
 
 TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
@@ -277,8 +278,9 @@ TEST(DeckCheck, ErrorsOfTheRunAreFindingsAtTheirCard) {
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 2u) << r.out;
   EXPECT_EQ(out[0].rfind("deck.cards:9:7: error: problem 0001: error 8: line card 2", 0), 0u) << out[0];
-  EXPECT_EQ(out[1], "deck.cards:24:12: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
-                    "\"   15OO.00\", which is not a number");
+  EXPECT_EQ(out[1],
+            "deck.cards:24:12: error 64: columns 12-21 (AHEAD STA. of a location card) hold "
+            "\"   15OO.00\", which is not a number");
   EXPECT_FALSE(dir.exists("deck.rpt"));
 }
 
@@ -351,21 +353,26 @@ TEST(FatalErrors, TheCardAtFaultTellsTheCause) {
   };
   const Case cases[] = {
       // Without "7 5END" the span header (now line 12) is read as line card 5.
-      {"MissingEndCard", {12, ""},
+      {"MissingEndCard",
+       {12, ""},
        "deck.cards:12:1: error 64: the END card of the longitudinal lines is missing before line 12"},
       // Four T-lines announced, three punched: the coordinate request's header
       // is read as T-line card 4.
-      {"TooManyTLinesAnnounced", {13, "8SPAN 01  4      MILL CREEK BRIDGE - SIMPLE SPAN"},
+      {"TooManyTLinesAnnounced",
+       {13, "8SPAN 01  4      MILL CREEK BRIDGE - SIMPLE SPAN"},
        "deck.cards:19:1: error 64: span 01 announces 4 T-lines; line 19 is a span header card (8)"},
-      {"AlignmentCardsSwapped", {4, "", true},
+      {"AlignmentCardsSwapped",
+       {4, "", true},
        "deck.cards:4:1: error 64: line 4 holds a grade card (4) where the vertical curve card (3) is expected"},
       // "1,5" for 1.5: % GR. Z-1 ends at the comma in column 17, LVC 1 reads
       // columns 18-24 ("5  300."), and % GR. 1-2 columns 25-33.
-      {"DecimalComma", {5, "4  812.50      1,5  300.0     -1.0    0.0"},
+      {"DecimalComma",
+       {5, "4  812.50      1,5  300.0     -1.0    0.0"},
        "deck.cards:5:17: error 64: column 17 holds a comma, which ends % GR. Z-1 of a grade card there and moves "
        "every later field; columns 25-33 (% GR. 1-2 of a grade card) then hold \"0     -1.\", which is not a number"},
       // A tab typed for the blanks of REF. (columns 7-8) before the offset.
-      {"TabForBlanks", {8, "7 1CRD\t   -13.5                               GIRDER 1"},
+      {"TabForBlanks",
+       {8, "7 1CRD\t   -13.5                               GIRDER 1"},
        "deck.cards:8:7: error 64: column 7 holds a tab, where a card has blanks; columns 7-8 (REF. of a longitudinal "
        "line card) do not hold a number"},
   };
@@ -398,10 +405,12 @@ TEST(DeckCheck, AFatalCardErrorEndsOnlyItsProblem) {
   };
   const Case cases[] = {
       // The check reads on from the next title card, line 23.
-      {"PassesOverTheRestOfTheProblem", {13, "8SPAN 01  4      MILL CREEK BRIDGE - SIMPLE SPAN"},
+      {"PassesOverTheRestOfTheProblem",
+       {13, "8SPAN 01  4      MILL CREEK BRIDGE - SIMPLE SPAN"},
        "deck.cards:19:1: error 64: span 01 announces 4 T-lines; line 19 is a span header card (8)"},
       // The card at fault is the second problem's title card itself.
-      {"TheCardAtFaultBeginsTheNextProblem", {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"},
+      {"TheCardAtFaultBeginsTheNextProblem",
+       {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"},
        "deck.cards:23:1: error 64: line 23 holds a first title card (*) where the point card 4 is expected"},
   };
   const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
@@ -431,8 +440,8 @@ TEST(DeckCheck, AnEndCardAtFaultEndsTheCheck) {
   // Four points asked for, three punched: the "9" card (with text in the
   // columns of a point number) is read as point card 4. The cards after it
   // are not part of the run, and the check does not read them either.
-  std::vector<std::string> deck =
-      edited(lines_of(read_file(examples_dir() / "sample.cards")), {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"});
+  std::vector<std::string> deck = edited(lines_of(read_file(examples_dir() / "sample.cards")),
+                                         {19, "8COOR 01  4 LAST MILL CREEK BRIDGE - CHECK POINTS"});
   deck.back() = "9 XY";
   deck.push_back("*B020002AFTER THE END");
   deck.push_back("1   1000.00   15OO.00   1250.00 90 0 0.0");
@@ -440,8 +449,9 @@ TEST(DeckCheck, AnEndCardAtFaultEndsTheCheck) {
   dir.write("deck.cards", joined(deck));
   const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "deck.cards:23:3: error 64: columns 3-4 (NO. of a coordinate point card) hold \"XY\", which is not "
-                   "a number\n");
+  EXPECT_EQ(r.out,
+            "deck.cards:23:3: error 64: columns 3-4 (NO. of a coordinate point card) hold \"XY\", which is not "
+            "a number\n");
 }
 
 TEST(DeckCheck, AProblemErrorPointsAtTheFirstColumnOfItsField) {
@@ -456,25 +466,32 @@ TEST(DeckCheck, AProblemErrorPointsAtTheFirstColumnOfItsField) {
       // P.C. STA. in columns 10-19, ahead of the P.T. station left 0.
       {"PcAfterPt", {3, "2        1300.00"}, "deck.cards:3:10: error: problem 0001: error "},
       // S.R.INS. in columns 5-12, where the inside lanes begin.
-      {"InsideLanesReversed", {6, "5LAN    20.0     0.0     0.0     0.0    20.0"},
+      {"InsideLanesReversed",
+       {6, "5LAN    20.0     0.0     0.0     0.0    20.0"},
        "deck.cards:6:5: error: problem 0001: error "},
       // S.R. 2 in columns 29-36, left blank on a parabolic crown.
-      {"ParabolicCrownWithoutItsDistance", {6, "5PAR   -20.0    20.0     0.0     0.0     2.0"},
+      {"ParabolicCrownWithoutItsDistance",
+       {6, "5PAR   -20.0    20.0     0.0     0.0     2.0"},
        "deck.cards:6:29: error: problem 0001: error "},
       // DESC. in columns 2-5.
-      {"UnknownSuperelevationWord", {7, "6CONX             0.24   0.0 -0.24"},
+      {"UnknownSuperelevationWord",
+       {7, "6CONX             0.24   0.0 -0.24"},
        "deck.cards:7:2: error: problem 0001: error "},
       // NO. in columns 2-3: line card 2 numbered 3.
-      {"LineCardNumberedWrong", {9, "7 3CRD        -4.5                               GIRDER 2"},
+      {"LineCardNumberedWrong",
+       {9, "7 3CRD        -4.5                               GIRDER 2"},
        "deck.cards:9:2: error: problem 0001: error 8: "},
       // The span keyword in columns 2-5.
-      {"UnknownSpanKeyword", {13, "8SPXN 01  3      MILL CREEK BRIDGE - SIMPLE SPAN"},
+      {"UnknownSpanKeyword",
+       {13, "8SPXN 01  3      MILL CREEK BRIDGE - SIMPLE SPAN"},
        "deck.cards:13:2: error: problem 0001: error "},
       // TYPE in columns 5-8.
-      {"UnknownBentType", {14, "B 1 SKWE   1210.00       0          ABUT 1"},
+      {"UnknownBentType",
+       {14, "B 1 SKWE   1210.00       0          ABUT 1"},
        "deck.cards:14:5: error: problem 0001: error "},
       // LINE in columns 4-7.
-      {"UnknownTLineKind", {16, "T 1PRLLNORMB      20.0              DIAPHRAGM"},
+      {"UnknownTLineKind",
+       {16, "T 1PRLLNORMB      20.0              DIAPHRAGM"},
        "deck.cards:16:4: error: problem 0001: error "},
   };
   const std::vector<std::string> sample = lines_of(read_file(examples_dir() / "sample.cards"));
@@ -498,9 +515,10 @@ TEST(FatalErrors, TheDeckEndsWhereACardIsExpected) {
     std::string line;
   };
   const std::string sample = read_file(examples_dir() / "sample.cards");
-  const Cut cuts[] = {{"T 2CONSPROPB", "deck.cards:18: error 24: the deck ends where the T-line card 3 of span 01 is expected"},
-                      {"7 2CRD", "deck.cards:10: error 24: the deck ends where the longitudinal line card 3 is expected"},
-                      {"C  1P1", "deck.cards:21: error 24: the deck ends where the point card 2 is expected"}};
+  const Cut cuts[] = {
+      {"T 2CONSPROPB", "deck.cards:18: error 24: the deck ends where the T-line card 3 of span 01 is expected"},
+      {"7 2CRD", "deck.cards:10: error 24: the deck ends where the longitudinal line card 3 is expected"},
+      {"C  1P1", "deck.cards:21: error 24: the deck ends where the point card 2 is expected"}};
   for (const Cut& c : cuts) {
     ScratchDir dir;
     const std::size_t at = sample.find('\n', sample.find(c.after));

@@ -128,8 +128,7 @@ TEST(CommandLine, OverwriteRefusedLeavesReportUntouched) {
   dir.write("a.rpt", "precious");
   ProcessResult r = run_deckgeom(dir, {"a.cards", "a.rpt"}, "N\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
-            " OUTPUT FILE ALREADY EXISTS.  DO YOU WISH TO DELETE IT [DEFAULT IS N]? (Y/N) \n EXITING PROGRAM\n");
+  EXPECT_EQ(r.out, " OUTPUT FILE ALREADY EXISTS.  DO YOU WISH TO DELETE IT [DEFAULT IS N]? (Y/N) \n EXITING PROGRAM\n");
   EXPECT_EQ(dir.read("a.rpt"), "precious");
   ProcessResult yes = run_deckgeom(dir, {"a.cards", "a.rpt"}, "y\n");
   EXPECT_EQ(yes.status, 0);

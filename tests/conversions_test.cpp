@@ -93,9 +93,8 @@ TEST(Conversions, AlignmentCardsFromTheDecksOwnLandXml) {
   const std::string deck = read_file(examples_dir() / "sample.cards");
   dir.write("deck.cards", deck);
   ASSERT_EQ(run_deckgeom(dir, {"--yes", "--landxml", "road.xml", "deck.cards", "deck.rpt"}).status, 0);
-  const ProcessResult r =
-      run_deckgeom(dir, {"--alignment-from-landxml", "road.xml", "--from", "10+00", "--to", "1500", "--ref", "1250",
-                         "alignment.cards"});
+  const ProcessResult r = run_deckgeom(dir, {"--alignment-from-landxml", "road.xml", "--from", "10+00", "--to", "1500",
+                                             "--ref", "1250", "alignment.cards"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("road.xml: note: "), std::string::npos);
   // Splice: the title card, the four new cards, the rest of the deck.

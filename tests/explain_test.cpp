@@ -22,8 +22,7 @@ std::string two_problem_deck() {
          deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2END"), Card("8").at(2, "SPAN S1  0 LAST"),
                Card("B").at(5, "SKEW").at(9, "1200."), Card("A").at(5, "SKEW").at(9, "1300.")}) +
          deck({Card("*").at(2, "B020002").at(9, "SELF REFERENCE")}) + roadway +
-         deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2PAR 2").at(9, "10."), Card("7").at(2, " 3END"),
-               Card("9")});
+         deck({Card("7").at(2, " 1CRD"), Card("7").at(2, " 2PAR 2").at(9, "10."), Card("7").at(2, " 3END"), Card("9")});
 }
 
 TEST(ExplainRun, OneLineOnStandardErrorForTheFailedProblemOnly) {

@@ -247,7 +247,8 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblems) {
   ASSERT_GT(report_size, 90 * std::filesystem::file_size(dir.file("small.rpt")));
   // Page-sized noise only: a report kept in memory would add megabytes.
   EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 512)
-      << "small " << small.peak_rss_kb << " KB, large " << large.peak_rss_kb << " KB, report " << report_size << " bytes";
+      << "small " << small.peak_rss_kb << " KB, large " << large.peak_rss_kb << " KB, report " << report_size
+      << " bytes";
 #endif
 }
 
@@ -259,9 +260,9 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
   dir.write("small.cards", repeated_examples(10));
   dir.write("large.cards", repeated_examples(100));
   const auto outputs = [](const std::string& name) {
-    return std::vector<std::string>{"--csv",     name + ".csv",   "--pnezd", name + ".txt", "--landxml",
-                                    name + ".xml", "--dxf",       name + ".dxf", "--svg",   name + "-svg",
-                                    "--html",      name + ".html",  name + ".cards", name + ".rpt"};
+    return std::vector<std::string>{"--csv",       name + ".csv",  "--pnezd",       name + ".txt", "--landxml",
+                                    name + ".xml", "--dxf",        name + ".dxf",   "--svg",       name + "-svg",
+                                    "--html",      name + ".html", name + ".cards", name + ".rpt"};
   };
   ProcessResult small = run_deckgeom_measured(dir, outputs("small"));
   ProcessResult large = run_deckgeom_measured(dir, outputs("large"));
@@ -277,8 +278,8 @@ TEST(Memory, PeakDoesNotGrowWithTheNumberOfProblemsWithEveryOutput) {
   // names and identity, under 3 KB a drawing. The rest of the allowance is
   // room for the noise of a second thread's heap.
   const auto drawings = [&](const std::string& folder) {
-    return static_cast<long>(std::distance(std::filesystem::directory_iterator(dir.file(folder)),
-                                           std::filesystem::directory_iterator()));
+    return static_cast<long>(
+        std::distance(std::filesystem::directory_iterator(dir.file(folder)), std::filesystem::directory_iterator()));
   };
   const long waiting_kb = 3 * (drawings("large-svg") - drawings("small-svg"));
   EXPECT_LE(large.peak_rss_kb, small.peak_rss_kb + 1024 + waiting_kb)

@@ -33,8 +33,8 @@ std::vector<GoldenCase> golden_cases() {
     const std::string stem = entry.path().stem().string();
     const std::filesystem::path example = source_dir / "examples" / (stem + ".cards");
     const std::filesystem::path generated = source_dir / "tests" / "golden" / (stem + ".cards");
-    cases.push_back({std::filesystem::exists(example) ? example.string() : generated.string(),
-                     entry.path().filename().string()});
+    cases.push_back(
+        {std::filesystem::exists(example) ? example.string() : generated.string(), entry.path().filename().string()});
   }
   std::sort(cases.begin(), cases.end(), [](const GoldenCase& a, const GoldenCase& b) { return a.golden < b.golden; });
   return cases;

@@ -23,8 +23,7 @@ std::string example(const std::string& name) { return examples_dir().string() + 
 void expect_valid_html(const ScratchDir& dir, const std::string& page) {
   ASSERT_EQ(std::system("command -v tidy >/dev/null 2>&1"), 0)
       << "tidy is needed to check the page (tools/install-deps.sh installs it)";
-  const std::string command =
-      "tidy -errors -q '" + dir.file(page) + "' > '" + dir.file("tidy.out") + "' 2>&1";
+  const std::string command = "tidy -errors -q '" + dir.file(page) + "' > '" + dir.file("tidy.out") + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << dir.read("tidy.out");
 }
 
@@ -68,8 +67,9 @@ TEST(HtmlPage, AFailedProblemShowsItsExplainLineAndTheCardAsPunched) {
   const ProcessResult r =
       run_deckgeom(dir, {"--explain", "--html", "bad.html", "--csv", "bad.csv", "bad.cards", "bad.rpt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string explain = "bad.cards:17: problem 0201: error 8: line card 3: the line refers to line 9, but the "
-                              "set has 7 lines";
+  const std::string explain =
+      "bad.cards:17: problem 0201: error 8: line card 3: the line refers to line 9, but the "
+      "set has 7 lines";
   ASSERT_NE(r.err.find(explain + "\n"), std::string::npos) << r.err;
   const std::string page = dir.read("bad.html");
   EXPECT_NE(page.find("<pre class=\"explain\">" + explain + "</pre>"), std::string::npos);

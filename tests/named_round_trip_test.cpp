@@ -77,7 +77,8 @@ TEST(NamedRoundTrip, DecksWithFaults) {
 
 TEST(NamedRoundTrip, TheDocsExampleIsTheConvertersOwn) {
   const std::string deck = read_file(examples_dir() / "three-span-curve.cards");
-  EXPECT_EQ(read_file(source_dir / "docs" / "three-span-curve.toml"), cards_to_toml(deck, "three-span-curve.cards").toml);
+  EXPECT_EQ(read_file(source_dir / "docs" / "three-span-curve.toml"),
+            cards_to_toml(deck, "three-span-curve.cards").toml);
 }
 
 }  // namespace

@@ -121,13 +121,19 @@ TEST(NothingLost, AFileThatReadsAsACardDeckIsNeverReplaced) {
   const Case cases[] = {
       // The names swapped: the report of an earlier run given as the deck,
       // the deck as the report.
-      {"SwappedNamesWithYes", {"--yes", "old.rpt", "deck.cards"}, "",
+      {"SwappedNamesWithYes",
+       {"--yes", "old.rpt", "deck.cards"},
+       "",
        "deckgeom: the report file deck.cards reads as a card deck (its first card is a title card); remove it first "
        "if it is to be replaced\n"},
-      {"SwappedNamesAnsweredYes", {"old.rpt", "deck.cards"}, "y\n",
+      {"SwappedNamesAnsweredYes",
+       {"old.rpt", "deck.cards"},
+       "y\n",
        "deckgeom: the report file deck.cards reads as a card deck (its first card is a title card); remove it first "
        "if it is to be replaced\n"},
-      {"AnOutputNamedLikeAnotherDeck", {"--yes", "--csv", "other.cards", "deck.cards", "r.rpt"}, "",
+      {"AnOutputNamedLikeAnotherDeck",
+       {"--yes", "--csv", "other.cards", "deck.cards", "r.rpt"},
+       "",
        "deckgeom: the --csv file other.cards reads as a card deck (its first card is a title card); remove it first "
        "if it is to be replaced\n"},
   };
@@ -170,9 +176,9 @@ std::string large_deck() {
   return text;
 }
 
-const std::vector<std::string> kEveryOutput = {"--yes",       "--csv",  "r.csv",  "--pnezd", "r.pnezd", "--landxml",
-                                               "r.xml",       "--svg",  "svg",    "--dxf",   "r.dxf",   "--html",
-                                               "r.html",      "--listing", "r.lst", "deck.cards", "r.rpt"};
+const std::vector<std::string> kEveryOutput = {"--yes",  "--csv",     "r.csv", "--pnezd",    "r.pnezd", "--landxml",
+                                               "r.xml",  "--svg",     "svg",   "--dxf",      "r.dxf",   "--html",
+                                               "r.html", "--listing", "r.lst", "deck.cards", "r.rpt"};
 
 // The files of an earlier run, which an interrupted or failed run must leave.
 void write_old_files(const ScratchDir& dir) {
@@ -274,7 +280,7 @@ TEST(NothingLost, AWriteErrorLeavesEveryOldFileAsItWas) {
   // disk, with each output in turn beside the report (and the report alone).
   const std::vector<std::string> outputs[] = {
       {"--csv", "r.csv"}, {"--pnezd", "r.pnezd"}, {"--landxml", "r.xml"}, {"--svg", "svg"},
-      {"--dxf", "r.dxf"}, {"--html", "r.html"},   {"--listing", "r.lst"},  {},
+      {"--dxf", "r.dxf"}, {"--html", "r.html"},   {"--listing", "r.lst"}, {},
   };
   for (const auto& output : outputs) {
     SCOPED_TRACE(output.empty() ? "the report" : output.front());

@@ -54,8 +54,10 @@ std::vector<PrintedLine> printed_lines(const std::string& report) {
   std::string pass;  // text since the last CR
   auto overprint = [&] {
     for (std::size_t i = 0; i < pass.size(); ++i) {
-      if (i >= line.text.size()) line.text += pass[i];
-      else if (pass[i] != ' ') line.text[i] = pass[i];
+      if (i >= line.text.size())
+        line.text += pass[i];
+      else if (pass[i] != ' ')
+        line.text[i] = pass[i];
     }
     pass.clear();
   };
@@ -83,8 +85,8 @@ struct Columns {
 };
 // Bent and T-line rows: " B 1      12+10.0000   815.2300   -13.5000 ..."
 constexpr Columns kRowId{3, 2}, kHundreds{5, 7}, kTens{13, 1}, kFeet{14, 6}, kElevation{20, 11}, kFlag{31, 1},
-    kOffset{32, 10}, kDistBack{42, 10}, kDistPrev{52, 10}, kAngle{62, 13}, kX{75, 12}, kY{87, 12},
-    kRemarks{101, 14}, kBentType{117, 4}, kTlineType{117, 9};
+    kOffset{32, 10}, kDistBack{42, 10}, kDistPrev{52, 10}, kAngle{62, 13}, kX{75, 12}, kY{87, 12}, kRemarks{101, 14},
+    kBentType{117, 4}, kTlineType{117, 9};
 // Coordinate point rows: " P  1     12+50.0000   815.8333     0.0000 ..."
 constexpr Columns kPointNo{2, 3}, kPointOffset{32, 10}, kPointX{42, 12}, kPointY{54, 12}, kPointLabel{68, 4},
     kPointRemarks{74, 20};
@@ -230,7 +232,6 @@ std::optional<double> printed_angle(std::string text) {
 
 // ---- The three files ---------------------------------------------------------
 
-
 std::vector<std::string> split(const std::string& text, const std::string& by) {
   std::vector<std::string> parts;
   std::size_t at = 0;
@@ -299,15 +300,13 @@ const char* kind_of(const PrintedPoint& p) {
 
 bool have_xmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
 
-void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoint>& printed,
-                             const std::string& name) {
-
+void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoint>& printed, const std::string& name) {
   const auto csv = csv_records(dir.read("a.csv"));
   ASSERT_EQ(csv.size(), printed.size() + 1) << "a header and one row per printed point";
-  EXPECT_EQ(csv[0], (std::vector<std::string>{"problem", "span", "row_kind", "transverse_line", "long_line",
-                                              "line_type", "station_ft", "elevation_ft", "outside_section",
-                                              "offset_ft", "dist_back_ft", "dist_prev_ft", "angle_deg", "x_ft",
-                                              "y_ft", "remarks", "type", "point"}));
+  EXPECT_EQ(csv[0],
+            (std::vector<std::string>{"problem", "span", "row_kind", "transverse_line", "long_line", "line_type",
+                                      "station_ft", "elevation_ft", "outside_section", "offset_ft", "dist_back_ft",
+                                      "dist_prev_ft", "angle_deg", "x_ft", "y_ft", "remarks", "type", "point"}));
 
   const PointNumbers numbers = point_numbers(printed);
   std::vector<std::string> pnezd = split(dir.read("a.txt"), "\r\n");
@@ -423,8 +422,7 @@ void expect_files_as_printed(const ScratchDir& dir, const std::vector<PrintedPoi
 // Runs the deck with all three outputs and checks every written value
 // against the printed one; `printed` receives the printed points. The check
 // by xmllint is skipped (the test is marked so) where it is not installed.
-void expect_outputs_as_printed(const std::string& deck, const std::string& name,
-                               std::vector<PrintedPoint>& printed) {
+void expect_outputs_as_printed(const std::string& deck, const std::string& name, std::vector<PrintedPoint>& printed) {
   ScratchDir dir;
   dir.write("deck.cards", deck);
   const ProcessResult run =
@@ -529,7 +527,8 @@ TEST(OutputFiles, AFileInAMissingFolderStopsTheRun) {
   ScratchDir dir;
   dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
   for (const std::string option : {"--csv", "--pnezd", "--landxml"}) {
-    const ProcessResult r = run_deckgeom(dir, {option, "no-such-folder/points", "deck.cards", option.substr(2) + ".rpt"});
+    const ProcessResult r =
+        run_deckgeom(dir, {option, "no-such-folder/points", "deck.cards", option.substr(2) + ".rpt"});
     EXPECT_EQ(r.status, 74) << option;
     EXPECT_EQ(r.err, "deckgeom: error 74: cannot create output file no-such-folder/points: No such file or directory\n")
         << option;

@@ -83,7 +83,8 @@ bool ScratchDir::exists(const std::string& name) const { return std::filesystem:
 
 namespace {
 
-ProcessResult run(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input, bool measured) {
+ProcessResult run(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input,
+                  bool measured) {
   const std::string in_path = dir.path + "/.stdin";
   const std::string out_path = dir.path + "/.stdout";
   const std::string err_path = dir.path + "/.stderr";

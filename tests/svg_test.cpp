@@ -261,7 +261,8 @@ std::optional<TextBox> text_box_of(const pugi::xml_node& t) {
   double x = number(t.attribute("x"));
   const std::string anchor = t.attribute("text-anchor").value();
   if (anchor == "middle") x -= width / 2.0;
-  const double baseline = number(t.attribute("y")) + (std::string(t.attribute("dy").value()) == "0.35em" ? 0.35 * font : 0.0);
+  const double baseline =
+      number(t.attribute("y")) + (std::string(t.attribute("dy").value()) == "0.35em" ? 0.35 * font : 0.0);
   return TextBox{x, baseline - 0.95 * font, x + width, baseline + 0.25 * font, text};
 }
 

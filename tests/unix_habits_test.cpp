@@ -103,10 +103,9 @@ std::map<std::string, std::string> run_files(const ScratchDir& dir) {
   return files;
 }
 
-const std::vector<std::string> every_output = {"--yes",         "--csv",    "r.csv",     "--pnezd",  "r.txt",
-                                               "--landxml",     "r.xml",    "--svg",     "svg",      "--dxf",
-                                               "r.dxf",         "--html",   "r.html",    "--listing", "r.lst",
-                                               "deck.cards",    "r.rpt"};
+const std::vector<std::string> every_output = {"--yes",  "--csv",     "r.csv", "--pnezd",    "r.txt", "--landxml",
+                                               "r.xml",  "--svg",     "svg",   "--dxf",      "r.dxf", "--html",
+                                               "r.html", "--listing", "r.lst", "deck.cards", "r.rpt"};
 
 TEST(SourceDateEpoch, TwoRunsGiveIdenticalFiles) {
   ScratchDir dir;

@@ -36,17 +36,24 @@ inline void put_field(char* out, const EditItem& item, const ReportValue& v) {
       return;
     }
     case EditKind::i:
-      if (const auto* n = std::get_if<std::int64_t>(&v)) edit_integer_into(out, *n, item.w);
+      if (const auto* n = std::get_if<std::int64_t>(&v))
+        edit_integer_into(out, *n, item.w);
       else if (const auto* r = std::get_if<double>(&v)) {
         const ReportValue t = truncated_integer(*r);
-        if (const auto* tn = std::get_if<std::int64_t>(&t)) edit_integer_into(out, *tn, item.w);
-        else std::memset(out, '*', w);
-      } else std::memset(out, '*', w);
+        if (const auto* tn = std::get_if<std::int64_t>(&t))
+          edit_integer_into(out, *tn, item.w);
+        else
+          std::memset(out, '*', w);
+      } else
+        std::memset(out, '*', w);
       return;
     case EditKind::f:
-      if (const auto* r = std::get_if<double>(&v)) edit_real_into(out, *r, item.w, item.d);
-      else if (const auto* n = std::get_if<std::int64_t>(&v)) edit_real_into(out, static_cast<double>(*n), item.w, item.d);
-      else std::memset(out, '*', w);
+      if (const auto* r = std::get_if<double>(&v))
+        edit_real_into(out, *r, item.w, item.d);
+      else if (const auto* n = std::get_if<std::int64_t>(&v))
+        edit_real_into(out, static_cast<double>(*n), item.w, item.d);
+      else
+        std::memset(out, '*', w);
       return;
     default:
       return;

@@ -25,8 +25,8 @@ namespace fixed_point_detail {
 
 __extension__ typedef unsigned __int128 uint128;
 
-inline constexpr std::uint64_t power_of_ten[] = {1,         10,         100,         1000,         10000,
-                                                 100000,    1000000,    10000000,    100000000,    1000000000};
+inline constexpr std::uint64_t power_of_ten[] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
 inline constexpr int fast_decimals = 9;
 // The fast path keeps the scaled value below 10^18, inside 64 bits.
 inline constexpr double fast_limit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};

@@ -41,13 +41,13 @@ TEST(FixedPointDigits, HandWorkedValues) {
       {9986.5, 4, "9986.5000"},
       {0.00004, 4, "0.0000"},
       {0.00006, 4, "0.0001"},
-      {2.5, 0, "2"},           // an exact tie goes to the even neighbour
+      {2.5, 0, "2"},  // an exact tie goes to the even neighbour
       {3.5, 0, "4"},
-      {0.03125, 4, "0.0312"},  // 1/32: an exact tie at the fifth decimal
-      {0.09375, 4, "0.0938"},  // 3/32
-      {1.005, 2, "1.00"},      // 1.005 is stored as 1.00499999999999989...
-      {99999.99995, 4, "99999.9999"},  // stored as 99999.9999499999976...
-      {12.34575, 4, "12.3458"},        // stored as 12.3457500000000006...
+      {0.03125, 4, "0.0312"},           // 1/32: an exact tie at the fifth decimal
+      {0.09375, 4, "0.0938"},           // 3/32
+      {1.005, 2, "1.00"},               // 1.005 is stored as 1.00499999999999989...
+      {99999.99995, 4, "99999.9999"},   // stored as 99999.9999499999976...
+      {12.34575, 4, "12.3458"},         // stored as 12.3457500000000006...
       {99999.99996, 4, "100000.0000"},  // the carry runs through every digit
       {123456789.0, 9, "123456789.000000000"},
   };
@@ -78,9 +78,9 @@ TEST(FixedPointDigits, SameAsExactReferenceEverywhere) {
   // Both sides of every limit of the fast path, and the largest doubles.
   for (int d = 0; d <= 10; ++d) {
     const double limit = std::pow(10.0, 18 - d);
-    for (double v : {std::nextafter(limit, 0.0), limit, std::nextafter(limit, 1e300),
-                     std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
-                     std::ldexp(1.0, 53), std::ldexp(1.0, 53) + 2.0}) {
+    for (double v :
+         {std::nextafter(limit, 0.0), limit, std::nextafter(limit, 1e300), std::numeric_limits<double>::max(),
+          std::numeric_limits<double>::denorm_min(), std::ldexp(1.0, 53), std::ldexp(1.0, 53) + 2.0}) {
       ASSERT_EQ(fast(v, d), reference(v, d)) << v << " d=" << d;
     }
   }

@@ -24,8 +24,8 @@ TEST(FormatStation, SplitsAndRoundsOnce) {
     double station;
     const char* text;
   } cases[] = {
-      {0.0, "      0+00.0000"},         {12345.6789, "    123+45.6789"}, {99.99996, "      1+00.0000"},
-      {-0.000000005, "      0+00.0000"}, {-12.5, "      0+12.5000"},  {-1234.5, "    -12+34.5000"},
+      {0.0, "      0+00.0000"},          {12345.6789, "    123+45.6789"}, {99.99996, "      1+00.0000"},
+      {-0.000000005, "      0+00.0000"}, {-12.5, "      0+12.5000"},      {-1234.5, "    -12+34.5000"},
       {1e11, "*******+00.0000"},
   };
   for (const Case& c : cases) EXPECT_EQ(printed(format_station(c.station)), c.text) << c.station;
@@ -39,8 +39,9 @@ TEST(FormatStation, SplitsAndRoundsOnce) {
 }
 
 std::string printed(const AngleForm& a) {
-  auto lines = build_lines(EditLayout(R"(I5 I2 I1 I2 F3.1 T6 "-" T9 "-")"),
-                           std::vector<ReportValue>{a.degrees, a.minute_tens, a.minute_units, a.second_tens, a.second_rest});
+  auto lines =
+      build_lines(EditLayout(R"(I5 I2 I1 I2 F3.1 T6 "-" T9 "-")"),
+                  std::vector<ReportValue>{a.degrees, a.minute_tens, a.minute_units, a.second_tens, a.second_rest});
   return lines[0].text;
 }
 

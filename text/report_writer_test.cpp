@@ -27,10 +27,18 @@ TEST(EditReal, Rounding) {
     int w, d;
     const char* text;
   } cases[] = {
-      {0.5, 6, 4, "0.5000"},       {10.0, 6, 4, "******"},    {-0.5, 6, 4, "-.5000"},
-      {-0.5, 7, 4, "-0.5000"},     {0.5, 5, 4, ".5000"},      {12.34567, 10, 4, "   12.3457"},
-      {-1234.5, 12, 4, "  -1234.5000"}, {0.0, 6, 4, "0.0000"}, {-0.00001, 7, 4, " 0.0000"},
-      {1.25, 5, 2, " 1.25"},       {99.99996, 8, 4, "100.0000"}, {1.5, 4, 0, "  2."},
+      {0.5, 6, 4, "0.5000"},
+      {10.0, 6, 4, "******"},
+      {-0.5, 6, 4, "-.5000"},
+      {-0.5, 7, 4, "-0.5000"},
+      {0.5, 5, 4, ".5000"},
+      {12.34567, 10, 4, "   12.3457"},
+      {-1234.5, 12, 4, "  -1234.5000"},
+      {0.0, 6, 4, "0.0000"},
+      {-0.00001, 7, 4, " 0.0000"},
+      {1.25, 5, 2, " 1.25"},
+      {99.99996, 8, 4, "100.0000"},
+      {1.5, 4, 0, "  2."},
       {std::numeric_limits<double>::quiet_NaN(), 5, 1, "*****"},
       {std::numeric_limits<double>::infinity(), 5, 1, "*****"},
   };
@@ -80,7 +88,15 @@ TEST(EditInteger, WidthAndAsterisks) {
 
 TEST(EditInteger, TheDigitsRightAlignedOrAsterisks) {
   std::mt19937_64 random(1215);
-  std::vector<std::int64_t> values = {0,  9,   10,  99, 100, -1, -9, -10, std::numeric_limits<std::int64_t>::max(),
+  std::vector<std::int64_t> values = {0,
+                                      9,
+                                      10,
+                                      99,
+                                      100,
+                                      -1,
+                                      -9,
+                                      -10,
+                                      std::numeric_limits<std::int64_t>::max(),
                                       std::numeric_limits<std::int64_t>::min()};
   for (int k = 0; k < 20000; ++k) values.push_back(static_cast<std::int64_t>(random()) >> (k % 64));
   for (const std::int64_t v : values) {
@@ -116,7 +132,8 @@ TEST(BuildLines, StopsAtFirstFieldWithoutValue) {
 }
 
 TEST(BuildLines, SlashStartsNewLinesAndRepeatsExpand) {
-  auto lines = build_lines(EditLayout(R"("0" / / 26X "T" 2(I2 "," ))"), std::vector<ReportValue>{std::int64_t{1}, std::int64_t{2}});
+  auto lines = build_lines(EditLayout(R"("0" / / 26X "T" 2(I2 "," ))"),
+                           std::vector<ReportValue>{std::int64_t{1}, std::int64_t{2}});
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "0");
   EXPECT_EQ(lines[1].text, "");

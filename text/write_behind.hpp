@@ -127,8 +127,8 @@ class WriteBehind {
         if (e.layout == nullptr) {
           writer_.put_line(std::string_view(batch.text).substr(e.first_char, e.char_count));
         } else {
-          writer_.build_and_put(*e.layout, std::span<const ReportValue>(batch.values).subspan(e.first_value,
-                                                                                              e.value_count));
+          writer_.build_and_put(*e.layout,
+                                std::span<const ReportValue>(batch.values).subspan(e.first_value, e.value_count));
         }
       }
     } catch (...) {
@@ -144,14 +144,13 @@ class WriteBehind {
   alignas(64) Batch waiting_;  // handed over, not yet taken by the writing thread
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool full_ = false;      // waiting_ holds a batch
-  bool busy_ = false;      // the writing thread is writing a batch
+  bool full_ = false;  // waiting_ holds a batch
+  bool busy_ = false;  // the writing thread is writing a batch
   bool stopping_ = false;
   std::atomic<bool> failed_{false};
   std::exception_ptr failure_;  // set before failed_
   bool failure_told_ = false;   // the caller has had the failure
   std::thread thread_;          // last: started once the rest is ready
 };
-
 
 }  // namespace deckgeom
