@@ -65,9 +65,9 @@ Finding fatal_finding(const FatalCardError& e) {
 
 ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& phases) {
   std::unique_ptr<LineSource> source;
-  std::vector<TomlPlace> toml_places;  // a deck in named fields: where each card stands in it
+  NamedDeckSource named;  // a deck in named fields: its text and where each card stands in it
   try {
-    source = open_deck(platform, card_file, &toml_places);
+    source = open_deck(platform, card_file, &named);
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     return ExitStatus::io_error;
@@ -119,8 +119,8 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   // A finding of a deck in named fields is told at its card's table in the
   // TOML, where the designer reads and edits it.
   for (Finding& f : findings) {
-    if (f.line < 1 || static_cast<std::size_t>(f.line) > toml_places.size()) continue;
-    const TomlPlace& place = toml_places[static_cast<std::size_t>(f.line) - 1];
+    if (f.line < 1 || static_cast<std::size_t>(f.line) > named.card_places.size()) continue;
+    const TomlPlace& place = named.card_places[static_cast<std::size_t>(f.line) - 1];
     f.line = place.line;
     f.column = static_cast<int>(place.column);
   }

@@ -12,7 +12,7 @@ bool is_named_deck(const std::string& name) {
   return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name, std::vector<TomlPlace>* places) {
+std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name, NamedDeckSource* source) {
   if (names_standard_stream(name)) return platform.files.open_standard_input();
   if (!is_named_deck(name)) return platform.files.open_cards(name);
   const std::optional<std::string> text = platform.files.read_input(name);
@@ -22,7 +22,7 @@ std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& nam
     for (const std::string& error : deck.errors) platform.errors.write(error + "\n");
     throw FatalCardError(ExitStatus::conversion, "the deck in named fields " + name + " cannot be turned into cards");
   }
-  if (places != nullptr) *places = std::move(deck.card_places);
+  if (source != nullptr) *source = NamedDeckSource{*text, std::move(deck.card_places)};
   return std::make_unique<StringLineSource>(std::move(deck.cards));
 }
 

@@ -22,10 +22,8 @@ bool is_named_deck(const std::string& name);
 // `platform.errors` at its TOML line and column, and throws FatalCardError
 // with the status of a card field that does not convert. Read failures
 // throw FileError.
-// With `places`, a deck in named fields also gives where each of its
-// canonical cards stands in the TOML (line and column, one per card line);
-// a card file leaves it empty.
-std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name,
-                                      std::vector<TomlPlace>* places = nullptr);
+// With `source`, a deck in named fields also gives its text and where each
+// of its canonical cards stands in it; a card file leaves it empty.
+std::unique_ptr<LineSource> open_deck(Platform& platform, const std::string& name, NamedDeckSource* source = nullptr);
 
 }  // namespace deckgeom

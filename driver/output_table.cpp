@@ -40,7 +40,8 @@ constexpr OutputRow kOutputs[] = {
      }},
     {"--html", OptionValue::file, "the whole run as one self-contained web page: plans, point tables, profiles, errors",
      [](const OutputOpening& o, const std::string& path) {
-       return output_with_file<HtmlOutput>(o.files, path, HtmlRunInfo{o.card_name, o.stamp.date, o.stamp.time});
+       return output_with_file<HtmlOutput>(o.files, path,
+                                           HtmlRunInfo{o.card_name, o.stamp.date, o.stamp.time, o.named});
      }},
     {"--listing", OptionValue::file, "every card as read, each field with its columns, name and the value taken",
      [](const OutputOpening& o, const std::string& path) { return output_with_file<CardListing>(o.files, path); }},

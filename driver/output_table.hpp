@@ -15,6 +15,7 @@
 #include "driver/run_stamp.hpp"
 #include "driver/setio.hpp"
 #include "outputs/landxml_output.hpp"
+#include "named/named_deck.hpp"
 #include "outputs/output.hpp"
 #include "text/byte_sink.hpp"
 #include "text/write_mode.hpp"
@@ -27,12 +28,13 @@ enum class OptionValue { none, file, folder };
 
 // What an output is opened with.
 struct OutputOpening {
-  OutputFiles& files;                  // where its files are created
-  Console& errors;                     // standard error
-  std::string card_name;               // the card file as the designer named it
-  RunStamp stamp;                      // the run's date and time as the report shows them
-  XmlDateTime written;                 // the same as the XML gives them
-  WriteMode mode = WriteMode::behind;  // drawings written behind the run, or in line
+  OutputFiles& files;                                 // where its files are created
+  Console& errors;                                    // standard error
+  std::string card_name;                              // the card file as the designer named it
+  RunStamp stamp;                                     // the run's date and time as the report shows them
+  XmlDateTime written;                                // the same as the XML gives them
+  WriteMode mode = WriteMode::behind;                 // drawings written behind the run, or in line
+  std::shared_ptr<const NamedDeckSource> named = {};  // a deck by name: its text, for the page
 };
 
 // An opened output and the file it writes, if one: the output goes first.

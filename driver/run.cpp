@@ -88,9 +88,10 @@ ExitStatus run_opened(Platform& platform, OpenedFiles& files, DeckPhases& phases
   const XmlDateTime written = xml_date_time(now);
   std::optional<RunOutputs> outputs;
   try {
-    outputs.emplace(phases, extra.outputs,
-                    OutputOpening{platform.files, platform.errors, files.card_name, stamp, written, WriteMode::behind},
-                    progress);
+    outputs.emplace(
+        phases, extra.outputs,
+        OutputOpening{platform.files, platform.errors, files.card_name, stamp, written, WriteMode::behind, files.named},
+        progress);
   } catch (const FileError& e) {
     diagnose(platform.errors, ExitStatus::io_error, e.what());
     platform.files.abandon_written();

@@ -97,7 +97,9 @@ SetioResult setio(Platform& platform, const std::optional<FileNames>& given, con
   const bool cards_on_input = names_standard_stream(names.cards);
   const bool report_on_output = names_standard_stream(names.report);
   OpenedFiles files;
-  files.cards = open_deck(platform, names.cards);
+  NamedDeckSource named;
+  files.cards = open_deck(platform, names.cards, &named);
+  if (!named.card_places.empty()) files.named = std::make_shared<const NamedDeckSource>(std::move(named));
   if (!files.cards) {
     throw MissingCardFile(names.cards);
   }

@@ -3,6 +3,8 @@
 // before an existing report file is replaced.
 #pragma once
 
+#include "named/named_deck.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,8 @@ struct OpenedFiles {
   std::string card_name;    // as the designer named it
   std::string report_name;  // as named: "-" for standard output
   std::unique_ptr<ByteSink> report;
+  // A deck by name: its text and where each canonical card stands in it.
+  std::shared_ptr<const NamedDeckSource> named;
 };
 
 // An output beside the report as the command line names it.

@@ -716,4 +716,30 @@ CardsFromToml toml_to_cards(const std::string& toml, std::string_view file_name)
   return CardsWriter(toml, file_name).write();
 }
 
+long NamedDeckSource::first_line_of_card(long card_line) const {
+  if (card_line < 1 || static_cast<std::size_t>(card_line) > card_places.size()) return 0;
+  return card_places[static_cast<std::size_t>(card_line) - 1].line;
+}
+
+std::string NamedDeckSource::lines_of_card(long card_line) const {
+  const long first = first_line_of_card(card_line);
+  if (first < 1) return {};
+  // The next card's table ends this one; the last card runs to the end.
+  long next = 0;
+  for (std::size_t i = static_cast<std::size_t>(card_line); i < card_places.size() && next == 0; ++i) {
+    if (card_places[i].line > first) next = card_places[i].line;
+  }
+  std::string out;
+  long line = 1;
+  for (std::size_t pos = 0; pos < toml.size() && (next == 0 || line < next);) {
+    const std::size_t end = toml.find('\n', pos);
+    const std::size_t stop = end == std::string::npos ? toml.size() : end + 1;
+    if (line >= first) out.append(toml, pos, stop - pos);
+    pos = stop;
+    ++line;
+  }
+  while (out.size() > 1 && out.ends_with("\n\n")) out.pop_back();
+  return out;
+}
+
 }  // namespace deckgeom

@@ -72,4 +72,17 @@ struct CardsFromToml {
 // column, each line ended by a line feed.
 CardsFromToml toml_to_cards(const std::string& toml, std::string_view file_name);
 
+// A deck by name as a run read it: its text and where each of its canonical
+// cards stands in it, so that a card can be shown as the designer wrote it.
+struct NamedDeckSource {
+  std::string toml;
+  std::vector<TomlPlace> card_places;  // one per canonical card line
+
+  // The TOML lines of the canonical card at `card_line` (from 1): from its
+  // table's header up to the next card's; empty when there is none.
+  std::string lines_of_card(long card_line) const;
+  // The first TOML line of those, from 1; 0 when there is none.
+  long first_line_of_card(long card_line) const;
+};
+
 }  // namespace deckgeom

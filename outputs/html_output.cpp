@@ -366,6 +366,21 @@ void HtmlOutput::write_failure(const Word& problem_no, const ProblemFailure& fai
              " of the card file, as punched (hover over a field for its name and value):</p>\n" +
              punched_card_html(*card);
   }
+  if (run_.named) {
+    const std::string lines = run_.named->lines_of_card(failure.card_line);
+    if (!lines.empty()) {
+      text_ += "<p>As written in " + xml_text(run_.card_file) + ", from line " +
+               std::to_string(run_.named->first_line_of_card(failure.card_line)) + ":</p>\n<pre class=\"toml\">";
+      // Each line escaped on its own: the line breaks are the text's own.
+      for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t end = lines.find('\n', from);
+        const std::size_t stop = end == std::string::npos ? lines.size() : end;
+        text_ += xml_text(std::string_view(lines).substr(from, stop - from)) + "\n";
+        from = stop + 1;
+      }
+      text_ += "</pre>\n";
+    }
+  }
   text_ += "</div>\n";
   write(text_);
 }

@@ -18,11 +18,13 @@
 #pragma once
 
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cards/card_trace.hpp"
 #include "cards/fatal_error.hpp"
+#include "named/named_deck.hpp"
 #include "text/byte_sink.hpp"
 #include "outputs/cards_at_fault.hpp"
 #include "outputs/html_summary.hpp"
@@ -37,6 +39,8 @@ struct HtmlRunInfo {
   std::string card_file;  // the card file as the designer named it
   std::string run_date;   // as the report's page headers print it: "14-DEC-26"
   std::string run_time;   // "13:05:09"
+  // A deck by name: the TOML lines of a card at fault are shown with it.
+  std::shared_ptr<const NamedDeckSource> named = {};
 };
 
 class HtmlOutput : public Output {

@@ -73,6 +73,28 @@ TEST(Conversions, TheCheckOfANamedDeckTellsItsFindingsAtTheTomlCard) {
   EXPECT_NE(r.out.find("a grade of -25 % is steeper"), std::string::npos) << r.out;
 }
 
+TEST(Conversions, ThePageShowsTheTomlLinesOfACardAtFault) {
+  // The sample's ahead bent moved far beyond the alignment: the midspan
+  // T-line's points then lie beyond the ahead station (error 17), and the
+  // page shows that T-line's table as written.
+  ScratchDir dir;
+  dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
+  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
+  std::string toml = dir.read("deck.toml");
+  const std::size_t station = toml.find("station_ft = 1290.0");
+  ASSERT_NE(station, std::string::npos);
+  toml.replace(station, 19, "station_ft = 9290.0");
+  dir.write("far.toml", toml);
+  ASSERT_EQ(run_deckgeom(dir, {"--yes", "--html", "far.html", "far.toml", "far.rpt"}).status, 0);
+  const std::size_t table = toml.rfind("[[problem.card]]", toml.find("remarks = \"MIDSPAN\""));
+  const long line = 1 + static_cast<long>(std::count(toml.begin(), toml.begin() + static_cast<long>(table), '\n'));
+  const std::string page = dir.read("far.html");
+  EXPECT_NE(page.find("<p>As written in far.toml, from line " + std::to_string(line) +
+                      ":</p>\n<pre class=\"toml\">[[problem.card]]\nkind = &quot;t_line&quot;\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("remarks = &quot;MIDSPAN&quot;\n</pre>"), std::string::npos);
+}
+
 TEST(Conversions, AConversionNeverWritesOverItsInputOrADeck) {
   ScratchDir dir;
   dir.write("deck.cards", read_file(examples_dir() / kDeck));
