@@ -14,6 +14,25 @@ namespace {
 
 const std::string kDeck = "three-span-curve.cards";
 
+// The named form of the example deck `deck` (written as deck.toml in `dir`),
+// with the text `from` replaced by `to`.
+std::string edited_toml(const ScratchDir& dir, const std::string& deck, const std::string& from,
+                        const std::string& to) {
+  dir.write("deck.cards", read_file(examples_dir() / deck));
+  EXPECT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
+  std::string toml = dir.read("deck.toml");
+  const std::size_t at = toml.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) toml.replace(at, from.size(), to);
+  return toml;
+}
+
+// The line (from 1) of the [[problem.card]] table that holds `text`.
+long table_line(const std::string& toml, const std::string& text) {
+  const std::size_t table = toml.rfind("[[problem.card]]", toml.find(text));
+  return 1 + static_cast<long>(std::count(toml.begin(), toml.begin() + static_cast<long>(table), '\n'));
+}
+
 TEST(Conversions, ANamedDeckRunsToTheSameReportAndComesBackToTheSameText) {
   ScratchDir dir;
   dir.write("deck.cards", read_file(examples_dir() / kDeck));
@@ -38,13 +57,7 @@ TEST(Conversions, ANamedDeckRunsToTheSameReportAndComesBackToTheSameText) {
 
 TEST(Conversions, ANamedDeckWithAFaultIsToldAtItsValueAndNothingIsWritten) {
   ScratchDir dir;
-  dir.write("deck.cards", read_file(examples_dir() / kDeck));
-  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
-  std::string toml = dir.read("deck.toml");
-  const std::size_t at = toml.find("back_sta_ft = ");
-  ASSERT_NE(at, std::string::npos);
-  toml.insert(at, "bak_sta_ft = 2000.0\n");
-  dir.write("bad.toml", toml);
+  dir.write("bad.toml", edited_toml(dir, kDeck, "back_sta_ft = ", "bak_sta_ft = 2000.0\nback_sta_ft = "));
   const ProcessResult run = run_deckgeom(dir, {"--yes", "bad.toml", "r.rpt"});
   EXPECT_EQ(run.status, 64);
   EXPECT_NE(run.err.find("bad.toml:"), std::string::npos) << run.err;
@@ -57,16 +70,9 @@ TEST(Conversions, ANamedDeckWithAFaultIsToldAtItsValueAndNothingIsWritten) {
 
 TEST(Conversions, TheCheckOfANamedDeckTellsItsFindingsAtTheTomlCard) {
   ScratchDir dir;
-  dir.write("deck.cards", read_file(examples_dir() / kDeck));
-  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
-  std::string toml = dir.read("deck.toml");
-  const std::size_t grade = toml.find("gr_z_1_pct = -2.5");
-  ASSERT_NE(grade, std::string::npos);
-  toml.replace(grade, 17, "gr_z_1_pct = -25.0");
+  const std::string toml = edited_toml(dir, kDeck, "gr_z_1_pct = -2.5", "gr_z_1_pct = -25.0");
   dir.write("steep.toml", toml);
-  // The grade card's table: the "[[problem.card]]" line above its kind.
-  const std::size_t table = toml.rfind("[[problem.card]]", toml.find("kind = \"grade\""));
-  const long line = 1 + static_cast<long>(std::count(toml.begin(), toml.begin() + static_cast<long>(table), '\n'));
+  const long line = table_line(toml, "kind = \"grade\"");
   const ProcessResult r = run_deckgeom(dir, {"--check", "steep.toml"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.rfind("steep.toml:" + std::to_string(line) + ":1: warning: ", 0), 0u) << r.out;
@@ -78,16 +84,10 @@ TEST(Conversions, ThePageShowsTheTomlLinesOfACardAtFault) {
   // T-line's points then lie beyond the ahead station (error 17), and the
   // page shows that T-line's table as written.
   ScratchDir dir;
-  dir.write("deck.cards", read_file(examples_dir() / "sample.cards"));
-  ASSERT_EQ(run_deckgeom(dir, {"--to-toml", "deck.cards", "deck.toml"}).status, 0);
-  std::string toml = dir.read("deck.toml");
-  const std::size_t station = toml.find("station_ft = 1290.0");
-  ASSERT_NE(station, std::string::npos);
-  toml.replace(station, 19, "station_ft = 9290.0");
+  const std::string toml = edited_toml(dir, "sample.cards", "station_ft = 1290.0", "station_ft = 9290.0");
   dir.write("far.toml", toml);
   ASSERT_EQ(run_deckgeom(dir, {"--yes", "--html", "far.html", "far.toml", "far.rpt"}).status, 0);
-  const std::size_t table = toml.rfind("[[problem.card]]", toml.find("remarks = \"MIDSPAN\""));
-  const long line = 1 + static_cast<long>(std::count(toml.begin(), toml.begin() + static_cast<long>(table), '\n'));
+  const long line = table_line(toml, "remarks = \"MIDSPAN\"");
   const std::string page = dir.read("far.html");
   EXPECT_NE(page.find("<p>As written in far.toml, from line " + std::to_string(line) +
                       ":</p>\n<pre class=\"toml\">[[problem.card]]\nkind = &quot;t_line&quot;\n"),
