@@ -7,6 +7,7 @@
 
 #include "cards/fatal_error.hpp"
 #include "driver/command_line.hpp"
+#include "driver/deck_source.hpp"
 #include "driver/diagnostic.hpp"
 #include "landxml_in/alignment_cards_from_landxml.hpp"
 #include "landxml_in/landxml_refusal.hpp"
@@ -165,7 +166,7 @@ ExitStatus from_landxml(Platform& platform, const std::vector<std::string>& args
     return ExitStatus::findings;
   }
   for (const std::string& message : cards.messages) platform.errors.write(file + ": note: " + message + "\n");
-  if (out && out->size() > 5 && out->compare(out->size() - 5, 5, ".toml") == 0) {
+  if (out && is_named_deck(*out)) {
     // The named form: a problem of its own that opens with a title card,
     // its alignment cards, and every note (the plan frame's translation to
     // the file's coordinates among them) as comments above it.
