@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cards/card_reader.hpp"
+#include "check/card_values.hpp"
 #include "plan/angle_constants.hpp"
 
 namespace deckgeom {
@@ -20,6 +20,7 @@ constexpr double kFlattestCurve_deg = 0.1;        // 0-06-00: a radius of 57,000
 constexpr double kSquareSkew_deg = 90.0;          // a skew this large runs along the survey line
 constexpr double kLeastSkew_dms = 100.0;          // 0-00-10.0: no bent is set this close to radial on purpose
 constexpr double kSteepestCrossSlope_inft = 1.5;  // 12.5 %: more than any superelevation
+constexpr double kLowestElevation_ft = -300.0;    // the lowest roads lie some 280 ft below sea level
 // How far outside its span a T-line may still be meant (an end diaphragm
 // beyond a bearing line): half the span and ten feet.
 constexpr double kSpanMarginShare = 0.5;
@@ -35,6 +36,9 @@ constexpr std::size_t back = 1, ahead = 2, degrees = 4, minutes = 5;
 namespace stations {
 constexpr std::size_t z = 1;
 }
+namespace grades {
+constexpr std::size_t elevation = 1;
+}
 namespace crown {
 constexpr std::size_t code = 1, first = 2, last = 11, half_width = 3;
 }
@@ -49,43 +53,6 @@ constexpr std::size_t letter = 0, type = 3, station = 4, skew = 5, norm = 6;
 }
 namespace tl {
 constexpr std::size_t kind = 2, code = 3, from = 4, s = 5, rl1 = 6, a = 7, from2 = 8, rl2 = 9;
-}
-
-// The value field i of the card was read as; nullopt for a text field or
-// characters that are no number.
-std::optional<double> number(const CardTrace& card, std::size_t i) {
-  std::size_t seen = 0;
-  for (const EditItem& item : card.format->layout.items()) {
-    if (!item.is_field()) continue;
-    if (seen++ != i) continue;
-    if (i >= card.fields.size()) return std::nullopt;
-    if (item.kind == EditKind::i) {
-      if (const auto v = convert_integer_field(card.fields[i].text)) return static_cast<double>(*v);
-      return std::nullopt;
-    }
-    if (item.kind == EditKind::f) return convert_real_field(card.fields[i].text, item.d);
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-double value(const CardTrace& card, std::size_t i) { return number(card, i).value_or(0.0); }
-
-bool blank(const CardTrace& card, std::size_t i) {
-  return i >= card.fields.size() || card.fields[i].text.find_first_not_of(' ') == std::string::npos;
-}
-
-std::string word(const CardTrace& card, std::size_t i) {
-  if (i >= card.fields.size()) return {};
-  std::string text = card.fields[i].text;
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4g", v);
-  return buffer;
 }
 
 std::string feet(double v) {
@@ -129,6 +96,10 @@ bool one_zero_dropped(const std::string& shorter, const std::string& longer) {
 class Checker {
  public:
   void card(const CardTrace& card) {
+    // Lines, T-lines and points are numbered 1, 2, 3 ...
+    const CardKind kind = card.format->kind;
+    if (kind == CardKind::long_line || kind == CardKind::tline) numbered(card, 1);
+    if (kind == CardKind::coordinate_point) numbered(card, 2);
     switch (card.format->kind) {
       case CardKind::first_title:
         title(card);
@@ -211,7 +182,7 @@ class Checker {
   }
 
   void title(const CardTrace& card) {
-    const std::string problem = word(card, 2);
+    const std::string problem = field_word(card, 2);
     const auto seen = problems_.find(problem);
     if (seen != problems_.end()) {
       warn(card, 2,
@@ -231,28 +202,50 @@ class Checker {
   // Minutes and seconds of an angle punched in three fields.
   void minutes_seconds(const CardTrace& card, std::size_t minutes_field) {
     for (std::size_t f : {minutes_field, minutes_field + 1}) {
-      const auto v = number(card, f);
-      if (v && std::fabs(*v) >= 60.0) warn(card, f, num(*v) + " is not below 60");
+      const auto v = field_number(card, f);
+      if (v && std::fabs(*v) >= 60.0) warn(card, f, short_number(*v) + " is not below 60");
+    }
+  }
+
+  // A negative station on an alignment of positive stations whose value
+  // with the sign dropped lies on or near the alignment: a minus sign typed
+  // in the blank before the number. Told once; true when told.
+  bool sign_added(const CardTrace& card, std::size_t field, double station) {
+    if (!alignment_ || field_blank(card, field) || station >= 0.0 || alignment_->first < 0.0) return false;
+    const double length = alignment_ft();
+    if (-station < alignment_->first - length || -station > alignment_->second + length) return false;
+    warn(card, field,
+         "station " + short_number(station) + " is negative where the alignment runs from " +
+             short_number(alignment_->first) + " to " + short_number(alignment_->second) + "; " +
+             short_number(-station) + " would lie on or near it: a minus sign added?");
+    return true;
+  }
+
+  void numbered(const CardTrace& card, std::size_t field) {
+    if (const auto v = field_number(card, field); v && *v < 0.0) {
+      warn(card, field,
+           short_number(*v) + " is negative, where the program numbers cards 1, 2, 3: a minus sign added?");
     }
   }
 
   // A station of the profile or a curve inside the alignment.
   void inside_alignment(const CardTrace& card, std::size_t field, double station) {
-    if (!alignment_ || blank(card, field)) return;
+    if (!alignment_ || field_blank(card, field)) return;
+    if (sign_added(card, field, station)) return;
     if (station < alignment_->first || station > alignment_->second) {
       warn(card, field,
-           "station " + num(station) + " lies outside the alignment (" + num(alignment_->first) + " to " +
-               num(alignment_->second) + ")");
+           "station " + short_number(station) + " lies outside the alignment (" + short_number(alignment_->first) +
+               " to " + short_number(alignment_->second) + ")");
     }
   }
 
   void location_card(const CardTrace& card) {
-    const auto back = number(card, location::back), ahead = number(card, location::ahead);
+    const auto back = field_number(card, location::back), ahead = field_number(card, location::ahead);
     alignment_ = std::nullopt;
     if (back && ahead) alignment_ = std::make_pair(*back, *ahead);
-    const auto degrees = number(card, location::degrees);
+    const auto degrees = field_number(card, location::degrees);
     if (degrees && std::fabs(*degrees) > 360.0) {
-      warn(card, location::degrees, num(*degrees) + " degrees is not a plausible angle");
+      warn(card, location::degrees, short_number(*degrees) + " degrees is not a plausible angle");
     }
     minutes_seconds(card, location::minutes);
   }
@@ -262,33 +255,34 @@ class Checker {
   void curves(const CardTrace& card) {
     for (std::size_t first : {1u, 5u, 9u}) {
       minutes_seconds(card, first + 1);
-      const auto d = number(card, first), m = number(card, first + 1), s = number(card, first + 2);
+      const auto d = field_number(card, first), m = field_number(card, first + 1), s = field_number(card, first + 2);
       if (!d || !m || !s) continue;
       const double degree = *d + *m / 60.0 + *s / 3600.0;
       if (degree > kSharpestCurve_deg) {
         warn(card, first,
-             "a degree of curve of " + num(degree) + " (radius " + num(100.0 / (degree * DEG2RAD)) +
+             "a degree of curve of " + short_number(degree) + " (radius " + short_number(100.0 / (degree * DEG2RAD)) +
                  " ft) is sharper than a highway bridge takes");
       } else if (degree > 0.0 && degree < kFlattestCurve_deg) {
         char radius[32];
         std::snprintf(radius, sizeof radius, "%.0f", 100.0 / (degree * DEG2RAD));
         warn(card, first,
-             "a curve of " + num(degree * 60.0) + " minutes (radius " + radius +
+             "a curve of " + short_number(degree * 60.0) + " minutes (radius " + radius +
                  " ft) is flatter than any curve is laid out: are its degrees in the minutes field?");
       }
     }
-    for (std::size_t f : {4u, 8u}) inside_alignment(card, f, value(card, f));
+    for (std::size_t f : {4u, 8u}) inside_alignment(card, f, field_value(card, f));
   }
 
   // The profile's stations follow one another along the alignment.
   void profile_stations(const CardTrace& card) {
     std::optional<double> before;
     for (std::size_t f = stations::z; f <= stations::z + 2; ++f) {
-      if (blank(card, f)) break;
-      const double station = value(card, f);
+      if (field_blank(card, f)) break;
+      const double station = field_value(card, f);
+      if (sign_added(card, f, station)) return;
       if (before && station <= *before) {
         warn(card, f,
-             "station " + num(station) + " is not ahead of the station " + num(*before) +
+             "station " + short_number(station) + " is not ahead of the station " + short_number(*before) +
                  " before it: the PVI stations increase along the profile");
       }
       before = station;
@@ -296,79 +290,92 @@ class Checker {
   }
 
   void grades_card(const CardTrace& card) {
+    if (const auto el = field_number(card, grades::elevation); el && *el < kLowestElevation_ft) {
+      warn(card, grades::elevation,
+           "an elevation of " + short_number(*el) +
+               " ft lies deeper below sea level than any road: a minus sign added?");
+    }
     for (std::size_t g : {2u, 4u, 6u}) {
-      const auto v = number(card, g);
+      const auto v = field_number(card, g);
       if (v && std::fabs(*v) > kSteepestGrade_pct) {
-        warn(card, g, "a grade of " + num(*v) + " % is steeper than any highway's");
+        warn(card, g, "a grade of " + short_number(*v) + " % is steeper than any highway's");
       }
     }
     for (std::size_t l : {3u, 5u}) {
-      const auto v = number(card, l);
+      const auto v = field_number(card, l);
       if (v && alignment_ && *v > alignment_ft()) {
         warn(card, l,
-             "a vertical curve of " + num(*v) + " ft is longer than the whole alignment (" + num(alignment_ft()) +
-                 " ft)");
+             "a vertical curve of " + short_number(*v) + " ft is longer than the whole alignment (" +
+                 short_number(alignment_ft()) + " ft)");
       }
     }
   }
 
   void crown_card(const CardTrace& card) {
-    const std::string code = word(card, crown::code);
+    const std::string code = field_word(card, crown::code);
     crown_edge_ft_ = std::nullopt;
     if (code == "LVL") return;
     if (code == "PAR") {
-      crown_edge_ft_ = std::fabs(value(card, crown::half_width)) + std::fabs(value(card, crown::half_width + 1));
+      crown_edge_ft_ =
+          std::fabs(field_value(card, crown::half_width)) + std::fabs(field_value(card, crown::half_width + 1));
       return;
     }
     double edge = 0.0;
-    for (std::size_t f = crown::first; f <= crown::last; ++f) edge = std::max(edge, std::fabs(value(card, f)));
+    for (std::size_t f = crown::first; f <= crown::last; ++f) edge = std::max(edge, std::fabs(field_value(card, f)));
     crown_edge_ft_ = edge;
   }
 
   void superelevation(const CardTrace& card) {
     for (std::size_t f = super::first_slope; f <= super::last_slope; ++f) {
-      const double v = value(card, f);
+      const double v = field_value(card, f);
       if (std::fabs(v) > kSteepestCrossSlope_inft) {
         warn(card, f,
-             "a cross slope of " + num(v) + " in/ft (" + num(v / 12.0 * 100.0) + " %) is steeper than any roadway's");
+             "a cross slope of " + short_number(v) + " in/ft (" + short_number(v / 12.0 * 100.0) +
+                 " %) is steeper than any roadway's");
       }
     }
-    const std::string desc = word(card, 1);
+    const std::string desc = field_word(card, 1);
     if (desc == "CONS") return;
-    const double station = value(card, super::station);
+    const double station = field_value(card, super::station);
+    if (sign_added(card, super::station, station)) return;
     if (desc != "STAR" && last_super_station_ && station <= *last_super_station_) {
       warn(card, super::station,
-           "station " + num(station) + " is not ahead of the row before it (" + num(*last_super_station_) + ")");
+           "station " + short_number(station) + " is not ahead of the row before it (" +
+               short_number(*last_super_station_) + ")");
     }
     last_super_station_ = station;
   }
 
   // A number in a field that this kind of card does not read.
   void unread(const CardTrace& card, std::size_t field, const std::string& kind) {
-    if (blank(card, field) || value(card, field) == 0.0) return;
+    if (field_blank(card, field) || field_value(card, field) == 0.0) return;
     warn(card, field,
-         "holds " + num(value(card, field)) + ", which a " + kind +
+         "holds " + short_number(field_value(card, field)) + ", which a " + kind +
              " does not read: has a number moved into the wrong field?");
   }
 
   void line_card(const CardTrace& card) {
-    const std::string type = word(card, line::type);
+    const std::string type = field_word(card, line::type);
     const bool by_offset = type == "CRD" || type == "ARC";
     const bool from_line = type == "RLG" || type == "PAR" || type == "PIA" || type == "PIB";
     if (by_offset || from_line) {
       for (std::size_t f : {line::sta, line::tr, line::y2}) unread(card, f, type + " line");
     }
-    if (type == "STP" || type == "CTP" || type == "COS") unread(card, line::y2, type + " line");
+    if (type == "STP" || type == "CTP" || type == "COS") {
+      unread(card, line::y2, type + " line");
+      sign_added(card, line::sta, field_value(card, line::sta));
+    }
     if (!from_line && type != "COR" && type != "END") unread(card, line::ref, type + " line");
-    if ((type == "RLG" || type == "PAR") && value(card, line::dr) == 0.0) {
-      warn(card, line::dr, "an " + type + " line at offset 0 lies on its reference line " + word(card, line::ref));
+    if ((type == "RLG" || type == "PAR") && field_value(card, line::dr) == 0.0) {
+      warn(card, line::dr,
+           "an " + type + " line at offset 0 lies on its reference line " + field_word(card, line::ref));
     }
     if ((by_offset || type == "STP" || type == "CTP" || type == "COS") && crown_edge_ft_) {
-      const double dr = value(card, line::dr);
+      const double dr = field_value(card, line::dr);
       if (std::fabs(dr) > *crown_edge_ft_ + kBeyondCrown_ft) {
         warn(card, line::dr,
-             "an offset of " + num(dr) + " ft lies more than " + num(kBeyondCrown_ft) +
-                 " ft beyond the crown's outer edge (" + num(*crown_edge_ft_) + " ft)");
+             "an offset of " + short_number(dr) + " ft lies more than " + short_number(kBeyondCrown_ft) +
+                 " ft beyond the crown's outer edge (" + short_number(*crown_edge_ft_) + " ft)");
       }
     }
   }
@@ -377,10 +384,11 @@ class Checker {
   void skew_digits(const CardTrace& card, std::size_t field, double v, bool square_is_wrong) {
     const Dms a = split_dms(v);
     if (square_is_wrong && std::fabs(a.degrees) >= kSquareSkew_deg) {
-      warn(card, field, "a skew of " + num(a.degrees) + " degrees would run along the survey line");
+      warn(card, field, "a skew of " + short_number(a.degrees) + " degrees would run along the survey line");
     } else if (std::fabs(a.minutes) >= 60.0 || std::fabs(a.seconds) >= 60.0) {
       warn(card, field,
-           "the digits DDDMMSSs give " + num(a.minutes) + " minutes " + num(a.seconds) + " seconds, not below 60");
+           "the digits DDDMMSSs give " + short_number(a.minutes) + " minutes " + short_number(a.seconds) +
+               " seconds, not below 60");
     } else if (v != 0.0 && std::fabs(v) < kLeastSkew_dms) {
       char angle[48];
       std::snprintf(angle, sizeof angle, "%s%.0f-%02.0f-%04.1f", v < 0.0 ? "-" : "", std::fabs(a.degrees),
@@ -393,11 +401,11 @@ class Checker {
   }
 
   void bent_card(const CardTrace& card) {
-    const std::string letter = word(card, bent::letter);
-    const std::string type = word(card, bent::type);
-    const double station = value(card, bent::station);
-    const double skew = value(card, bent::skew);
-    const double d = value(card, bent::norm);
+    const std::string letter = field_word(card, bent::letter);
+    const std::string type = field_word(card, bent::type);
+    const double station = field_value(card, bent::station);
+    const double skew = field_value(card, bent::skew);
+    const double d = field_value(card, bent::norm);
     if (type == "SKEW" || type == "PSTA" || type == "PARL") skew_digits(card, bent::skew, skew, true);
     if (type == "SKEW") unread(card, bent::norm, "SKEW bent");
 
@@ -446,21 +454,21 @@ class Checker {
                feet(*span_.back) + ")");
     } else if (alignment_ && *crossing - *span_.back > alignment_ft()) {
       warn(card, decides,
-           "a span of " + num(*crossing - *span_.back) + " ft is longer than the alignment (" + num(alignment_ft()) +
-               " ft)");
+           "a span of " + short_number(*crossing - *span_.back) + " ft is longer than the alignment (" +
+               short_number(alignment_ft()) + " ft)");
     }
   }
 
   // A distance or proportion measured from bent `from` along the span.
   void along_span(const CardTrace& card, std::size_t field, const std::string& code, const std::string& from) {
     if (from != "B" && from != "A") return;
-    const double v = value(card, field);
+    const double v = field_value(card, field);
     if (code == "PROP") {
       const bool inside = from == "B" ? (v >= 0.0 && v <= 1.0) : (v >= -1.0 && v <= 0.0);
       if (!inside) {
         warn(card, field,
-             "a proportion of " + num(v) + " from the " + (from == "B" ? "back" : "ahead") + " bent is not within " +
-                 (from == "B" ? "0 to 1" : "-1 to 0") + ": it lies outside its span");
+             "a proportion of " + short_number(v) + " from the " + (from == "B" ? "back" : "ahead") +
+                 " bent is not within " + (from == "B" ? "0 to 1" : "-1 to 0") + ": it lies outside its span");
       }
       return;
     }
@@ -470,29 +478,31 @@ class Checker {
     const double ahead_of_back = from == "B" ? v : length + v;
     if (ahead_of_back < -margin || ahead_of_back > length + margin) {
       warn(card, field,
-           "a distance of " + num(v) + " ft from the " + (from == "B" ? "back" : "ahead") +
-               " bent lies outside its span of " + num(length) + " ft by more than " + num(margin) + " ft");
+           "a distance of " + short_number(v) + " ft from the " + (from == "B" ? "back" : "ahead") +
+               " bent lies outside its span of " + short_number(length) + " ft by more than " + short_number(margin) +
+               " ft");
     }
   }
 
   void tline(const CardTrace& card) {
-    const std::string kind = word(card, tl::kind);
-    const std::string code = word(card, tl::code);
-    const std::string from = word(card, tl::from);
+    const std::string kind = field_word(card, tl::kind);
+    const std::string code = field_word(card, tl::code);
+    const std::string from = field_word(card, tl::from);
     if (kind == "SKEW" || kind == "ANGL") {
       // The angle is read with four implied decimals: DDDMMSSs / 10000.
-      if (const auto v = number(card, tl::a)) skew_digits(card, tl::a, std::round(*v * 10000.0), kind == "SKEW");
+      if (const auto v = field_number(card, tl::a)) skew_digits(card, tl::a, std::round(*v * 10000.0), kind == "SKEW");
     }
     if (kind == "SKEW") {
       for (std::size_t f : {tl::rl1, tl::rl2}) unread(card, f, "SKEW T-line");
-      const double station = value(card, tl::s);
+      const double station = field_value(card, tl::s);
+      if (sign_added(card, tl::s, station)) return;
       if (span_.back && span_.ahead && *span_.ahead > *span_.back) {
         const double length = *span_.ahead - *span_.back;
         const double margin = kSpanMarginShare * length + kSpanMargin_ft;
         if (station < *span_.back - margin || station > *span_.ahead + margin) {
           warn(card, tl::s,
-               "station " + num(station) + " lies outside its span (" + num(*span_.back) + " to " + num(*span_.ahead) +
-                   ") by more than " + num(margin) + " ft");
+               "station " + short_number(station) + " lies outside its span (" + short_number(*span_.back) + " to " +
+                   short_number(*span_.ahead) + ") by more than " + short_number(margin) + " ft");
         }
       }
       return;
@@ -510,7 +520,7 @@ class Checker {
     }
     if (kind == "PTPT" && code != "COOR") {
       along_span(card, tl::s, code, from);
-      along_span(card, tl::a, code, word(card, tl::from2));
+      along_span(card, tl::a, code, field_word(card, tl::from2));
     }
   }
 

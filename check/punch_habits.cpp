@@ -1,5 +1,6 @@
 #include "check/punch_habits.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -197,6 +198,46 @@ void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& 
       }
       continue;
     }
+    // A lone digit at the start of the remarks after a blank flag column,
+    // the remarks' words beginning a column later than this deck begins
+    // them: the flag has moved into the remarks with them.
+    if (first + 1 < card.text.size() && card.text[first] >= '0' && card.text[first] <= '9' &&
+        card.text[first + 1] == ' ' && at >= 2 && card.text[first - 1] == ' ') {
+      const std::size_t words = card.text.find_first_not_of(' ', first + 1);
+      const std::map<int, int>& mine = starts[card.format->kind];
+      int others = 0;
+      for (const auto& [column, count] : mine) others += count;
+      const auto h = words == std::string::npos ? mine.end() : mine.find(static_cast<int>(words));
+      bool after_flag = false;
+      for (const FieldTrace& f : card.fields)
+        after_flag = after_flag || (f.last_column == at - 1 && f.first_column == f.last_column);
+      if (after_flag && h != mine.end() && others - 1 >= kLeastOthers && h->second * 10 >= (others - 1) * 9) {
+        findings.push_back({card.line, at, Severity::warning,
+                            "column " + std::to_string(at) + " holds \"" + std::string(1, card.text[first]) +
+                                "\" at the start of the remarks after a blank flag column, and the remarks' words "
+                                "begin in column " +
+                                std::to_string(words + 1) + ", where every other " + std::string(card.format->name) +
+                                " of this deck begins them in column " + std::to_string(words) +
+                                ": the flag may have moved into the remarks"});
+        continue;
+      }
+    }
+    // A digit glued to the first word of the remarks right after a number
+    // that fills its field ("1870.57" and "5DECK"): the number's last digit
+    // has moved into the remarks.
+    if (first + 1 < card.text.size() && card.text[first] >= '0' && card.text[first] <= '9' &&
+        std::isalpha(static_cast<unsigned char>(card.text[first + 1])) && at >= 2 && card.text[first - 1] >= '0' &&
+        card.text[first - 1] <= '9') {
+      for (std::size_t i = 0; i < card.fields.size(); ++i) {
+        const FieldTrace& f = card.fields[i];
+        if (f.last_column != at - 1 || f.first_column == f.last_column) continue;
+        findings.push_back({card.line, at, Severity::warning,
+                            "column " + std::to_string(at) + " holds \"" + std::string(1, card.text[first]) +
+                                "\" glued to the remarks right after the number in " + where(*card.format, i, f) +
+                                ": its last digit may have moved into the remarks"});
+      }
+      continue;
+    }
     // A blank left on purpose between a number that ends right before the
     // remarks (the C column) and the remarks themselves.
     const std::size_t gap = static_cast<std::size_t>(at - 2);
@@ -216,6 +257,108 @@ void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& 
                               std::string(card.format->name) + " of this deck begins them in column " +
                               std::to_string(habit) + ": a blank typed too " + (at > habit ? "many" : "few") +
                               " has moved the card's fields"});
+    }
+  }
+}
+
+// The decimals of a number punched with its point: how many were punched,
+// and the place of the last one that is not 0 ("1296.2500": 4 and 2).
+struct Decimals {
+  int punched = 0;
+  int used = 0;
+};
+std::optional<Decimals> decimals_of(const EditItem& item, const FieldTrace& field) {
+  if (item.kind != EditKind::f || field.comma) return std::nullopt;
+  const std::string p = packed(field.text);
+  const std::size_t point = p.find('.');
+  if (point == std::string::npos || p.find_first_not_of("+-0123456789.") != std::string::npos) return std::nullopt;
+  Decimals d;
+  d.punched = static_cast<int>(p.size() - point - 1);
+  for (int i = d.punched; i > 0; --i) {
+    if (p[point + static_cast<std::size_t>(i)] != '0') {
+      d.used = i;
+      break;
+    }
+  }
+  return d;
+}
+
+// A hand that punches a kind of number to more places than it uses (every
+// station "1296.2500", every offset "-18.0") leaves those places 0: one
+// number of that kind with a digit there, and only one, where at least
+// kLeastAgreeing others punch the place and leave it 0, has had a 0
+// mistyped.
+constexpr int kLeastAgreeing = 5;
+void digit_beyond_habit(const std::vector<CardTrace>& cards, std::vector<Finding>& findings) {
+  struct Seen {
+    const CardTrace* card;
+    std::size_t field;
+    Decimals d;
+  };
+  std::map<std::pair<CardKind, std::string>, std::vector<Seen>> kinds;  // by card kind and field heading
+  for (const CardTrace& card : cards) {
+    const std::vector<const EditItem*> items = field_items(*card.format);
+    for (std::size_t i = 0; i < card.fields.size() && i < items.size(); ++i) {
+      if (is_tline_angle(card, i)) continue;
+      if (const auto d = decimals_of(*items[i], card.fields[i])) {
+        kinds[{card.format->kind, std::string(card.format->group_of(i).heading)}].push_back({&card, i, *d});
+      }
+    }
+  }
+  for (const auto& [key, seen] : kinds) {
+    for (const Seen& mine : seen) {
+      if (mine.d.used == 0) continue;
+      // The place before the digit must be one the others use or 0 of its own
+      // ("-18.1" beside whole feet; "1296.2501" beside hundredths), so that
+      // one digit alone breaks the habit.
+      int agreeing = 0;
+      bool broken = false;
+      int habit = 0;
+      for (const Seen& other : seen) {
+        if (&other == &mine) continue;
+        habit = std::max(habit, other.d.used);
+        if (other.d.used >= mine.d.used) broken = true;
+        if (other.d.punched >= mine.d.used) ++agreeing;
+      }
+      if (broken || agreeing < kLeastAgreeing) continue;
+      // A digit in the last place punched, or two places past the habit: one
+      // place past it ("1296.25" among tenths) is a value as often as a slip.
+      if (mine.d.used != mine.d.punched && mine.d.used < habit + 2) continue;
+      const std::string p = packed(mine.card->fields[mine.field].text);
+      const std::size_t point = p.find('.');
+      bool one_digit = true;
+      for (int i = habit + 1; i < mine.d.used; ++i)
+        one_digit = one_digit && p[point + static_cast<std::size_t>(i)] == '0';
+      if (!one_digit) continue;
+      const FieldTrace& field = mine.card->fields[mine.field];
+      findings.push_back({mine.card->line, field.first_column, Severity::warning,
+                          where(*mine.card->format, mine.field, field) + " hold " + quoted_text(field.text) +
+                              ": a digit in decimal place " + std::to_string(mine.d.used) + ", where the " +
+                              std::to_string(agreeing) + " other " + std::string(key.second) +
+                              " fields of this kind of card punch that place and leave it 0: a 0 mistyped?"});
+    }
+  }
+}
+
+// A bent letter (A or B) holding a digit, a sign or a point: a number of the
+// next field has moved a column left into it, or one of the previous field
+// right. Likewise a field the PTPT continuation card reads and does not use,
+// next to its coordinates.
+void numbers_in_letter_fields(const std::vector<CardTrace>& cards, std::vector<Finding>& findings) {
+  for (const CardTrace& card : cards) {
+    const CardKind kind = card.format->kind;
+    if (kind != CardKind::tline && kind != CardKind::ptpt_continuation) continue;
+    for (std::size_t i = 0; i < card.fields.size(); ++i) {
+      const std::string_view heading = card.format->group_of(i).heading;
+      const bool letter = heading == "B";
+      const bool unused_number = kind == CardKind::ptpt_continuation && heading == "RL";
+      if (!letter && !unused_number) continue;
+      const std::string& text = card.fields[i].text;
+      if (text.find_first_of("0123456789+-.") == std::string::npos) continue;
+      findings.push_back({card.line, card.fields[i].first_column, Severity::warning,
+                          where(*card.format, i, card.fields[i]) + " hold " + quoted_text(text) + ", where " +
+                              (letter ? "a bent letter (A or B) or a blank goes" : "the card reads nothing it uses") +
+                              ": has a number moved a column into them?"});
     }
   }
 }
@@ -321,6 +464,8 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
     }
   }
   shifted_remarks(cards, findings);
+  digit_beyond_habit(cards, findings);
+  numbers_in_letter_fields(cards, findings);
   return findings;
 }
 

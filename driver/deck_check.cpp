@@ -5,6 +5,7 @@
 #include "cards/fatal_error.hpp"
 #include "check/far_points.hpp"
 #include "check/finding.hpp"
+#include "check/line_series.hpp"
 #include "check/plausibility.hpp"
 #include "check/punch_habits.hpp"
 #include "driver/deck_source.hpp"
@@ -115,6 +116,7 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
     for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
   }
   for (Finding& f : plausibility_findings(watcher.cards)) findings.push_back(std::move(f));
+  for (Finding& f : series_findings(watcher.cards)) findings.push_back(std::move(f));
   sort_findings(findings);
   // A finding of a deck in named fields is told at its card's table in the
   // TOML, where the designer reads and edits it.

@@ -252,6 +252,17 @@ RULES = (
     ("remarks shifted", r"the remarks begin in column"),
     ("flag in the remarks", r"glued to the remarks"),
     ("far point", r"far side of a circle"),
+    ("uneven spacing", r"breaks the even spacing"),
+    ("sign against order", r"breaks the order in which this deck numbers"),
+    ("punched twice", r"punched twice, remarks and all"),
+    ("digit beyond habit", r"punch that place and leave it 0"),
+    ("number in a letter field", r"has a number moved a column into them"),
+    ("skip flags moved", r"skip flags are those of"),
+    ("skip flag beyond the set", r"which the set of \d+ lines does not have"),
+    ("digit glued after number", r"its last digit may have moved into the remarks"),
+    ("station sign", r"a minus sign added\?"),
+    ("numbered negative", r"numbers cards 1, 2, 3"),
+    ("elevation below the sea", r"deeper below sea level"),
 )
 
 
