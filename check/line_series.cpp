@@ -297,6 +297,45 @@ void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
   set = SkipFlags{};
 }
 
+// The spans of a problem numbered 01, 02, 03: an identifier that breaks
+// the count where its neighbours keep it, one keystroke from the number the
+// count gives, is mistyped ("10" for "01").
+void span_numbers(const std::vector<const CardTrace*>& spans, std::vector<Finding>& findings) {
+  constexpr std::size_t id = 2;
+  std::vector<std::optional<long>> n;
+  for (const CardTrace* card : spans) {
+    const std::string text = card->fields.size() > id ? card->fields[id].text : std::string();
+    if (text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+        std::isdigit(static_cast<unsigned char>(text[1]))) {
+      n.push_back(std::stol(text));
+    } else {
+      n.push_back(std::nullopt);
+    }
+  }
+  for (std::size_t k = 0; k < n.size(); ++k) {
+    if (!n[k]) continue;
+    auto known = [&](std::size_t j) { return j < n.size() && n[j].has_value(); };
+    std::optional<long> expected;
+    if (k >= 1 && known(k - 1) && known(k + 1) && *n[k + 1] - *n[k - 1] == 2) {
+      expected = *n[k - 1] + 1;
+    } else if (k == 0 && known(1) && known(2) && *n[2] - *n[1] == 1) {
+      expected = *n[1] - 1;
+    } else if (k >= 2 && k + 1 == n.size() && known(k - 1) && known(k - 2) && *n[k - 1] - *n[k - 2] == 1) {
+      expected = *n[k - 1] + 1;
+    }
+    if (!expected || *expected == *n[k] || *expected < 0 || *expected > 99) continue;
+    char want[8];
+    std::snprintf(want, sizeof want, "%02ld", *expected);
+    const std::string& text = spans[k]->fields[id].text;
+    const bool digit = (text[0] == want[0]) != (text[1] == want[1]);
+    const bool swapped = text[0] == want[1] && text[1] == want[0];
+    if (!digit && !swapped) continue;
+    findings.push_back({spans[k]->line, spans[k]->fields[id].first_column, Severity::warning,
+                        "span " + text + " breaks the count of its problem's spans, where " + want +
+                            " would keep it: a digit mistyped?"});
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
@@ -304,6 +343,7 @@ std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
   LineSet lines;
   TLineSpan span;
   SkipFlags skips;
+  std::vector<const CardTrace*> spans;  // the span headers of the problem
   bool in_lines = false;
   for (const CardTrace& card : cards) {
     const CardKind kind = card.format->kind;
@@ -316,7 +356,12 @@ std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
     }
     if (in_lines) line_set_done(lines, findings);
     in_lines = false;
-    if (kind == CardKind::first_title) skip_flags_done(skips, findings);
+    if (kind == CardKind::first_title) {
+      skip_flags_done(skips, findings);
+      span_numbers(spans, findings);
+      spans.clear();
+    }
+    if (kind == CardKind::span_header && field_word(card, 1) == "SPAN") spans.push_back(&card);
     if (kind == CardKind::bent || kind == CardKind::tline) {
       std::string flags = skip_flags(card);
       if (!flags.empty()) skips.cards.emplace_back(&card, std::move(flags));
@@ -332,6 +377,7 @@ std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
   if (in_lines) line_set_done(lines, findings);
   tline_span_done(span, findings);
   skip_flags_done(skips, findings);
+  span_numbers(spans, findings);
   return findings;
 }
 

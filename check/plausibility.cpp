@@ -37,7 +37,7 @@ namespace stations {
 constexpr std::size_t z = 1;
 }
 namespace grades {
-constexpr std::size_t elevation = 1;
+constexpr std::size_t elevation = 1, lvc1 = 3, lvc2 = 5;
 }
 namespace crown {
 constexpr std::size_t code = 1, first = 2, last = 11, half_width = 3;
@@ -168,6 +168,8 @@ class Checker {
   struct Span {
     std::optional<double> back, ahead;  // where the span's bents cross the survey line
     double back_skew = 0.0;             // radians
+    const CardTrace* back_card = nullptr;
+    std::size_t back_field = 0;  // the field that places the back bent
   };
   struct Angle {
     const CardTrace* card;
@@ -270,13 +272,32 @@ class Checker {
                  " ft) is flatter than any curve is laid out: are its degrees in the minutes field?");
       }
     }
-    for (std::size_t f : {4u, 8u}) inside_alignment(card, f, field_value(card, f));
+    // A P.C. or P.T. between two tangents is not used; a 0 there is as good
+    // as a blank.
+    auto curve = [&](std::size_t first) {
+      return field_value(card, first) != 0.0 || field_value(card, first + 1) != 0.0 ||
+             field_value(card, first + 2) != 0.0;
+    };
+    for (std::size_t f : {4u, 8u}) {
+      const bool used = curve(f - 3) || curve(f + 1);
+      if (used || field_value(card, f) != 0.0) inside_alignment(card, f, field_value(card, f));
+    }
   }
 
   // The profile's stations follow one another along the alignment.
-  void profile_stations(const CardTrace& card) {
+  // The profile's stations are judged with the grade card that follows:
+  // a PVI whose vertical curve has no length is not used.
+  void profile_stations(const CardTrace& card) { profile_stations_ = &card; }
+
+  void pvi_order(const CardTrace& grades) {
+    if (!profile_stations_) return;
+    const CardTrace& card = *profile_stations_;
+    profile_stations_ = nullptr;
+    std::size_t used = stations::z;
+    if (field_value(grades, grades::lvc1) > 0.0)
+      used = field_value(grades, grades::lvc2) > 0.0 ? stations::z + 2 : stations::z + 1;
     std::optional<double> before;
-    for (std::size_t f = stations::z; f <= stations::z + 2; ++f) {
+    for (std::size_t f = stations::z; f <= used; ++f) {
       if (field_blank(card, f)) break;
       const double station = field_value(card, f);
       if (sign_added(card, f, station)) return;
@@ -290,6 +311,7 @@ class Checker {
   }
 
   void grades_card(const CardTrace& card) {
+    pvi_order(card);
     if (const auto el = field_number(card, grades::elevation); el && *el < kLowestElevation_ft) {
       warn(card, grades::elevation,
            "an elevation of " + short_number(*el) +
@@ -441,6 +463,8 @@ class Checker {
     if (letter == "B") {
       span_.back = crossing;
       span_.back_skew = crossing_skew;
+      span_.back_card = type == "SAME" ? nullptr : &card;
+      span_.back_field = decides;
       return;
     }
     if (letter != "A") return;
@@ -449,6 +473,12 @@ class Checker {
     previous_ahead_.back_skew = crossing_skew;
     if (!span_.back) return;
     if (*crossing <= *span_.back) {
+      // Either bent may be the mistyped one: each is told, naming the other.
+      if (span_.back_card) {
+        warn(*span_.back_card, span_.back_field,
+             "the back bent crosses the survey line at station " + feet(*span_.back) +
+                 ", not behind the ahead bent at line " + std::to_string(card.line) + " (" + feet(*crossing) + ")");
+      }
       warn(card, decides,
            "the ahead bent crosses the survey line at station " + feet(*crossing) + ", not ahead of the back bent (" +
                feet(*span_.back) + ")");
@@ -527,6 +557,7 @@ class Checker {
   std::optional<std::pair<double, double>> alignment_;  // first and last station
   std::optional<double> crown_edge_ft_;
   std::optional<double> last_super_station_;
+  const CardTrace* profile_stations_ = nullptr;  // waiting for its grade card
   Span span_;
   Span previous_ahead_;  // the last ahead bent of the problem, for a SAME back bent
   std::map<std::string, long> problems_;

@@ -237,7 +237,7 @@ RULES = (
     ("sharp curve", r"sharper than a highway bridge"),
     ("flat curve", r"flatter than any curve"),
     ("long span", r"is longer than the alignment"),
-    ("ahead behind back", r"not ahead of the back bent"),
+    ("ahead behind back", r"not ahead of the back bent|not behind the ahead bent"),
     ("proportion", r"proportion"),
     ("T-line outside span", r"outside its span"),
     ("PVI order", r"PVI stations increase"),
@@ -263,6 +263,7 @@ RULES = (
     ("station sign", r"a minus sign added\?"),
     ("numbered negative", r"numbers cards 1, 2, 3"),
     ("elevation below the sea", r"deeper below sea level"),
+    ("span count", r"breaks the count of its problem"),
 )
 
 
