@@ -118,6 +118,15 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   for (Finding& f : plausibility_findings(watcher.cards)) findings.push_back(std::move(f));
   for (Finding& f : series_findings(watcher.cards)) findings.push_back(std::move(f));
   sort_findings(findings);
+  // One slip often shows in several rules of one card (the remarks moved,
+  // and the skip flags with them); the first, nearest the slip, is told.
+  std::vector<Finding> told;
+  for (Finding& f : findings) {
+    const bool card_told = !told.empty() && told.back().line == f.line && told.back().severity == Severity::warning;
+    if (card_told && f.severity == Severity::warning) continue;
+    told.push_back(std::move(f));
+  }
+  findings = std::move(told);
   // A finding of a deck in named fields is told at its card's table in the
   // TOML, where the designer reads and edits it.
   for (Finding& f : findings) {

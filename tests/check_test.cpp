@@ -141,6 +141,9 @@ TEST(DeckCheck, LegalHabitsAreNotBlamed) {
   };
   const Legal cases[] = {
       {"BlankCOfASameBentAmongPunchedOnes", "county-skew.cards", 22},
+      {"ZeroPcBetweenTwoTangents", "office-d.cards", 52},
+      {"UnusedPviPunchedZero", "office-d.cards", 53},
+      {"StationToHundredthsAmongTenths", "farm-access.cards", 16},
       {"SkewOfASameBentLeftBlank", "river-curve.cards", 32},
       {"SkewOfAPrevBentLeftBlank", "farm-access.cards", 15},
       {"TLineAngleDigitsWithImpliedDecimals", "county-skew.cards", 18},
@@ -193,7 +196,10 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
        "T 2SKEW        4068.30        30    MIDSPAN AT CL",
        "deck.cards:19:25: warning: A/S/D/P/Y of a T-line card: the digits 30 read as DDDMMSSs give 0-00-03.0, a "
        "skew of a few seconds: are digits missing?"},
+      // Either bent may be the mistyped one: each is told, naming the other.
       {"ParlBentWithASignAdded", "skewed-tangent.cards", 17, "A 2 PARL   4025.00 3000000     -75.0CL PIER 1",
+       "deck.cards:16:9: warning: STATION of a bent card: the back bent crosses the survey line at station 4025.00, "
+       "not behind the ahead bent at line 17 (3938.40)\n"
        "deck.cards:17:27: warning: STA./NORM. of a bent card: the ahead bent crosses the survey line at station "
        "3938.40, not ahead of the back bent (4025.00)"},
       {"ProportionWithADigitReplaced", "flared-taper.cards", 18, "T 1CONSPROPB      1.25              QUARTER POINT",
@@ -228,13 +234,60 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
        "T 3ANGLPROPB       0.5 4 9000000     SQUARE TO G3  1000001",
        "deck.cards:20:38: warning: the remarks begin in column 38, where every other T-line card of this deck begins "
        "them in column 37: a blank typed too many has moved the card's fields"},
-      // The C digit 1 moves into the remarks: the RLG girders are set off radially.
+      // A blank typed before the angle moves its 0 into the second bent letter and the C digit 1 into the
+      // remarks (the RLG girders are set off radially); the first column told is where the move shows first.
       {"TLineCDigitInTheRemarks", "flared-taper.cards", 26, "T 3SKEW        3180.00          0   1DIAPHRAGM",
-       "deck.cards:26:37: warning: column 37 holds \"1\" glued to the remarks, and columns 36-36 (C of a T-line card) "
-       "before it are blank: the flag may have moved into the remarks"},
+       "deck.cards:26:33: warning: columns 33-33 (B of a T-line card) hold \"0\", where a bent letter (A or B) or a "
+       "blank goes: has a number moved a column into them?"},
       {"PviStationTransposed", "skewed-tangent.cards", 4, "3   3900.00   4050.00   4028.00",
        "deck.cards:4:22: warning: PVI 2 STA. of a vertical curve card: station 4028 is not ahead of the station "
        "4050 before it: the PVI stations increase along the profile"},
+      // Girders 9 ft apart: -3.5 for -4.5 breaks the spacing kept beyond its neighbours.
+      {"GirderOffsetWithADigitReplaced", "sample.cards", 9, "7 2CRD        -3.5                               GIRDER 2",
+       "deck.cards:9:9: warning: line 2 at -3.5 breaks the even spacing of the lines around it (line 1 at -13.5, "
+       "line 3 at 4.5, 9 apart beyond them): -4.5 would keep it, one keystroke away"},
+      // Line 2 keeps its place at -4.5; only line 3 is out of the order and put back by its sign.
+      {"GirderOffsetWithASignAdded", "sample.cards", 10, "7 3CRD        -4.5                               GIRDER 3",
+       "deck.cards:10:9: warning: line 3 at offset -4.5 breaks the order in which this deck numbers its lines (line 2 "
+       "at -4.5, line 4 at 13.5); at 4.5 it would keep it: a minus sign dropped or added?"},
+      // A character too few in the remarks moves the flags "1     11" of three other cards left.
+      {"SkipFlagsMovedLeftWithTheRemarks", "office-a.cards", 28,
+       "T 4SKEW       12100.00  101.5300   0X FAME       1     11",
+       "deck.cards:28:51: warning: the skip flags are those of 3 other cards of these lines moved a column left: a "
+       "blank typed too few in the remarks before them?"},
+      {"SkipFlagsMovedRightPastTheLastLine", "office-a.cards", 28,
+       "T 4SKEW       12100.00  101.5300   0X F RAME       1     11",
+       "deck.cards:28:59: warning: a skip flag for line 9, which the set of 8 lines does not have: have the flags "
+       "moved a column with the remarks?"},
+      {"CoordinateDigitGluedToTheRemarks", "office-a.cards", 43, "C  1DI1   -276.222   1870.575DECK DRAIN RT",
+       "deck.cards:43:29: warning: column 29 holds \"5\" glued to the remarks right after the number in columns 19-28 "
+       "(Y of a coordinate point card): its last digit may have moved into the remarks"},
+      // Every other offset of the deck is whole feet punched "-22.0".
+      {"OffsetWithADigitWhereTheDeckHasZeros", "three-span-curve.cards", 16,
+       "7 2CRD       -18.5                               GIRDER A (CHORDED)",
+       "deck.cards:16:9: warning: columns 9-18 (DR / X1 of a longitudinal line card) hold \"     -18.5\": a digit in "
+       "decimal place 1, where the 6 other DR / X1 fields of this kind of card punch that place and leave it 0: a 0 "
+       "mistyped?"},
+      {"SpanNumberTransposed", "three-span-curve.cards", 23, "8SPAN 10  9      CEDAR RIVER - SPAN 1  ABUT 1 TO PIER 1",
+       "deck.cards:23:7: warning: span 10 breaks the count of its problem's spans, where 01 would keep it: a digit "
+       "mistyped?"},
+      {"CoordinateInTheBentLetter", "office-b.cards", 60, "T 1PTPTCOOR9970.       -90.        12 IN WATER",
+       "deck.cards:60:12: warning: columns 12-12 (B of a T-line card) hold \"9\", where a bent letter (A or B) or a "
+       "blank goes: has a number moved a column into them?"},
+      {"SkipFlagMovedIntoTheRemarks", "office-c.cards", 18,
+       "710ARC           0                               1   PGL  REFERENCE ONLY",
+       "deck.cards:18:50: warning: column 50 holds \"1\" at the start of the remarks after a blank flag column, and "
+       "the remarks' words begin in column 54, where every other longitudinal line card of this deck begins them in "
+       "column 53: the flag may have moved into the remarks"},
+      {"PviStationWithASignAdded", "skewed-tangent.cards", 4, "3  -3900.00   4050.00   4280.00",
+       "deck.cards:4:2: warning: PVI Z STA. of a vertical curve card: station -3900 is negative where the alignment "
+       "runs from 3900 to 4400; 3900 would lie on or near it: a minus sign added?"},
+      {"ElevationWithASignAdded", "flared-taper.cards", 31, "4 -702.40     -1.8  250.0      0.6    0.0",
+       "deck.cards:31:2: warning: EL. PVI Z of a grade card: an elevation of -702.4 ft lies deeper below sea level "
+       "than any road: a minus sign added?"},
+      {"PointNumberWithASignAdded", "farm-access.cards", 38, "C -1CL      0.000010000.0000ON CENTERLINE",
+       "deck.cards:38:3: warning: NO. of a coordinate point card: -1 is negative, where the program numbers cards 1, "
+       "2, 3: a minus sign added?"},
   };
   for (const Mistake& c : cases) {
     SCOPED_TRACE(c.name);
