@@ -68,6 +68,7 @@ void build_lane_group(Crown& crown, int e0, int j0, double pivot_ft) {
 }
 
 bool read_crown_and_lanes(ProblemContext& problem, AlignmentModel& model) {
+  problem.cards.expect("the crown and lane card (5)");
   const CardValues card = *problem.cards.read(crown_card, EndOfCards::not_allowed);
   if (card.word(kCardCode) != kw::five) {
     throw ProblemError(ErrorNo::crown_card,

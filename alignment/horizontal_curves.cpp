@@ -104,6 +104,7 @@ void build_segment(AlignmentModel& model, int k) {
 double curve_radius_ft(double degree_rad_per_100ft) { return 100.0 / degree_rad_per_100ft; }
 
 void read_horizontal_curves(ProblemContext& problem, AlignmentModel& model) {
+  problem.cards.expect("the horizontal curve card (2)");
   const CardValues card = *problem.cards.read(curve_card, EndOfCards::not_allowed);
   if (card.word(0) != kw::two) {
     throw ProblemError(ErrorNo::curve_card,

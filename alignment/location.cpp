@@ -23,6 +23,7 @@ const EditLayout location_echo(R"("0" / / 26X "LOCATION DATA" / /)"
 double dms_to_rad(const DmsAngle& angle) { return DEG2RAD * (angle.deg + (angle.min + angle.sec / 60.0) / 60.0); }
 
 void read_location(ProblemContext& problem, AlignmentModel& model) {
+  problem.cards.expect("the location card (1)");
   const CardValues card = *problem.cards.read(location_card, EndOfCards::not_allowed);
   if (card.word(0) != kw::one) {
     throw ProblemError(ErrorNo::location_card,

@@ -59,6 +59,7 @@ void read_superelevation(ProblemContext& problem, AlignmentModel& model) {
   problem.report.write(superelevation_heading);
 
   for (int r = 1; r <= kMaxRows; ++r) {
+    problem.cards.expect("a superelevation card (6)");
     const CardValues card = *problem.cards.read(superelevation_card, EndOfCards::not_allowed);
     const std::string card_name = "superelevation card " + std::to_string(r) + ": ";
     const int desc_column = superelevation_card.columns(kDesc).first;

@@ -205,6 +205,7 @@ void take_bent(ProblemContext& problem, SpanContext& ctx, Bent b, int t, const C
 
 void read_one_bent(ProblemContext& problem, SpanContext& ctx, Bent b) {
   const int t = bent_entry(b);
+  problem.cards.expect(b == Bent::back ? "the back bent card (B)" : "the ahead bent card (A)");
   const CardValues card = *problem.cards.read(bent_card, EndOfCards::not_allowed);
   const long card_line = problem.cards.line_number();
   ctx.span.tline(t).tl_card_line = card_line;

@@ -37,6 +37,7 @@ SpanHeading span_heading(const TitleState& title, const SpanHeader& header) {
 }
 
 void read_span_header(ProblemContext& problem, SpanHeader& header) {
+  problem.cards.expect("a span header card (8)");
   const CardValues card = *problem.cards.read(span_header_card, EndOfCards::not_allowed);
   header.span_card_line = problem.cards.line_number();
   if (card.word(0) != kw::eight) {

@@ -417,6 +417,13 @@ TEST(FatalErrors, TheCardAtFaultTellsTheCause) {
       {"AlignmentCardsSwapped",
        {4, "", true},
        "deck.cards:4:1: error 64: line 4 holds a grade card (4) where the vertical curve card (3) is expected"},
+      {"CrownAndSuperelevationSwapped",
+       {6, "", true},
+       "deck.cards:6:1: error 64: line 6 holds a superelevation card (6) where the crown and lane card (5) is "
+       "expected"},
+      {"AheadBentAndFirstTLineSwapped",
+       {15, "", true},
+       "deck.cards:15:1: error 64: line 15 holds a T-line card (T) where the ahead bent card (A) is expected"},
       // "1,5" for 1.5: % GR. Z-1 ends at the comma in column 17, LVC 1 reads
       // columns 18-24 ("5  300."), and % GR. 1-2 columns 25-33.
       {"DecimalComma",
