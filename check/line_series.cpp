@@ -261,7 +261,7 @@ struct SkipFlags {
   std::vector<std::pair<const CardTrace*, std::string>> cards;
 };
 
-constexpr int kLeastSharing = 2;  // other cards with the flags a moved set is compared with
+constexpr int kLeastSharing = 1;  // other cards with the flags a moved set is compared with
 
 void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
   for (const auto& [card, flags] : set.cards) {

@@ -432,6 +432,16 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
         }
         continue;
       }
+      // A sign or a point with no digit ("-", "."): what is left of a number
+      // whose digits moved into the next field, or the first character of the
+      // next number.
+      if (const std::string p = packed(field.text); !p.empty() && p.find_first_of("0123456789") == std::string::npos &&
+                                                    p.find_first_not_of("+-.") == std::string::npos) {
+        findings.push_back({card.line, field.first_column, Severity::warning,
+                            where(format, i, field) + " hold " + quoted_text(field.text) +
+                                ", a sign or a point without a digit: has a number moved a column?"});
+        continue;
+      }
       if (look.split) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) +

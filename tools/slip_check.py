@@ -264,6 +264,7 @@ RULES = (
     ("numbered negative", r"numbers cards 1, 2, 3"),
     ("elevation below the sea", r"deeper below sea level"),
     ("span count", r"breaks the count of its problem"),
+    ("sign or point alone", r"a sign or a point without a digit"),
 )
 
 
