@@ -94,12 +94,10 @@ void add_profile(pugi::xml_node alignment, const AlignmentModel& model, const st
                           entry(p.profile_elev, piece) + entry(p.profile_grade, piece) * half);
   }
   const double end_sta = model.location.ahead_sta;
+  // A profile that begins beyond the alignment's end has no elevation there:
+  // it ends with its last element, every element kept.
   if (const std::optional<double> end_elev = try_profile_grade_elevation(p, end_sta)) {
     add_station_elevation(grade.append_child("PVI"), end_sta, *end_elev);
-  } else {
-    // No profile at the alignment's end (it starts beyond it): the element
-    // written last goes as well, as it always has.
-    grade.remove_child(grade.last_child());
   }
 }
 

@@ -273,6 +273,27 @@ TEST(CadOutputs, ThreeSpanCurveAlignmentAsPunched) {
   EXPECT_STREQ(grade.last_child().child_value(), "2600.000000 1043.100000");
 }
 
+TEST(CadOutputs, LandXmlKeepsAProfileThatBeginsBeyondTheAlignment) {
+  // The sample's profile moved to begin at 1600, past the ahead station 1500:
+  // no elevation exists at the alignment's end, and the profile's PVI Z and
+  // its vertical curve (PVI 1 at 1900, the grade of 1.5 % rising 4.5 ft over
+  // 300 ft) are written as they stand.
+  std::string sample = read_file(examples_dir() / "sample.cards");
+  const std::size_t at = sample.find("\n3   1000.00   1300.00");
+  ASSERT_NE(at, std::string::npos);
+  sample.replace(at + 1, 21, "3   1600.00   1900.00");
+  ScratchDir dir;
+  dir.write("deck.cards", sample);
+  ASSERT_EQ(run_deckgeom(dir, {"--landxml", "a.xml", "deck.cards", "a.rpt"}).status, 0);
+  pugi::xml_document xml;
+  ASSERT_TRUE(xml.load_file(dir.file("a.xml").c_str()));
+  const pugi::xml_node grade =
+      xml.child("LandXML").child("Alignments").child("Alignment").child("Profile").child("ProfAlign");
+  std::vector<std::string> elements;
+  for (const pugi::xml_node e : grade.children()) elements.push_back(std::string(e.name()) + " " + e.child_value());
+  EXPECT_EQ(elements, (std::vector<std::string>{"PVI 1600.000000 812.500000", "ParaCurve 1900.000000 817.000000"}));
+}
+
 TEST(CadOutputs, LandXmlNamesEachProblemOnceWhereTheDeckRepeatsANumber) {
   // The sample deck four times, the second as problem 0002: the third and
   // fourth repeat 0001.

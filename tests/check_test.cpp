@@ -285,6 +285,14 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
       {"ElevationWithASignAdded", "flared-taper.cards", 31, "4 -702.40     -1.8  250.0      0.6    0.0",
        "deck.cards:31:2: warning: EL. PVI Z of a grade card: an elevation of -702.4 ft lies deeper below sea level "
        "than any road: a minus sign added?"},
+      // A character too few before the P.T. 560. moves it a column left: the
+      // point of "3." is left alone in the degrees of the ahead curve.
+      {"PointLeftAloneInTheCurveDegrees", "office-e.cards", 76, "2                               560.3.",
+       "deck.cards:76:38: warning: columns 38-39 (CURVE NO. 3 degrees of a horizontal curve card) hold \". \", a sign "
+       "or a point without a digit: has a number moved a column?"},
+      {"SignLeftAloneInAnUnreadField", "office-b.cards", 60, "T 1PTPTCOOR 970.       -90.        12 IN WATER",
+       "deck.cards:60:23: warning: columns 23-24 (RL of a T-line card) hold \" -\", a sign or a point without a digit: "
+       "has a number moved a column?"},
       {"PointNumberWithASignAdded", "farm-access.cards", 38, "C -1CL      0.000010000.0000ON CENTERLINE",
        "deck.cards:38:3: warning: NO. of a coordinate point card: -1 is negative, where the program numbers cards 1, "
        "2, 3: a minus sign added?"},
