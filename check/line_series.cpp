@@ -336,6 +336,28 @@ void span_numbers(const std::vector<const CardTrace*>& spans, std::vector<Findin
   }
 }
 
+// The points of a coordinate request, numbered as their cards come: a
+// number that does not follow the one before has had its card exchanged
+// with a neighbour or punched twice.
+// The number of the point card before, while a request's points are read.
+struct PreviousPoint {
+  bool seen = false;
+  long no = 0;
+};
+
+void point_card(const CardTrace& card, PreviousPoint& previous, std::vector<Finding>& findings) {
+  constexpr std::size_t no = 2;
+  const auto n = field_number(card, no);
+  if (!n) return;
+  const long mine = static_cast<long>(*n);
+  if (previous.seen && mine <= previous.no) {
+    findings.push_back({card.line, field_column(card, no), Severity::warning,
+                        "point " + std::to_string(mine) + " follows point " + std::to_string(previous.no) +
+                            ": cards exchanged or punched twice?"});
+  }
+  previous = {true, mine};
+}
+
 }  // namespace
 
 std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
@@ -344,6 +366,7 @@ std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
   TLineSpan span;
   SkipFlags skips;
   std::vector<const CardTrace*> spans;  // the span headers of the problem
+  PreviousPoint point;
   bool in_lines = false;
   for (const CardTrace& card : cards) {
     const CardKind kind = card.format->kind;
@@ -366,6 +389,11 @@ std::vector<Finding> series_findings(const std::vector<CardTrace>& cards) {
       std::string flags = skip_flags(card);
       if (!flags.empty()) skips.cards.emplace_back(&card, std::move(flags));
     }
+    if (kind == CardKind::coordinate_point) {
+      point_card(card, point, findings);
+      continue;
+    }
+    point = PreviousPoint{};
     if (kind == CardKind::tline) {
       tline_card(card, span, findings);
     } else if (kind == CardKind::ptpt_continuation) {

@@ -310,6 +310,18 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
   }
 }
 
+TEST(DeckCheck, PointCardsOutOfTheirOrderAreTold) {
+  // The farm deck's staking points 1 and 2 exchanged: the card that does not
+  // follow the one before is told.
+  std::vector<std::string> deck = deck_lines("farm-access.cards");
+  ASSERT_EQ(deck.at(37).substr(0, 4), "C  1");
+  std::swap(deck.at(37), deck.at(38));
+  ScratchDir dir;
+  dir.write("deck.cards", joined(deck));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(r.out, "deck.cards:39:3: warning: point 1 follows point 2: cards exchanged or punched twice?\n");
+}
+
 TEST(DeckCheck, ARepeatedProblemNumberIsAWarning) {
   std::vector<std::string> deck = deck_lines("sample.cards");
   deck.pop_back();  // the "9" card

@@ -265,6 +265,7 @@ RULES = (
     ("elevation below the sea", r"deeper below sea level"),
     ("span count", r"breaks the count of its problem"),
     ("sign or point alone", r"a sign or a point without a digit"),
+    ("point order", r"cards exchanged or punched twice"),
 )
 
 
