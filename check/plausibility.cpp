@@ -98,6 +98,7 @@ class Checker {
   void card(const CardTrace& card) {
     // Lines, T-lines and points are numbered 1, 2, 3 ...
     const CardKind kind = card.format->kind;
+    if (kind != CardKind::superelevation) super_table_done();
     if (kind == CardKind::long_line || kind == CardKind::tline) numbered(card, 1);
     if (kind == CardKind::coordinate_point) numbered(card, 2);
     switch (card.format->kind) {
@@ -160,6 +161,28 @@ class Checker {
                                 "problem: a digit may be missing"});
       }
     }
+  }
+
+  // A lane left blank in one row of a superelevation table whose every
+  // other row gives it a slope: its number has moved, or was left out.
+  void super_table_done() {
+    constexpr std::size_t kLeastRows = 3;
+    if (super_rows_.size() >= kLeastRows) {
+      for (std::size_t f = super::first_slope; f <= super::last_slope; ++f) {
+        std::vector<std::size_t> blank_rows;
+        for (std::size_t r = 0; r < super_rows_.size(); ++r) {
+          if (field_blank(*super_rows_[r], f)) blank_rows.push_back(r);
+        }
+        if (blank_rows.size() != 1) continue;
+        // A blank reads 0: beside a row of 0 it continues the table.
+        const std::size_t r = blank_rows.front();
+        const bool beside_zero = (r > 0 && field_value(*super_rows_[r - 1], f) == 0.0) ||
+                                 (r + 1 < super_rows_.size() && field_value(*super_rows_[r + 1], f) == 0.0);
+        if (beside_zero) continue;
+        warn(*super_rows_[r], f, "left blank, where every other row of the table gives this lane a slope");
+      }
+    }
+    super_rows_.clear();
   }
 
   std::vector<Finding> findings;
@@ -296,6 +319,16 @@ class Checker {
     std::size_t used = stations::z;
     if (field_value(grades, grades::lvc1) > 0.0)
       used = field_value(grades, grades::lvc2) > 0.0 ? stations::z + 2 : stations::z + 1;
+    // A vertical curve needs its PVI.
+    for (const auto& [lvc, pvi] :
+         {std::pair{grades::lvc1, stations::z + 1}, std::pair{grades::lvc2, stations::z + 2}}) {
+      if (lvc == grades::lvc2 && field_value(grades, grades::lvc1) <= 0.0) break;
+      if (field_value(grades, lvc) > 0.0 && field_blank(card, pvi)) {
+        warn(grades, lvc,
+             "a vertical curve of " + short_number(field_value(grades, lvc)) + " ft at " +
+                 card.format->field_name(pvi) + ", which is left blank (line " + std::to_string(card.line) + ")");
+      }
+    }
     std::optional<double> before;
     for (std::size_t f = stations::z; f <= used; ++f) {
       if (field_blank(card, f)) break;
@@ -358,6 +391,7 @@ class Checker {
     }
     const std::string desc = field_word(card, 1);
     if (desc == "CONS") return;
+    super_rows_.push_back(&card);
     const double station = field_value(card, super::station);
     if (sign_added(card, super::station, station)) return;
     if (desc != "STAR" && last_super_station_ && station <= *last_super_station_) {
@@ -558,6 +592,7 @@ class Checker {
   std::optional<double> crown_edge_ft_;
   std::optional<double> last_super_station_;
   const CardTrace* profile_stations_ = nullptr;  // waiting for its grade card
+  std::vector<const CardTrace*> super_rows_;     // the rows of the superelevation table being read
   Span span_;
   Span previous_ahead_;  // the last ahead bent of the problem, for a SAME back bent
   std::map<std::string, long> problems_;
@@ -570,6 +605,7 @@ class Checker {
 std::vector<Finding> plausibility_findings(const std::vector<CardTrace>& cards) {
   Checker checker;
   for (const CardTrace& card : cards) checker.card(card);
+  checker.super_table_done();
   checker.angles_done();
   return checker.findings;
 }

@@ -293,6 +293,13 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
       {"SignLeftAloneInAnUnreadField", "office-b.cards", 60, "T 1PTPTCOOR 970.       -90.        12 IN WATER",
        "deck.cards:60:23: warning: columns 23-24 (RL of a T-line card) hold \" -\", a sign or a point without a digit: "
        "has a number moved a column?"},
+      {"LaneLeftBlankInOneRow", "office-d.cards", 9, "6        1300.00        0.25  0.25  0.25  0.25  0.25",
+       "deck.cards:9:17: warning: S.E. 1 of a superelevation card: left blank, where every other row of the table "
+       "gives this lane a slope"},
+      // PVI 1 left blank under a vertical curve of 250 ft.
+      {"VerticalCurveWithoutItsPvi", "flared-taper.cards", 30, "3   4800.00",
+       "deck.cards:31:19: warning: LVC 1 of a grade card: a vertical curve of 250 ft at PVI 1 STA. of a vertical curve "
+       "card, which is left blank (line 30)"},
       {"PointNumberWithASignAdded", "farm-access.cards", 38, "C -1CL      0.000010000.0000ON CENTERLINE",
        "deck.cards:38:3: warning: NO. of a coordinate point card: -1 is negative, where the program numbers cards 1, "
        "2, 3: a minus sign added?"},

@@ -266,6 +266,8 @@ RULES = (
     ("span count", r"breaks the count of its problem"),
     ("sign or point alone", r"a sign or a point without a digit"),
     ("point order", r"cards exchanged or punched twice"),
+    ("PVI left blank", r"which is left blank \(line"),
+    ("lane left blank", r"gives this lane a slope"),
 )
 
 
