@@ -12,6 +12,7 @@
 #include "driver/diagnostic.hpp"
 #include "driver/problem_driver.hpp"
 #include "driver/run_stamp.hpp"
+#include "driver/setio.hpp"
 
 namespace deckgeom {
 namespace {
@@ -77,9 +78,11 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
     return e.status();
   }
   if (!source) {
-    diagnose(platform.errors, ExitStatus::file_not_found,
-             "file not found, unit " + std::to_string(card_unit) + ", file " + card_file);
-    return ExitStatus::file_not_found;
+    // Told as a run tells it: the fixed line, then what the system said.
+    const MissingCardFile missing(card_file);
+    diagnose(platform.errors, missing.status(), missing.what());
+    platform.errors.write("deckgeom: " + missing.explanation() + "\n");
+    return missing.status();
   }
   CardReader cards(*source, platform.files.full_path(card_file));
   DeckWatcher watcher;

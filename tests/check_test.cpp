@@ -620,7 +620,9 @@ TEST(DeckCheck, FileStatusesAndUsage) {
   ScratchDir dir;
   const ProcessResult missing = run_deckgeom(dir, {"--check", "none.cards"});
   EXPECT_EQ(missing.status, 29);
-  EXPECT_EQ(missing.err, "deckgeom: error 29: file not found, unit 5, file none.cards\n");
+  EXPECT_EQ(missing.err,
+            "deckgeom: error 29: file not found, unit 5, file none.cards\n"
+            "deckgeom: cannot open card file none.cards: No such file or directory\n");
   dir.write("empty.cards", "");
   const ProcessResult empty = run_deckgeom(dir, {"--check", "empty.cards"});
   EXPECT_EQ(empty.status, 1);
