@@ -286,11 +286,31 @@ void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
       }
       const bool right = flags == " " + pattern.substr(0, pattern.size() - 1);
       const bool left = flags == pattern.substr(1) + " ";
-      if (!right && !left) continue;
-      findings.push_back({card->line, first_skip_column(*card), Severity::warning,
+      if (right || left) {
+        findings.push_back({card->line, first_skip_column(*card), Severity::warning,
+                            "the skip flags are those of " + std::to_string(count) +
+                                " other cards of these lines moved a column " + (right ? "right" : "left") +
+                                ": a blank typed too " + (right ? "many" : "few") + " in the remarks before them?"});
+        break;
+      }
+      // A blank typed too many or too few among the flags themselves moves
+      // those after it.
+      std::optional<std::size_t> at;
+      bool many = false;
+      for (std::size_t j = 1; j < pattern.size() && !at; ++j) {
+        if (flags == pattern.substr(0, j) + " " + pattern.substr(j, pattern.size() - j - 1)) {
+          at = j;
+          many = true;
+        } else if (flags == pattern.substr(0, j) + pattern.substr(j + 1) + " ") {
+          at = j;
+        }
+      }
+      if (!at) continue;
+      const int column = first_skip_column(*card) + static_cast<int>(*at);
+      findings.push_back({card->line, column, Severity::warning,
                           "the skip flags are those of " + std::to_string(count) +
-                              " other cards of these lines moved a column " + (right ? "right" : "left") +
-                              ": a blank typed too " + (right ? "many" : "few") + " in the remarks before them?"});
+                              " other cards of these lines with a blank typed too " + (many ? "many" : "few") +
+                              " at column " + std::to_string(column) + ": the flags after it skip other lines"});
       break;
     }
   }

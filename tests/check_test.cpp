@@ -255,6 +255,11 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
        "T 4SKEW       12100.00  101.5300   0X FAME       1     11",
        "deck.cards:28:51: warning: the skip flags are those of 3 other cards of these lines moved a column left: a "
        "blank typed too few in the remarks before them?"},
+      // A blank too few among the flags: "1    11" skips lines 6 and 7 for 7 and 8.
+      {"SkipFlagsWithABlankTooFewAmongThem", "office-a.cards", 28,
+       "T 4SKEW       12100.00  101.5300   0X FRAME       1    11",
+       "deck.cards:28:52: warning: the skip flags are those of 3 other cards of these lines with a blank typed too few "
+       "at column 52: the flags after it skip other lines"},
       {"SkipFlagsMovedRightPastTheLastLine", "office-a.cards", 28,
        "T 4SKEW       12100.00  101.5300   0X F RAME       1     11",
        "deck.cards:28:59: warning: a skip flag for line 9, which the set of 8 lines does not have: have the flags "
