@@ -175,6 +175,9 @@ int remarks_start(const CardTrace& card) {
   return 0;
 }
 
+// Cards that punch a flag column before a blank one is judged against them.
+constexpr int kLeastPunching = 3;
+
 void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& findings) {
   std::map<CardKind, std::map<int, int>> starts;  // how many cards of a kind begin their remarks at a column
   for (const CardTrace& card : cards) {
@@ -219,6 +222,21 @@ void shifted_remarks(const std::vector<CardTrace>& cards, std::vector<Finding>& 
                                 std::to_string(words + 1) + ", where every other " + std::string(card.format->name) +
                                 " of this deck begins them in column " + std::to_string(words) +
                                 ": the flag may have moved into the remarks"});
+        continue;
+      }
+      // Or the flag column is one every other card of this kind punches.
+      int punched = 0, of = 0;
+      for (const CardTrace& other : cards) {
+        if (&other == &card || other.format->kind != card.format->kind) continue;
+        ++of;
+        if (first - 1 < other.text.size() && other.text[first - 1] != ' ') ++punched;
+      }
+      if (after_flag && of >= kLeastPunching && punched == of) {
+        findings.push_back({card.line, at, Severity::warning,
+                            "column " + std::to_string(at) + " holds \"" + std::string(1, card.text[first]) +
+                                "\" at the start of the remarks, and column " + std::to_string(at - 1) +
+                                " before it is blank, where every other " + std::string(card.format->name) +
+                                " of this deck punches it: the flag may have moved into the remarks"});
         continue;
       }
     }

@@ -284,6 +284,10 @@ TEST(DeckCheck, MistakesOfEveryKindAreFlaggedAtTheirCardAndColumn) {
        "deck.cards:18:50: warning: column 50 holds \"1\" at the start of the remarks after a blank flag column, and "
        "the remarks' words begin in column 54, where every other longitudinal line card of this deck begins them in "
        "column 53: the flag may have moved into the remarks"},
+      // Every other T-line of the deck punches its C column (0 or 1).
+      {"CDigitMovedIntoTheRemarks", "county-skew.cards", 19, "T 2PARLPROPB      0.25 3            1 QUARTER PT",
+       "deck.cards:19:37: warning: column 37 holds \"1\" at the start of the remarks, and column 36 before it is "
+       "blank, where every other T-line card of this deck punches it: the flag may have moved into the remarks"},
       {"PviStationWithASignAdded", "skewed-tangent.cards", 4, "3  -3900.00   4050.00   4280.00",
        "deck.cards:4:2: warning: PVI Z STA. of a vertical curve card: station -3900 is negative where the alignment "
        "runs from 3900 to 4400; 3900 would lie on or near it: a minus sign added?"},

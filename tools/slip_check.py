@@ -250,7 +250,7 @@ RULES = (
     ("cross slope", r"cross slope of"),
     ("table order", r"not ahead of the row before"),
     ("remarks shifted", r"the remarks begin in column"),
-    ("flag in the remarks", r"glued to the remarks"),
+    ("flag in the remarks", r"glued to the remarks|at the start of the remarks"),
     ("far point", r"far side of a circle"),
     ("uneven spacing", r"breaks the even spacing"),
     ("sign against order", r"breaks the order in which this deck numbers"),
