@@ -3,11 +3,9 @@
 #include <vector>
 
 #include "cards/fatal_error.hpp"
+#include "check/deck_rules.hpp"
 #include "check/far_points.hpp"
 #include "check/finding.hpp"
-#include "check/line_series.hpp"
-#include "check/plausibility.hpp"
-#include "check/punch_habits.hpp"
 #include "driver/deck_source.hpp"
 #include "driver/diagnostic.hpp"
 #include "driver/problem_driver.hpp"
@@ -115,11 +113,7 @@ ExitStatus check_deck(Platform& platform, const std::string& card_file, Phases& 
   // The mis-punch rules judge how numbers are punched: the canonical cards
   // of a deck in named fields are punched by the program, and have nothing
   // for them to find.
-  if (!is_named_deck(card_file)) {
-    for (Finding& f : punch_findings(watcher.cards)) findings.push_back(std::move(f));
-  }
-  for (Finding& f : plausibility_findings(watcher.cards)) findings.push_back(std::move(f));
-  for (Finding& f : series_findings(watcher.cards)) findings.push_back(std::move(f));
+  for (Finding& f : rule_findings(watcher.cards, !is_named_deck(card_file))) findings.push_back(std::move(f));
   sort_findings(findings);
   // One slip often shows in several rules of one card (the remarks moved,
   // and the skip flags with them); the first, nearest the slip, is told.

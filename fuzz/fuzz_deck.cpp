@@ -3,7 +3,8 @@
 // card error (a field that does not convert, the deck ending early) is a normal
 // way for a run to end; anything else escaping, a crash or a sanitizer report
 // is a fault. Every output of the table of outputs runs too, on the same
-// records, each writing into memory.
+// records, each writing into memory, and so does every rule of the deck
+// check on the cards read.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "cards/card_reader.hpp"
 #include "cards/fatal_error.hpp"
 #include "cards/line_source.hpp"
+#include "check/deck_rules.hpp"
 #include "driver/deck_phases.hpp"
 #include "driver/output_table.hpp"
 #include "driver/problem_driver.hpp"
@@ -43,6 +45,20 @@ class MemoryFiles : public deckgeom::OutputFiles {
   void make_directory(const std::string&) override {}
 };
 
+// Hands each card to the outputs and keeps it for the deck check's rules.
+class KeepingWatcher : public deckgeom::CardWatcher {
+ public:
+  explicit KeepingWatcher(deckgeom::CardWatcher* next) : next_(next) {}
+  void card_read(const deckgeom::CardTrace& card) override {
+    if (next_ != nullptr) next_->card_read(card);
+    if (card.format != nullptr) cards.push_back(card);
+  }
+  std::vector<deckgeom::CardTrace> cards;
+
+ private:
+  deckgeom::CardWatcher* next_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   RunOutputs outputs(phases, requests,
                      OutputOpening{files, errors, "deck.cards", stamp, XmlDateTime{}, WriteMode::in_line});
-  cards.set_watcher(outputs.card_watcher());
+  KeepingWatcher watcher(outputs.card_watcher());
+  cards.set_watcher(&watcher);
   try {
     run_deck(cards, report, stamp, phases, outputs.observer());
   } catch (const FatalCardError& e) {
@@ -70,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   report.close();
   outputs.finish();
+  (void)rule_findings(watcher.cards, true);
   return 0;
 }
