@@ -261,12 +261,17 @@ struct SkipFlags {
   std::vector<std::pair<const CardTrace*, std::string>> cards;
 };
 
-constexpr int kLeastSharing = 1;  // other cards with the flags a moved set is compared with
+// Other cards with the flags a moved set is compared with: one for two flags
+// or more (their spacing is a shape of its own), five for a single flag (one
+// flag moved is another line's flag, told only against a strong habit).
+constexpr int kLeastSharing = 1;
+constexpr int kLeastSharingOneFlag = 5;
 
 void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
   for (const auto& [card, flags] : set.cards) {
-    const std::size_t last = flags.find_last_not_of(' ');
-    if (set.lines > 0 && last >= set.lines) {
+    // A flag leaves its line out when it is above 0; a 0 punched is as a blank.
+    const std::size_t last = flags.find_last_of("123456789");
+    if (set.lines > 0 && last != std::string::npos && last >= set.lines) {
       findings.push_back({card->line, first_skip_column(*card) + static_cast<int>(last), Severity::warning,
                           "a skip flag for line " + std::to_string(last + 1) + ", which the set of " +
                               std::to_string(set.lines) +
@@ -279,11 +284,8 @@ void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
     }
     if (sharing.count(flags)) continue;
     for (const auto& [pattern, count] : sharing) {
-      // One flag moved is another line's flag; two or more keep their
-      // spacing, and that shape moved by a column is a slip.
-      if (count < kLeastSharing || std::count_if(pattern.begin(), pattern.end(), [](char c) { return c != ' '; }) < 2) {
-        continue;
-      }
+      const auto skipping = std::count_if(pattern.begin(), pattern.end(), [](char c) { return c >= '1' && c <= '9'; });
+      if (skipping == 0 || count < (skipping >= 2 ? kLeastSharing : kLeastSharingOneFlag)) continue;
       const bool right = flags == " " + pattern.substr(0, pattern.size() - 1);
       const bool left = flags == pattern.substr(1) + " ";
       if (right || left) {
