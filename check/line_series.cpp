@@ -155,9 +155,24 @@ struct LineSet {
   std::vector<Member> placed;                    // lines at a known offset, not skipped, in card order
   std::map<long, double> offset_of;              // line number: offset from the survey line
   std::map<std::string, const CardTrace*> seen;  // the numbers of a line, for a line punched twice
+  std::map<long, std::string> type_of;           // line number: its type
+  std::vector<const CardTrace*> from_offset;     // PIA and PIB lines, placed at their DR plus their reference's DR
 };
 
 void line_set_done(LineSet& set, std::vector<Finding>& findings) {
+  // A PIA or PIB line lies at its DR plus its reference line's DR from the
+  // survey line; a COR line has no DR, its X1 stands in that field.
+  for (const CardTrace* card : set.from_offset) {
+    const long ref = static_cast<long>(field_value(*card, line::ref));
+    const auto type = set.type_of.find(ref);
+    if (type == set.type_of.end() || type->second != "COR") continue;
+    findings.push_back({card->line, field_column(*card, line::ref), Severity::warning,
+                        "a " + field_word(*card, line::type) +
+                            " line is placed at its DR plus the DR of its "
+                            "reference line " +
+                            std::to_string(ref) +
+                            ", a COR line whose field holds its X1: is another reference line meant?"});
+  }
   const std::size_t before = findings.size();
   sign_against_order(set.placed, findings);
   if (findings.size() == before) uneven_spacing(set.placed, "lines", findings);
@@ -181,6 +196,8 @@ void line_card(const CardTrace& card, LineSet& set, std::vector<Finding>& findin
     }
   }
   if (offset) set.offset_of[no] = *offset;
+  set.type_of[no] = type;
+  if (type == "PIA" || type == "PIB") set.from_offset.push_back(&card);
   // A line punched again under another number: the same type and numbers.
   std::string numbers = type + "|" + field_word(card, line::ref);
   for (std::size_t f = line::dr; f <= line::tr + 1; ++f) numbers += "|" + short_number(field_value(card, f));

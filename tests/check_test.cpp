@@ -338,6 +338,20 @@ TEST(DeckCheck, PointCardsOutOfTheirOrderAreTold) {
   EXPECT_EQ(r.out, "deck.cards:39:3: warning: point 1 follows point 2: cards exchanged or punched twice?\n");
 }
 
+TEST(DeckCheck, APiaLineOffACorLineNamesItsCause) {
+  // A PIA line lies at its DR plus its reference line's DR; the COR line 1
+  // has its X1 (-1385.2526) there, so girder 1 lands some 1380 ft away and
+  // the run stops at the back bent. The check says why, at the REF. field.
+  std::vector<std::string> deck = deck_lines("skewed-tangent.cards");
+  deck.at(7) = "7 2PIA 1       3.0                               GIRDER 1";
+  ScratchDir dir;
+  dir.write("deck.cards", joined(deck));
+  const ProcessResult r = run_deckgeom(dir, {"--check", "deck.cards"});
+  EXPECT_EQ(lines_of(r.out).at(0),
+            "deck.cards:8:7: warning: a PIA line is placed at its DR plus the DR of its reference line 1, a COR line "
+            "whose field holds its X1: is another reference line meant?");
+}
+
 TEST(DeckCheck, ARepeatedProblemNumberIsAWarning) {
   std::vector<std::string> deck = deck_lines("sample.cards");
   deck.pop_back();  // the "9" card

@@ -268,6 +268,7 @@ RULES = (
     ("point order", r"cards exchanged or punched twice"),
     ("PVI left blank", r"which is left blank \(line"),
     ("lane left blank", r"gives this lane a slope"),
+    ("PIA off a COR line", r"a COR line whose field holds its X1"),
 )
 
 
