@@ -35,6 +35,14 @@ std::string field_word(const CardTrace& card, std::size_t i) {
   return text;
 }
 
+std::string packed_text(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
 int field_column(const CardTrace& card, std::size_t i) {
   return i < card.fields.size() ? card.fields[i].first_column : 1;
 }

@@ -21,6 +21,9 @@ bool field_blank(const CardTrace& card, std::size_t i);
 // The field's characters without the blanks after them.
 std::string field_word(const CardTrace& card, std::size_t i);
 
+// A number's characters without the blanks among and around them.
+std::string packed_text(const std::string& text);
+
 // Column where field i begins; 1 when the card has no such field.
 int field_column(const CardTrace& card, std::size_t i);
 

@@ -26,12 +26,6 @@ constexpr double kSame = 0.00005;
 
 bool same(double a, double b) { return std::fabs(a - b) < kSame; }
 
-std::string feet(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4g", v);
-  return buffer;
-}
-
 // One member of a series: a line at its offset from the survey line, or a
 // T-line at its station, distance or proportion.
 struct Member {
@@ -42,32 +36,19 @@ struct Member {
   double base = 0.0;  // what the field is measured from: the reference line of an RLG or PAR line
 };
 
-// The field's characters without blanks.
-std::string packed(const CardTrace& card, std::size_t field) {
-  std::string out;
-  if (field >= card.fields.size()) return out;
-  for (const char c : card.fields[field].text) {
-    if (c != ' ') out += c;
-  }
-  return out;
-}
-
 // Whether `value` punched in the field's own form (its decimals, its sign)
 // is one keystroke from what was punched: one digit replaced, or two
 // neighbours exchanged. Only then does a mistyped digit explain the value.
 bool one_keystroke_from(const std::string& punched, double value) {
+  // A number without its point has implied decimals, not this check's to guess.
   const std::size_t point = punched.find('.');
-  const int decimals = point == std::string::npos ? 0 : static_cast<int>(punched.size() - point - 1);
-  if (!std::isfinite(value) || std::fabs(value) >= 1e9) return false;
+  if (point == std::string::npos || !std::isfinite(value) || std::fabs(value) >= 1e9) return false;
+  const int decimals = static_cast<int>(punched.size() - point - 1);
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string expected = buffer;
+  const std::string expected = buffer;
   // The value must be one the field's own decimals can hold.
   if (std::fabs(std::strtod(buffer, nullptr) - value) >= kSame) return false;
-  if (point == std::string::npos) {
-    // Implied decimals are not this check's to guess.
-    return false;
-  }
   if (expected.size() != punched.size()) return false;
   std::size_t first = std::string::npos, count = 0;
   for (std::size_t i = 0; i < punched.size(); ++i) {
@@ -95,11 +76,12 @@ void uneven_spacing(const std::vector<Member>& s, const std::string& what, std::
     if (k >= 2 && same(q - p, 2.0 * (p - s[k - 2].at))) spacing = p - s[k - 2].at;
     if (!spacing && k + 2 < s.size() && same(q - p, 2.0 * (s[k + 2].at - q))) spacing = s[k + 2].at - q;
     if (!spacing || same(*spacing, 0.0) || same(s[k].at, p + *spacing)) continue;
-    if (!one_keystroke_from(packed(*s[k].card, s[k].field), p + *spacing - s[k].base)) continue;
+    if (!one_keystroke_from(packed_text(field_word(*s[k].card, s[k].field)), p + *spacing - s[k].base)) continue;
     warn(findings, s[k],
-         s[k].name + " at " + feet(s[k].at) + " breaks the even spacing of the " + what + " around it (" +
-             s[k - 1].name + " at " + feet(p) + ", " + s[k + 1].name + " at " + feet(q) + ", " + feet(*spacing) +
-             " apart beyond them): " + feet(p + *spacing) + " would keep it, one keystroke away");
+         s[k].name + " at " + short_number(s[k].at) + " breaks the even spacing of the " + what + " around it (" +
+             s[k - 1].name + " at " + short_number(p) + ", " + s[k + 1].name + " at " + short_number(q) + ", " +
+             short_number(*spacing) + " apart beyond them): " + short_number(p + *spacing) +
+             " would keep it, one keystroke away");
   }
 }
 
@@ -132,11 +114,12 @@ void sign_against_order(const std::vector<Member>& s, std::vector<Finding>& find
     };
     if (fits(s[k].at) || !fits(-s[k].at)) continue;
     warn(findings, s[k],
-         s[k].name + " at offset " + feet(s[k].at) + " breaks the order in which this deck numbers its lines (" +
-             (k > 0 ? s[k - 1].name + " at " + feet(s[k - 1].at) : std::string()) +
+         s[k].name + " at offset " + short_number(s[k].at) +
+             " breaks the order in which this deck numbers its lines (" +
+             (k > 0 ? s[k - 1].name + " at " + short_number(s[k - 1].at) : std::string()) +
              (k > 0 && k + 1 < s.size() ? ", " : "") +
-             (k + 1 < s.size() ? s[k + 1].name + " at " + feet(s[k + 1].at) : std::string()) + "); at " +
-             feet(-s[k].at) + " it would keep it: a minus sign dropped or added?");
+             (k + 1 < s.size() ? s[k + 1].name + " at " + short_number(s[k + 1].at) : std::string()) + "); at " +
+             short_number(-s[k].at) + " it would keep it: a minus sign dropped or added?");
   }
 }
 
@@ -168,9 +151,7 @@ void line_set_done(LineSet& set, std::vector<Finding>& findings) {
     if (type == set.type_of.end() || type->second != "COR") continue;
     findings.push_back({card->line, field_column(*card, line::ref), Severity::warning,
                         "a " + field_word(*card, line::type) +
-                            " line is placed at its DR plus the DR of its "
-                            "reference line " +
-                            std::to_string(ref) +
+                            " line is placed at its DR plus the DR of its reference line " + std::to_string(ref) +
                             ", a COR line whose field holds its X1: is another reference line meant?"});
   }
   const std::size_t before = findings.size();
@@ -234,7 +215,9 @@ void tline_card(const CardTrace& card, TLineSpan& span, std::vector<Finding>& fi
   const std::string code = field_word(card, tl::code);
   const std::string from = field_word(card, tl::from);
   const std::string no = std::to_string(static_cast<long>(field_value(card, tl::no)));
-  std::string numbers = kind + "|" + (kind == "SKEW" ? std::string() : code) + "|" + from;
+  // A SKEW T-line's code is any word; the others' code says what S holds.
+  const std::string series = kind + " " + (kind == "SKEW" ? std::string() : code) + " " + from;
+  std::string numbers = series;
   for (std::size_t f = tl::s; f < card.fields.size() && f <= tl::a + 3; ++f) numbers += "|" + field_word(card, f);
   numbers += "|" + remarks_of(card);
   const auto again = span.seen.find(numbers);
@@ -246,8 +229,7 @@ void tline_card(const CardTrace& card, TLineSpan& span, std::vector<Finding>& fi
   }
   span.seen.emplace(numbers, &card);
   if (kind == "PTPT") return;
-  span.series[kind + " " + (kind == "SKEW" ? std::string() : code) + " " + from].push_back(
-      {&card, tl::s, field_value(card, tl::s), "T-line " + no});
+  span.series[series].push_back({&card, tl::s, field_value(card, tl::s), "T-line " + no});
 }
 
 // The skip flags of a bent or T-line card as punched, one character a line;
@@ -278,10 +260,9 @@ struct SkipFlags {
   std::vector<std::pair<const CardTrace*, std::string>> cards;
 };
 
-// Other cards with the flags a moved set is compared with: one for two flags
-// or more (their spacing is a shape of its own), five for a single flag (one
-// flag moved is another line's flag, told only against a strong habit).
-constexpr int kLeastSharing = 1;
+// Two flags or more keep their spacing, a shape of their own: one other card
+// with them is enough to compare with. One flag moved is another line's flag,
+// told only against this many cards that share it.
 constexpr int kLeastSharingOneFlag = 5;
 
 void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
@@ -302,7 +283,7 @@ void skip_flags_done(SkipFlags& set, std::vector<Finding>& findings) {
     if (sharing.count(flags)) continue;
     for (const auto& [pattern, count] : sharing) {
       const auto skipping = std::count_if(pattern.begin(), pattern.end(), [](char c) { return c >= '1' && c <= '9'; });
-      if (skipping == 0 || count < (skipping >= 2 ? kLeastSharing : kLeastSharingOneFlag)) continue;
+      if (skipping == 0 || (skipping == 1 && count < kLeastSharingOneFlag)) continue;
       const bool right = flags == " " + pattern.substr(0, pattern.size() - 1);
       const bool left = flags == pattern.substr(1) + " ";
       if (right || left) {
@@ -375,15 +356,15 @@ void span_numbers(const std::vector<const CardTrace*>& spans, std::vector<Findin
   }
 }
 
-// The points of a coordinate request, numbered as their cards come: a
-// number that does not follow the one before has had its card exchanged
-// with a neighbour or punched twice.
 // The number of the point card before, while a request's points are read.
 struct PreviousPoint {
   bool seen = false;
   long no = 0;
 };
 
+// The points of a coordinate request, numbered as their cards come: a
+// number that does not follow the one before has had its card exchanged
+// with a neighbour or punched twice.
 void point_card(const CardTrace& card, PreviousPoint& previous, std::vector<Finding>& findings) {
   constexpr std::size_t no = 2;
   const auto n = field_number(card, no);

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "check/card_values.hpp"
+
 namespace deckgeom {
 namespace {
 
@@ -96,15 +98,6 @@ bool is_tline_angle(const CardTrace& card, std::size_t i) {
 // blank there is the legal and common value 0.
 bool blank_is_legal(const EditItem& item) { return item.kind == EditKind::i && item.w == 1; }
 
-// The number's characters without blanks.
-std::string packed(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != ' ') out += c;
-  }
-  return out;
-}
-
 std::vector<const EditItem*> field_items(const CardFormat& format) {
   std::vector<const EditItem*> items;
   for (const EditItem& item : format.layout.items()) {
@@ -143,7 +136,7 @@ std::string where(const CardFormat& format, std::size_t i, const FieldTrace& fie
 std::optional<std::string> odd_shape(const EditItem& item, const FieldTrace& field, bool others_have_bare_point,
                                      bool angle) {
   if (item.kind != EditKind::f) return std::nullopt;
-  std::string p = packed(field.text);
+  std::string p = packed_text(field.text);
   if (p.find_first_of("EeDd") != std::string::npos) return std::nullopt;
   if (!p.empty() && (p.front() == '-' || p.front() == '+')) p.erase(0, 1);
   if (p.find_first_of("+-") != std::string::npos) {
@@ -287,7 +280,7 @@ struct Decimals {
 };
 std::optional<Decimals> decimals_of(const EditItem& item, const FieldTrace& field) {
   if (item.kind != EditKind::f || field.comma) return std::nullopt;
-  const std::string p = packed(field.text);
+  const std::string p = packed_text(field.text);
   const std::size_t point = p.find('.');
   if (point == std::string::npos || p.find_first_not_of("+-0123456789.") != std::string::npos) return std::nullopt;
   Decimals d;
@@ -342,7 +335,7 @@ void digit_beyond_habit(const std::vector<CardTrace>& cards, std::vector<Finding
       // A digit in the last place punched, or two places past the habit: one
       // place past it ("1296.25" among tenths) is a value as often as a slip.
       if (mine.d.used != mine.d.punched && mine.d.used < habit + 2) continue;
-      const std::string p = packed(mine.card->fields[mine.field].text);
+      const std::string p = packed_text(mine.card->fields[mine.field].text);
       const std::size_t point = p.find('.');
       bool one_digit = true;
       for (int i = habit + 1; i < mine.d.used; ++i)
@@ -396,7 +389,7 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       stats.justified[key].add(look.right_justified);
       stats.all_justified.add(look.right_justified);
       if (look.has_point || items[i]->kind == EditKind::f) {
-        const std::string p = packed(card.fields[i].text);
+        const std::string p = packed_text(card.fields[i].text);
         if (!p.empty() && (p.back() == '.' || p.front() == '.' || p.rfind("-.", 0) == 0)) ++stats.bare_points;
       }
       if (look.wants_point && !is_tline_angle(card, i)) {
@@ -453,8 +446,9 @@ std::vector<Finding> punch_findings(const std::vector<CardTrace>& cards) {
       // A sign or a point with no digit ("-", "."): what is left of a number
       // whose digits moved into the next field, or the first character of the
       // next number.
-      if (const std::string p = packed(field.text); !p.empty() && p.find_first_of("0123456789") == std::string::npos &&
-                                                    p.find_first_not_of("+-.") == std::string::npos) {
+      if (const std::string p = packed_text(field.text); !p.empty() &&
+                                                         p.find_first_of("0123456789") == std::string::npos &&
+                                                         p.find_first_not_of("+-.") == std::string::npos) {
         findings.push_back({card.line, field.first_column, Severity::warning,
                             where(format, i, field) + " hold " + quoted_text(field.text) +
                                 ", a sign or a point without a digit: has a number moved a column?"});
